@@ -1,0 +1,87 @@
+// Child program of the trace tests: writes trace records for one scenario
+// while the test reads what reaches the debugger.
+#include "TestHostHooks.h"
+#include "TraceMessage.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+void Print(int level, const wchar_t* format, const wchar_t* argument)
+{
+    TraceMessage record(level, true, __FILE__, __LINE__);
+    record.Print(format, argument);
+}
+
+int RunScenario(const wchar_t* name)
+{
+    if (std::wcscmp(name, L"print") == 0) {
+        TraceMessage record(TraceLevelInfo, true, __FILE__, __LINE__);
+        record.Print(L"hello %s %d\r\n", L"world", 5);
+        return 0;
+    }
+    if (std::wcscmp(name, L"empty") == 0) {
+        Print(TraceLevelError, L"%s", L"");
+        TraceMessage record(TraceLevelError, true, __FILE__, __LINE__);
+        record.Write(nullptr, 5);
+        record.Write(L"", 0);
+        record.Write(L"after\r\n", 7);
+        return 0;
+    }
+    if (std::wcscmp(name, L"long") == 0) {
+        std::wstring text(2000, L'a');
+        text += L"\r\n";
+        Print(TraceLevelInfo, L"%s", text.c_str());
+        Print(TraceLevelInfo, L"%s", L"next\r\n");
+        return 0;
+    }
+    if (std::wcscmp(name, L"fits") == 0) {
+        std::wstring text(1021, L'b');
+        text += L"\r\n";
+        Print(TraceLevelInfo, L"%s", text.c_str());
+        return 0;
+    }
+    if (std::wcscmp(name, L"mask") == 0) {
+        SetTraceOutputMask(0);
+        WriteTraceOutput(L"hidden\r\n", 8);
+        SetTraceOutputMask(TraceOutputLogFile);
+        WriteTraceOutput(L"file only\r\n", 11);
+        SetTraceOutputMask(TraceOutputDebugger);
+        WriteTraceOutput(L"shown\r\n", 7);
+        {
+            // A record always reaches the debugger, whatever the mask was.
+            SetTraceOutputMask(0);
+            TraceMessage record(TraceLevelError, false, __FILE__, __LINE__);
+            record.Print(L"record\r\n");
+        }
+        WriteTraceOutput(L"hidden again\r\n", 14);
+        return 0;
+    }
+    if (std::wcscmp(name, L"eventsource") == 0) {
+        HANDLE source = ::RegisterEventSourceW(nullptr, L"UtilLibTest");
+        for (int level : {TraceLevelError, TraceLevelVerbose}) {
+            TraceMessage record(level, true, __FILE__, __LINE__);
+            record.SetEventSource(source, 1000);
+            record.Print(L"event level %d\r\n", level);
+        }
+        if (source)
+            ::DeregisterEventSource(source);
+        return 0;
+    }
+    return 2;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 1;
+    ::OutputDebugStringW(L"<begin>");
+    int result = RunScenario(argv[1]);
+    ::OutputDebugStringW(L"<end>");
+    return result;
+}
