@@ -1,0 +1,10 @@
+#pragma once
+
+#include "WideString.h"
+
+// A name and a value, created on the heap; arrays of them carry the parameters
+// of a resource reference.
+struct StringPair {
+    WideString name;
+    WideString value;
+};

@@ -1,0 +1,163 @@
+#include "TeskApplication.h"
+
+#include "TextFunctions.h"
+
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+TeskApplication* g_application = nullptr;
+
+} // namespace
+
+TeskApplication::TeskApplication() : m_uiThreadId(GetCurrentThreadId()) {}
+
+TeskApplication::~TeskApplication()
+{
+    if (m_palette)
+        DeleteObject(m_palette);
+    m_cleanups.FreeStorage();
+}
+
+TeskApplication* TeskApplication::Get()
+{
+    return g_application;
+}
+
+bool TeskApplication::Initialize(bool startGdiplus)
+{
+    return Initialize(startGdiplus, g_elementTypeRegistrationTable, g_elementTypeRegistrationTableSize);
+}
+
+bool TeskApplication::Initialize(bool startGdiplus, const ElementTypeRegistrationFunction* table, size_t count)
+{
+    if (g_application)
+        return g_application->IsUiThread();
+
+    auto* application = new (std::nothrow) TeskApplication();
+    if (!application)
+        return false;
+    g_application = application;
+
+    if (startGdiplus) {
+        Gdiplus::GdiplusStartupInput input; // version 1, no debug hook, nothing suppressed
+        ULONG_PTR token = 0;
+        if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+            application->m_gdiplusToken = 0;
+            return false;
+        }
+        application->m_gdiplusToken = token;
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        if (table[i])
+            table[i]();
+    }
+    return true;
+}
+
+bool TeskApplication::RegisterCleanup(CleanupCallback callback, void* data)
+{
+    if (!g_application)
+        return false;
+    PointerArray& cleanups = g_application->m_cleanups;
+    if (!cleanups.Append(reinterpret_cast<void*>(callback)))
+        return false;
+    if (!cleanups.Append(data)) {
+        cleanups.RemoveAt(cleanups.GetCount() - 1);
+        return false;
+    }
+    return true;
+}
+
+void TeskApplication::RunCleanups()
+{
+    // Take each pair off the end before calling it, so a callback that
+    // registers another clean-up neither loses it nor runs it twice.
+    while (m_cleanups.GetCount() >= 2) {
+        void* data = m_cleanups.RemoveAt(m_cleanups.GetCount() - 1);
+        auto callback = reinterpret_cast<CleanupCallback>(m_cleanups.RemoveAt(m_cleanups.GetCount() - 1));
+        if (callback)
+            callback(data);
+    }
+    m_cleanups.RemoveAt(0);
+}
+
+void TeskApplication::Shutdown()
+{
+    TeskApplication* application = g_application;
+    if (!application)
+        return;
+    application->RunCleanups();
+    if (application->m_gdiplusToken != 0) {
+        Gdiplus::GdiplusShutdown(application->m_gdiplusToken);
+        application->m_gdiplusToken = 0;
+    }
+    g_application = nullptr;
+    delete application;
+}
+
+bool TeskApplication::IsUiThread() const
+{
+    return GetCurrentThreadId() == m_uiThreadId;
+}
+
+bool TeskApplication::GetLooseFileResources()
+{
+    return g_application ? g_application->m_looseFileResources : false;
+}
+
+HMODULE TeskApplication::GetResourceModule()
+{
+    return g_application ? g_application->m_resourceModule : nullptr;
+}
+
+const wchar_t* TeskApplication::GetResourceFolder()
+{
+    return g_application ? g_application->m_resourceFolder.CStr() : L"";
+}
+
+WORD TeskApplication::GetResourceLanguage()
+{
+    return g_application ? g_application->m_resourceLanguage : 0x0400;
+}
+
+bool TeskApplication::GetDefaultRightToLeft()
+{
+    return g_application ? g_application->m_defaultRightToLeft : false;
+}
+
+const wchar_t* TeskApplication::MapFontName(const wchar_t* name)
+{
+    if (g_application && !g_application->m_fontNameOverride.IsEmpty())
+        return g_application->m_fontNameOverride.CStr();
+    return name;
+}
+
+float TeskApplication::ApplyMinimumFontSize(float size)
+{
+    return g_application ? std::max(g_application->m_minimumFontSize, size) : size;
+}
+
+int32_t TeskApplication::GetWorkAreaWidth()
+{
+    return g_application ? g_application->m_workAreaWidth : 0;
+}
+
+int32_t TeskApplication::GetWorkAreaHeight()
+{
+    return g_application ? g_application->m_workAreaHeight : 0;
+}
+
+TeskApplication::ResourceProvider TeskApplication::GetResourceProvider()
+{
+    return g_application ? g_application->m_resourceProvider : nullptr;
+}
+
+HPALETTE TeskApplication::GetPalette()
+{
+    return g_application ? g_application->m_palette : nullptr;
+}

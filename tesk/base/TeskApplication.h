@@ -1,0 +1,71 @@
+#pragma once
+
+// The UI framework's process-wide application object: GDI+ start and stop,
+// element-type registration, exit clean-up callbacks and the framework's
+// resource settings. The static accessors give defaults when no object exists.
+
+#include "ElementTypeRegistrationTable.h"
+#include "PointerArray.h"
+#include "WideString.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class ResourceLocation;
+
+class TeskApplication {
+public:
+    using CleanupCallback = void (*)(void* data);
+    // Asked for resource data before module and file lookup.
+    using ResourceProvider = bool (*)(const ResourceLocation& location, const wchar_t* resourceType,
+                                      const void** data, uint32_t* size, void (**freeData)(const void* data));
+
+    static bool Initialize(bool startGdiplus);
+    // As Initialize, running the given registration table instead of the framework's.
+    static bool Initialize(bool startGdiplus, const ElementTypeRegistrationFunction* table, size_t count);
+    static void Shutdown();
+    // The application object, null before Initialize and after Shutdown.
+    static TeskApplication* Get();
+    // Clean-ups run at Shutdown on the UI thread, the last registered first.
+    static bool RegisterCleanup(CleanupCallback callback, void* data);
+
+    bool IsUiThread() const;
+    bool HasGdiplus() const { return m_gdiplusToken != 0; }
+
+    static bool GetLooseFileResources();
+    static HMODULE GetResourceModule();
+    static const wchar_t* GetResourceFolder();
+    static WORD GetResourceLanguage();
+    static bool GetDefaultRightToLeft();
+    static const wchar_t* MapFontName(const wchar_t* name);
+    static float ApplyMinimumFontSize(float size);
+    static int32_t GetWorkAreaWidth();
+    static int32_t GetWorkAreaHeight();
+    static ResourceProvider GetResourceProvider();
+    static HPALETTE GetPalette();
+
+    TeskApplication(const TeskApplication&) = delete;
+    TeskApplication& operator=(const TeskApplication&) = delete;
+
+private:
+    TeskApplication();
+    ~TeskApplication();
+    void RunCleanups();
+
+    DWORD m_uiThreadId;
+    ULONG_PTR m_gdiplusToken = 0;
+    PointerArray m_cleanups; // pairs: callback, then its data
+    bool m_looseFileResources = false;
+    HMODULE m_resourceModule = nullptr;
+    WideString m_resourceFolder;
+    WideString m_fontNameOverride;
+    WORD m_resourceLanguage = 0x0400;
+    bool m_defaultRightToLeft = false;
+    float m_minimumFontSize = 0.0f;
+    int32_t m_workAreaWidth = 0;
+    int32_t m_workAreaHeight = 0;
+    ResourceProvider m_resourceProvider = nullptr;
+    HPALETTE m_palette = nullptr;
+};
