@@ -1,0 +1,25 @@
+#include "IniFile.h"
+
+#include "VantrelWindows.h"
+
+#include <vector>
+
+namespace vantrel {
+
+std::string ReadIniString(const std::string& iniPath, const std::string& section, const std::string& key,
+                          std::size_t capacity)
+{
+    std::vector<char> buffer(capacity, '\0');
+    DWORD length = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                              static_cast<DWORD>(capacity), iniPath.c_str());
+    return std::string(buffer.data(), length < capacity ? length : 0);
+}
+
+bool IniValueTooLong(const std::string& iniPath, const std::string& section, const std::string& key,
+                     std::size_t capacity)
+{
+    // Read with room to spare: a value that fills the larger buffer beyond capacity - 1 was cut.
+    return ReadIniString(iniPath, section, key, 4096).size() > capacity - 1;
+}
+
+} // namespace vantrel

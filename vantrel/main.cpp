@@ -1,0 +1,10 @@
+#include "Installer.h"
+#include "PathFunctions.h"
+#include "WindowsDeviceInstallApi.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandTail, int)
+{
+    vantrel::WindowsDeviceInstallApi api;
+    DWORD endCode = vantrel::RunInstaller(commandTail ? commandTail : "", vantrel::GetProgramFolder(), api);
+    return static_cast<int>(endCode);
+}
