@@ -1,0 +1,4 @@
+#pragma once
+
+// Turns on DEP and heap-corruption termination where the system offers them.
+bool EnableProcessProtections();

@@ -1,0 +1,22 @@
+#pragma once
+
+// The worker that keeps refreshes coming: while the session event is set it
+// posts the refresh message to the listener window, then sleeps 5 seconds
+// (pumping its own queue). It never waits for a refresh to finish.
+
+#include <windows.h>
+
+#include "BackgroundThread.h"
+
+class RefreshPrinterThread : public BackgroundThread {
+public:
+    explicit RefreshPrinterThread(HWND listenerWindow) : m_listenerWindow(listenerWindow) {}
+
+    static constexpr DWORD kRefreshPeriodMs = 5000;
+
+protected:
+    HRESULT Run() override;
+
+private:
+    HWND m_listenerWindow;
+};
