@@ -1,0 +1,197 @@
+#include "CursorNames.h"
+#include "TeskApplication.h"
+#include "WindowDc.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<int>* g_log = nullptr;
+
+void LogCleanup(void* data)
+{
+    g_log->push_back(*static_cast<int*>(data));
+}
+
+int g_registrations[3];
+int g_registrationCalls = 0;
+void RegisterFirst() { g_registrations[g_registrationCalls++] = 1; }
+void RegisterSecond() { g_registrations[g_registrationCalls++] = 2; }
+
+class TeskApplicationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(nullptr, TeskApplication::Get());
+        g_log = &m_log;
+        g_registrationCalls = 0;
+    }
+    void TearDown() override
+    {
+        TeskApplication::Shutdown();
+        g_log = nullptr;
+    }
+    std::vector<int> m_log;
+};
+
+void ExpectDefaults()
+{
+    EXPECT_FALSE(TeskApplication::GetLooseFileResources());
+    EXPECT_EQ(nullptr, TeskApplication::GetResourceModule());
+    ASSERT_NE(nullptr, TeskApplication::GetResourceFolder());
+    EXPECT_STREQ(L"", TeskApplication::GetResourceFolder());
+    EXPECT_EQ(0x0400, TeskApplication::GetResourceLanguage());
+    EXPECT_FALSE(TeskApplication::GetDefaultRightToLeft());
+    const wchar_t* name = L"Tahoma";
+    EXPECT_EQ(name, TeskApplication::MapFontName(name));
+    EXPECT_FLOAT_EQ(8.5f, TeskApplication::ApplyMinimumFontSize(8.5f));
+    EXPECT_EQ(0, TeskApplication::GetWorkAreaWidth());
+    EXPECT_EQ(0, TeskApplication::GetWorkAreaHeight());
+    EXPECT_EQ(nullptr, TeskApplication::GetResourceProvider());
+    EXPECT_EQ(nullptr, TeskApplication::GetPalette());
+}
+
+} // namespace
+
+TEST_F(TeskApplicationTest, AccessorDefaultsWithAndWithoutApplication)
+{
+    {
+        SCOPED_TRACE("no application");
+        ExpectDefaults();
+    }
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    {
+        SCOPED_TRACE("application alive");
+        ExpectDefaults();
+    }
+}
+
+TEST_F(TeskApplicationTest, InitializeStartsAndShutdownStopsGdiplus)
+{
+    ASSERT_TRUE(TeskApplication::Initialize(true));
+    ASSERT_NE(nullptr, TeskApplication::Get());
+    EXPECT_TRUE(TeskApplication::Get()->HasGdiplus());
+    EXPECT_TRUE(TeskApplication::Get()->IsUiThread());
+    TeskApplication::Shutdown();
+    EXPECT_EQ(nullptr, TeskApplication::Get());
+    TeskApplication::Shutdown(); // nothing left to do
+
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    EXPECT_FALSE(TeskApplication::Get()->HasGdiplus());
+}
+
+TEST_F(TeskApplicationTest, RegistrationTableRunsOnceInOrderSkippingEmptyEntries)
+{
+    const ElementTypeRegistrationFunction table[] = {nullptr, RegisterFirst, RegisterSecond, nullptr};
+    ASSERT_TRUE(TeskApplication::Initialize(false, table, 4));
+    ASSERT_EQ(2, g_registrationCalls);
+    EXPECT_EQ(1, g_registrations[0]);
+    EXPECT_EQ(2, g_registrations[1]);
+
+    // A second start on the UI thread succeeds without registering again.
+    EXPECT_TRUE(TeskApplication::Initialize(false, table, 4));
+    EXPECT_EQ(2, g_registrationCalls);
+
+    // On another thread it fails, and changes nothing.
+    bool otherThreadResult = true;
+    bool otherThreadIsUi = true;
+    std::thread other([&] {
+        otherThreadResult = TeskApplication::Initialize(false, table, 4);
+        otherThreadIsUi = TeskApplication::Get()->IsUiThread();
+    });
+    other.join();
+    EXPECT_FALSE(otherThreadResult);
+    EXPECT_FALSE(otherThreadIsUi);
+    EXPECT_EQ(2, g_registrationCalls);
+    EXPECT_TRUE(TeskApplication::Get()->IsUiThread());
+}
+
+TEST_F(TeskApplicationTest, CleanupsRunLastRegisteredFirstWithTheirData)
+{
+    int first = 1, second = 2, third = 3;
+    EXPECT_FALSE(TeskApplication::RegisterCleanup(LogCleanup, &first)); // no application yet
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &first));
+    ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &second));
+    ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &third));
+    EXPECT_TRUE(m_log.empty());
+    TeskApplication::Shutdown();
+    EXPECT_EQ((std::vector<int>{3, 2, 1}), m_log);
+
+    // Clean-ups belong to one application's life: a new one starts with none.
+    m_log.clear();
+    EXPECT_FALSE(TeskApplication::RegisterCleanup(LogCleanup, &first));
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    TeskApplication::Shutdown();
+    EXPECT_TRUE(m_log.empty());
+}
+
+namespace {
+
+int g_late = 99;
+
+void RegisterAnotherCleanup(void* data)
+{
+    g_log->push_back(*static_cast<int*>(data));
+    TeskApplication::RegisterCleanup(LogCleanup, &g_late);
+}
+
+} // namespace
+
+TEST_F(TeskApplicationTest, CleanupRegisteredDuringShutdownStillRunsOnce)
+{
+    int first = 1, second = 2;
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &first));
+    ASSERT_TRUE(TeskApplication::RegisterCleanup(RegisterAnotherCleanup, &second));
+    TeskApplication::Shutdown();
+    EXPECT_EQ((std::vector<int>{2, 99, 1}), m_log);
+}
+
+TEST(CursorNames, CaseSensitiveTable)
+{
+    struct Case { const wchar_t* name; bool found; int32_t value; };
+    const Case cases[] = {
+        {L"Default", true, 0},      {L"Arrow", true, 32512}, {L"Hand", true, 32649},
+        {L"Help", true, 32651},     {L"No", true, 32648},    {L"SizeNWSE", true, 32642},
+        {L"hand", false, -1},       {L"HAND", false, -1},    {L"", false, -1},
+        {nullptr, false, -1},       {L"Hand ", false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : L"(null)");
+        bool found = !c.found;
+        EXPECT_EQ(c.value, ParseCursorName(c.name, found));
+        EXPECT_EQ(c.found, found);
+    }
+    EXPECT_STREQ(L"Hand", GetCursorName(32649));
+    EXPECT_STREQ(L"Default", GetCursorName(0));
+    EXPECT_STREQ(L"", GetCursorName(32647));
+    EXPECT_STREQ(L"", GetCursorName(-1));
+
+    // Every row maps back to its own name and to a real system cursor.
+    EXPECT_EQ(15, g_cursorNameTableCount);
+    for (int32_t i = 0; i < g_cursorNameTableCount; ++i) {
+        const NameValueEntry& row = g_cursorNameTable[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(row.name, GetCursorName(row.value));
+        if (row.value != 0) {
+            EXPECT_NE(nullptr, LoadCursorW(nullptr, MAKEINTRESOURCEW(row.value)));
+        }
+    }
+}
+
+TEST(WindowDc, HoldsTheWindowsDeviceContext)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"dc", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    {
+        WindowDc dc(window);
+        ASSERT_NE(nullptr, dc.Get());
+        EXPECT_EQ(window, dc.GetWindow());
+        EXPECT_EQ(window, WindowFromDC(dc.Get()));
+    }
+    DestroyWindow(window);
+}
