@@ -1,0 +1,48 @@
+#include "SecurityAttributes.h"
+
+#include "BoundApi.h"
+#include "HResultUtil.h"
+#include "OsInfo.h"
+
+#include <sddl.h>
+
+namespace {
+
+using ConvertSddlFunction = BOOL WINAPI(LPCWSTR, DWORD, PSECURITY_DESCRIPTOR*, PULONG);
+
+} // namespace
+
+HRESULT SecurityAttributesFromSddl(const wchar_t* sddl, SECURITY_ATTRIBUTES** attributes)
+{
+    if (attributes == nullptr)
+        return E_POINTER;
+    *attributes = nullptr;
+    if (!IsWindows2000OrLater())
+        return S_OK;
+
+    static BoundApi convertApi("ConvertStringSecurityDescriptorToSecurityDescriptorW", L"advapi32.dll");
+    ConvertSddlFunction* convert = nullptr;
+    HRESULT hr = convertApi.Resolve(&convert);
+    if (FAILED(hr))
+        return hr;
+    if (convert == nullptr)
+        return E_NOTIMPL;
+
+    auto* made = static_cast<SECURITY_ATTRIBUTES*>(::LocalAlloc(LPTR, sizeof(SECURITY_ATTRIBUTES)));
+    if (made == nullptr)
+        return HResultFromLastError();
+    made->nLength = sizeof(SECURITY_ATTRIBUTES);
+    *attributes = made;
+    if (!convert(sddl, SDDL_REVISION_1, &made->lpSecurityDescriptor, nullptr))
+        return HResultFromLastError();
+    return S_OK;
+}
+
+void FreeSecurityAttributes(SECURITY_ATTRIBUTES* attributes)
+{
+    if (attributes == nullptr)
+        return;
+    if (attributes->lpSecurityDescriptor != nullptr)
+        ::LocalFree(attributes->lpSecurityDescriptor);
+    ::LocalFree(attributes);
+}
