@@ -1,0 +1,91 @@
+#pragma once
+#include "ConfigSwitch.h"
+#include "XmlFieldMap.h"
+
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr size_t kConfigPathChars = 260;
+
+struct SwitchElementRecord;
+
+// The "diagnostics" part of the configuration: the switch map.
+class Diagnostics : public IOvXmlSerialize {
+public:
+    Diagnostics();
+    ~Diagnostics() override;
+    Diagnostics(const Diagnostics&) = delete;
+    Diagnostics& operator=(const Diagnostics&) = delete;
+
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override;
+    HRESULT OnChildElement(const XmlCallbackContext& context, void* collection) override;
+    HRESULT OnElement(const XmlCallbackContext& context, XmlElementPhase phase, void* field, void** target,
+                      bool* changed) override;
+
+    // Evaluates an "if"/"unless" text over the switches already in this map;
+    // any failure (an empty text included) gives the default.
+    bool EvaluateCondition(const wchar_t* text, bool defaultValue) const;
+
+    SwitchMap& Switches() noexcept { return m_switches; }
+    const SwitchMap& Switches() const noexcept { return m_switches; }
+
+private:
+    SwitchMap m_switches;
+    // Switch elements being read, until the reader reports their end.
+    std::vector<std::unique_ptr<SwitchElementRecord>> m_pending;
+};
+
+// Sets value and text of the named switch, adding it with `kindIfNew` when it
+// is missing; an existing entry keeps its kind.
+HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t value, SwitchKind kindIfNew);
+
+// The runtime configuration ("configuration" element of config.xml).
+class RuntimeCfg : public IOvXmlSerialize {
+public:
+    RuntimeCfg() noexcept;
+    RuntimeCfg(const RuntimeCfg&) = delete;
+    RuntimeCfg& operator=(const RuntimeCfg&) = delete;
+
+    // The process's configuration: constructed on first use, so it exists
+    // before any switch declaration whatever the link order.
+    static RuntimeCfg& Instance();
+
+    // Loads config.xml from the program's folder (once per process: the
+    // declarations call it through GetRuntimeCfg). S_FALSE in a process that
+    // loads no configuration.
+    HRESULT Load();
+    // Loads `path` into this configuration as Load does once it has the path:
+    // a file that cannot be read applies an empty configuration instead.
+    HRESULT LoadFromFile(const wchar_t* path);
+
+    // Reads `path` into this (new, empty) configuration without applying it.
+    HRESULT ReadFile(const wchar_t* path);
+    // Host overrides, then `next` replaces this configuration.
+    HRESULT Apply(RuntimeCfg& next);
+
+    bool IsLoaded() const noexcept;
+    const wchar_t* Path() const noexcept { return m_path; }
+    Diagnostics& GetDiagnostics() noexcept { return m_diagnostics; }
+    const Diagnostics& GetDiagnostics() const noexcept { return m_diagnostics; }
+
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override;
+
+private:
+    friend RuntimeCfg& GetRuntimeCfg();
+    void MarkLoaded() noexcept;
+    HRESULT ApplyEmpty();
+
+    wchar_t m_path[kConfigPathChars];
+    Diagnostics m_diagnostics;
+    volatile LONG m_loaded;
+    bool m_loading;
+};
+
+// The singleton, loaded first when the configuration is not loaded yet.
+RuntimeCfg& GetRuntimeCfg();
+
+// Optional library-level hook: the special folder kind to load config.xml
+// from (in/out). Nothing sets it in this program.
+extern HRESULT (*g_configFolderHook)(int* folderKind);

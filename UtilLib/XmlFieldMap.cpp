@@ -1,0 +1,87 @@
+#include "XmlFieldMap.h"
+
+#include <cwchar>
+#include <mutex>
+
+namespace {
+
+// Maps are completed on first use from any thread; a derived class completes
+// its base's map while holding the lock, hence recursive.
+std::recursive_mutex& MapLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+const XmlFieldMapEntry* MapOf(const XmlMapChain* chain, XmlMapKind kind) {
+    if (!chain || !chain->node) return nullptr;
+    return kind == XmlMapKind::Attributes ? chain->node->attributes : chain->node->children;
+}
+
+const XmlMapChain* NextChain(const XmlMapChain* chain) {
+    return chain->base ? chain->base : chain->back;
+}
+
+bool RowAnswers(const XmlFieldMapEntry& row, const wchar_t* name) {
+    if (row.name && std::wcscmp(row.name, name) == 0) return true;
+    return row.nameMatcher && row.nameMatcher(name);
+}
+
+// A chain that never leads back to its start (a malformed back link) must not
+// hang the reader.
+constexpr int kMaxChainsWalked = 64;
+
+} // namespace
+
+const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind, const wchar_t* name,
+                                      XmlMapPosition* position, bool quick, const XmlMapChain** owner) {
+    if (!start || !name) return nullptr;
+    const XmlMapChain* chain = start;
+    const XmlFieldMapEntry* row = MapOf(start, kind);
+    if (quick && position && position->chain && position->row) {
+        chain = position->chain;
+        row = position->row;
+    }
+    const XmlMapChain* const firstChain = chain;
+    const XmlFieldMapEntry* const firstRow = row;
+    int chainsWalked = 0;
+    for (;;) {
+        if (row && row->type != XmlEnd) {
+            if (RowAnswers(*row, name)) {
+                if (position) *position = XmlMapPosition{chain, row};
+                if (owner) *owner = chain;
+                return row;
+            }
+            ++row;
+        } else {
+            chain = NextChain(chain);
+            if (!chain || ++chainsWalked > kMaxChainsWalked) return nullptr;
+            row = MapOf(chain, kind);
+        }
+        if (chain == firstChain && row == firstRow) return nullptr;
+    }
+}
+
+const XmlMapChain* IOvXmlSerialize::ChainFor(bool alternate, const XmlMapChain* parent, const XmlMapNode* node,
+                                             const XmlMapChain* base) {
+    std::lock_guard<std::recursive_mutex> guard(MapLock());
+    XmlMapChain& chain = alternate ? m_alternateChain : m_chain;
+    if (alternate) {
+        static const XmlFieldMapEntry emptyMap[] = {XmlMapEnd()};
+        static const XmlMapNode emptyNode = {L"", emptyMap, emptyMap};
+        node = &emptyNode;
+        base = nullptr;
+    }
+    chain.object = this;
+    chain.back = parent ? parent : &chain;
+    chain.base = base;
+    chain.node = node;
+    return &chain;
+}
+
+void IOvXmlSerialize::CompleteMapOnce(bool& done, void (*complete)(void* context), void* context) {
+    std::lock_guard<std::recursive_mutex> guard(MapLock());
+    if (!done) {
+        complete(context);
+        done = true;
+    }
+}
