@@ -34,3 +34,4 @@ private:
 };
 
 static_assert(sizeof(WideString) == sizeof(void*), "a string fits a list slot");
+static_assert(sizeof(StringList) == sizeof(PointerArray), "the same three fields");

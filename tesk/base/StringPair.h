@@ -8,3 +8,5 @@ struct StringPair {
     WideString name;
     WideString value;
 };
+
+static_assert(sizeof(StringPair) == 2 * sizeof(void*), "two one-pointer strings");

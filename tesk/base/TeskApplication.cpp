@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 
 namespace {
@@ -13,7 +14,15 @@ TeskApplication* g_application = nullptr;
 
 } // namespace
 
-TeskApplication::TeskApplication() : m_uiThreadId(GetCurrentThreadId()) {}
+TeskApplication::TeskApplication() : m_uiThreadId(GetCurrentThreadId())
+{
+#if !defined(_WIN64)
+    static_assert(offsetof(TeskApplication, m_cleanups) == 8, "thread id and token first");
+    static_assert(offsetof(TeskApplication, m_resourceModule) == 24, "32-bit layout");
+    static_assert(offsetof(TeskApplication, m_palette) == 56, "32-bit layout");
+    static_assert(sizeof(TeskApplication) == 60, "32-bit layout");
+#endif
+}
 
 TeskApplication::~TeskApplication()
 {

@@ -1,5 +1,6 @@
 #include "WideString.h"
 
+#include "RegistryKey.h"
 #include "TeskApplication.h"
 #include "TextFunctions.h"
 
@@ -20,6 +21,7 @@ struct BlockHeader {
     int32_t capacity;
     int32_t length;
 };
+static_assert(sizeof(BlockHeader) == 8, "two 32-bit words before the text");
 
 // Largest text (in units) whose capacity in bytes, header and terminator still fit an int32.
 constexpr int32_t kMaxUnits = static_cast<int32_t>((INT32_MAX - sizeof(BlockHeader) - sizeof(wchar_t)) / sizeof(wchar_t));
@@ -942,6 +944,16 @@ bool WideString::AssignFromClipboard(HWND window)
     // The global size is in bytes; reading that many units would run past the block.
     const auto* text = static_cast<const wchar_t*>(lock.Get());
     return Assign(text, StrLengthBounded(text, maxBytes / static_cast<int32_t>(sizeof(wchar_t))));
+}
+
+bool WideString::ReadRegistry(HKEY root, const wchar_t* subkey, const wchar_t* valueName)
+{
+    return ReadRegistryString(root, subkey, valueName, *this);
+}
+
+bool WideString::WriteRegistry(HKEY root, const wchar_t* subkey, const wchar_t* valueName) const
+{
+    return WriteRegistryString(root, subkey, valueName, CStr());
 }
 
 bool WideString::ReadToken(const wchar_t*& cursor, wchar_t separator)

@@ -91,6 +91,10 @@ public:
 
     bool AssignFromClipboard(HWND window);
 
+    // A REG_SZ value read into / written from this string.
+    bool ReadRegistry(HKEY root, const wchar_t* subkey, const wchar_t* valueName);
+    bool WriteRegistry(HKEY root, const wchar_t* subkey, const wchar_t* valueName) const;
+
     // Reads the next token at the cursor; separator 0 splits at white space.
     // On failure the cursor stays where it was.
     bool ReadToken(const wchar_t*& cursor, wchar_t separator);

@@ -652,6 +652,25 @@ TEST(WideString, ClipboardRoundTrip)
     DestroyWindow(window);
 }
 
+TEST(WideString, RegistryRoundTrip)
+{
+    const wchar_t* subkey = L"Software\\TeskBaseTests\\WideStringRegistry";
+    WideString written = Make(L"Laser \x00e9 Printer");
+    ASSERT_TRUE(written.WriteRegistry(HKEY_CURRENT_USER, subkey, L"Name"));
+    WideString read = Make(L"previous");
+    ASSERT_TRUE(read.ReadRegistry(HKEY_CURRENT_USER, subkey, L"Name"));
+    EXPECT_EQ(Text(written), Text(read));
+
+    // The value name may come from the string being read into.
+    ASSERT_TRUE(read.Assign(L"Name"));
+    ASSERT_TRUE(read.ReadRegistry(HKEY_CURRENT_USER, subkey, read.CStr()));
+    EXPECT_EQ(Text(written), Text(read));
+
+    EXPECT_FALSE(read.ReadRegistry(HKEY_CURRENT_USER, subkey, L"Missing"));
+    EXPECT_EQ(0, read.GetLength());
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TeskBaseTests\\WideStringRegistry");
+}
+
 TEST(WideStringBuffer, ResizesExactlyAndShortens)
 {
     WideString s = Make(L"abcdef");
