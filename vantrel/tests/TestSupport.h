@@ -1,0 +1,64 @@
+#pragma once
+#include "SetupLog.h"
+#include "VantrelWindows.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrel_test {
+
+// A name no other test process uses at the same time (pid, tick count and a counter).
+std::string UniqueToken(const char* prefix);
+
+// A fresh folder below %TEMP%, removed with everything in it at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const char* prefix = "vt");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+void RemoveTree(const std::string& path);
+bool WriteTextFile(const std::string& path, const std::string& text);
+std::string ReadTextFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Lines of a Setup.txt with their time stamps ("YYYY/MM/DD HH:MM:SS  ") cut off.
+std::vector<std::string> LogLinesOf(const std::string& path);
+// Whether needle occurs as one whole line.
+bool HasLine(const std::vector<std::string>& lines, const std::string& line);
+// Index of the first line equal to line at or after from; -1 when none.
+int FindLine(const std::vector<std::string>& lines, const std::string& line, int from = 0);
+
+// Routes the installer's log to a temp file for one test and reads it back.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> Lines() const { return LogLinesOf(path_); }
+
+private:
+    TempFolder folder_;
+    std::string path_;
+};
+
+// A registry key of the test's own below HKCU\Software, deleted at the end.
+class ScopedTestKey {
+public:
+    ScopedTestKey();
+    ~ScopedTestKey();
+    const std::string& path() const { return path_; }
+    bool Exists(const std::string& subPath) const;
+    bool Create(const std::string& subPath) const;
+    bool SetDword(const std::string& subPath, const char* name, DWORD value) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace vantrel_test
