@@ -51,6 +51,7 @@ public:
     bool updateFails = false;
     DWORD updateError = ERROR_GEN_FAILURE;
     BOOL updateAsksReboot = FALSE;
+    std::set<std::string> rebootIds; // updates of these hardware IDs ask for a restart too
 
     std::vector<std::string> journal;
 
@@ -267,7 +268,7 @@ public:
                 driverKeys[d.driverKey]["DriverVersion"] = installedDriverVersion;
             }
         }
-        *reboot = updateAsksReboot;
+        *reboot = updateAsksReboot || rebootIds.count(hardwareId) != 0;
         // A successful call leaves a stale error behind, as Windows calls may.
         ::SetLastError(ERROR_FILE_NOT_FOUND);
         return TRUE;
