@@ -17,7 +17,7 @@ class WideString {
 public:
     WideString() noexcept = default;
     // Allocation failure leaves the string empty (with the last error set).
-    WideString(const wchar_t* text, int32_t count);
+    explicit WideString(const wchar_t* text, int32_t count = -1);
     WideString(const WideString& other);
     WideString(const WideString& other, int32_t count);
     WideString(WideString&& other) noexcept;

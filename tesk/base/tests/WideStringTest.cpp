@@ -644,6 +644,20 @@ TEST(WideString, ClipboardRoundTrip)
     EXPECT_TRUE(s.AssignFromClipboard(window));
     EXPECT_EQ(text, Text(s));
 
+    // ANSI text comes through the ANSI code page.
+    const char ansi[] = "ansi text";
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(ansi));
+    ASSERT_NE(nullptr, memory);
+    memcpy(GlobalLock(memory), ansi, sizeof(ansi));
+    GlobalUnlock(memory);
+    EXPECT_NE(nullptr, SetClipboardData(CF_TEXT, memory));
+    CloseClipboard();
+    EXPECT_TRUE(s.AssignFromClipboard(window));
+    EXPECT_EQ(L"ansi text", Text(s));
+
+    // No text on the clipboard: success with empty text.
     ASSERT_TRUE(OpenClipboard(window));
     EmptyClipboard();
     CloseClipboard();
