@@ -1,0 +1,86 @@
+#include "SystemLibrary.h"
+#include "TestSupport.h"
+#include "VantrelTestPaths.h"
+#include "WindowsDeviceInstallApi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace vantrel;
+using namespace vantrel_test;
+
+TEST(WindowsDeviceInstallApi, VersionStringsOfTheSampleDrivers)
+{
+    WindowsDeviceInstallApi api;
+    struct Case {
+        const char* file;
+        bool hasBlock;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"VtSample.sys", true, "1.2.3.4"},
+        {"VtSample_v2.sys", true, "2.5.0.0"},
+        {"VtSample_nover.sys", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text = "stale";
+        std::string path = std::string(kFixtureBuildDir) + "\\" + c.file;
+        EXPECT_EQ(c.hasBlock, api.GetFileVersionString(path.c_str(), "FileVersion", text));
+        EXPECT_EQ(c.version, text);
+    }
+    std::string text = "stale";
+    std::string path = std::string(kFixtureBuildDir) + "\\VtSample.sys";
+    EXPECT_TRUE(api.GetFileVersionString(path.c_str(), "NoSuchKey", text));
+    EXPECT_EQ("", text);
+}
+
+TEST(WindowsDeviceInstallApi, ForcedCopyAndDeleteOvercomeAttributes)
+{
+    WindowsDeviceInstallApi api;
+    TempFolder temp("vtapi");
+    std::string source = temp / "a.sys";
+    std::string target = temp / "b.sys";
+    WriteTextFile(source, "new");
+    WriteTextFile(target, "old");
+    ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(api.CopyFileForce(source.c_str(), target.c_str()));
+    EXPECT_EQ("new", ReadTextFile(target));
+    EXPECT_EQ(0u, ::GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(api.DeleteFileForce(target.c_str()));
+    EXPECT_FALSE(FileExists(target));
+    EXPECT_TRUE(api.FileExists(source.c_str()));
+    EXPECT_FALSE(api.FileExists(target.c_str()));
+}
+
+TEST(WindowsDeviceInstallApi, ProbeOfAMissingDeviceObjectIsNotConnected)
+{
+    WindowsDeviceInstallApi api;
+    EXPECT_FALSE(api.IsDeviceConnected(UniqueToken("VtNoSuchRlnk").c_str()));
+}
+
+TEST(WindowsDeviceInstallApi, UpdateDriverIsBoundFromTheSystemFolder)
+{
+    WindowsDeviceInstallApi api;
+    EXPECT_TRUE(api.BindUpdateDriver());
+    api.UnbindUpdateDriver();
+    BOOL reboot = FALSE;
+    EXPECT_FALSE(api.UpdateDriverForPlugAndPlayDevices("Root\\x", "x.inf", &reboot));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), ::GetLastError());
+
+    for (const char* name : {"newdev.dll", "Kernel32.dll"}) {
+        SCOPED_TRACE(name);
+        UniqueModule module = LoadSystemLibrary(name);
+        ASSERT_TRUE(module.valid());
+        char path[MAX_PATH] = {};
+        ::GetModuleFileNameA(module.get(), path, sizeof path);
+        char system[MAX_PATH] = {};
+        ::GetSystemDirectoryA(system, sizeof system);
+        EXPECT_EQ(0, ::lstrcmpiA(std::string(path).substr(0, std::strlen(system)).c_str(), system)) << path;
+    }
+    EXPECT_FALSE(LoadSystemLibrary("VtNoSuchLibrary.dll").valid());
+    EXPECT_TRUE(api.StagingKeepsInfName()); // these tests run under Wine
+}
