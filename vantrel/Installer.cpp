@@ -1,7 +1,6 @@
 #include "Installer.h"
 
 #include "DriverInstaller.h"
-#include "IniFile.h"
 #include "InstallerSettings.h"
 #include "PathFunctions.h"
 #include "SetupLog.h"

@@ -2,6 +2,7 @@
 #include "VantrelWindows.h"
 
 #include <string>
+#include <utility>
 
 namespace vantrel {
 

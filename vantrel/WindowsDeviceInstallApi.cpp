@@ -4,6 +4,7 @@
 #include "SystemLibrary.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace vantrel {
@@ -202,7 +203,7 @@ bool WindowsDeviceInstallApi::GetFileVersionString(const char* file, const char*
         char* value = nullptr;
         UINT length = 0;
         if (::VerQueryValueA(block.get(), query, reinterpret_cast<void**>(&value), &length) && value && length > 0)
-            text.assign(value, strnlen(value, length));
+            text.assign(value, ::strnlen(value, length));
         else
             text.clear();
     }
