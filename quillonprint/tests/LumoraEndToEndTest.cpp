@@ -1,0 +1,339 @@
+// The real program under Wine against the stand-in device server: what the
+// device server was asked to do (the stand-in's journal), the registry and the
+// exit codes. Wine sends no session notifications; the tests post them.
+#include <windows.h>
+#include <wtsapi32.h>
+
+#include <algorithm>
+
+#include "LumoraHarness.h"
+
+namespace {
+
+constexpr DWORD kWait = 10000;
+
+std::string StartLine(const std::string& printer)
+{
+    return "QvrlnkStartAutoPrnConnect(printer=\"" + printer +
+           "\", names=\"Keyboard,Laser Printer\", ids=\"HID001,PRN001\", value1=17, value2=42, flags=1, "
+           "mac=00-11-22-33-44-55, ip=192.168.1.10) -> ";
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The handle a journal line of a successful start reports.
+std::string HandleOf(const std::string& startLine)
+{
+    return startLine.substr(startLine.rfind(' ') + 1);
+}
+
+class LumoraEndToEnd : public LumoraHarness {
+protected:
+    // Starts the program and waits until it connected the printer.
+    HANDLE StartConnected(HWND* listener)
+    {
+        HANDLE process = StartLumora();
+        *listener = WaitForListener(kWait);
+        EXPECT_NE(nullptr, *listener);
+        EXPECT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 1, kWait));
+        return process;
+    }
+};
+
+TEST_F(LumoraEndToEnd, ConnectsTheRoutersPrinterAndRegistersForAutostart)
+{
+    HWND listener = nullptr;
+    HANDLE process = StartConnected(&listener);
+    auto starts = Calls("QvrlnkStartAutoPrnConnect");
+    ASSERT_EQ(1u, starts.size());
+    EXPECT_PRED2(StartsWith, starts[0], StartLine("Office Laser"));
+    EXPECT_NE("0", HandleOf(starts[0]));
+
+    // The device lists were asked with cleared buffers of the library's sizes.
+    auto servers = Calls("QvrlnkEnumDeviceServers");
+    ASSERT_FALSE(servers.empty());
+    EXPECT_PRED2(StartsWith, servers[0], "QvrlnkEnumDeviceServers(0, 0, size=672, cleared=1, preset=1) -> 1");
+    auto devices = Calls("QvrlnkEnumDevices");
+    ASSERT_FALSE(devices.empty());
+    EXPECT_PRED2(StartsWith, devices[0], "QvrlnkEnumDevices(ip=192.168.1.10, size=15104, cleared=1, preset=1) -> 1");
+
+    std::wstring autostart;
+    ASSERT_TRUE(ReadAutostart(&autostart));
+    EXPECT_EQ(QuotedProgramPath(), autostart);
+
+    // A refresh with nothing changed leaves the connection alone.
+    PostRefresh(listener);
+    Settle();
+    EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
+    EXPECT_TRUE(Calls("QvrlnkEndAutoPrnConnect").empty());
+    EXPECT_TRUE(IsRunning(process));
+}
+
+TEST_F(LumoraEndToEnd, AutostartInOtherLetterCaseIsLeftAsItIs)
+{
+    std::wstring lower = QuotedProgramPath();
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::towlower);
+    SetAutostart(lower);
+    HWND listener = nullptr;
+    StartConnected(&listener);
+    std::wstring autostart;
+    ASSERT_TRUE(ReadAutostart(&autostart));
+    EXPECT_EQ(lower, autostart);
+}
+
+TEST_F(LumoraEndToEnd, RenamedPrinterEndsAndStartsTheConnectionAgain)
+{
+    HWND listener = nullptr;
+    StartConnected(&listener);
+    std::string first = Calls("QvrlnkStartAutoPrnConnect")[0];
+
+    SetPrinterName(L"Front Desk");
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
+    auto journal = Journal();
+    auto end = std::find(journal.begin(), journal.end(), "QvrlnkEndAutoPrnConnect(" + HandleOf(first) + ") -> 1");
+    ASSERT_NE(journal.end(), end);
+    auto second = Calls("QvrlnkStartAutoPrnConnect")[1];
+    EXPECT_PRED2(StartsWith, second, StartLine("Front Desk"));
+    EXPECT_LT(end - journal.begin(), std::find(journal.begin(), journal.end(), second) - journal.begin());
+
+    // A name differing only in letter case is another name.
+    SetPrinterName(L"front desk");
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 3, kWait));
+    EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[2], StartLine("front desk"));
+    EXPECT_EQ(2u, Calls("QvrlnkEndAutoPrnConnect").size());
+}
+
+TEST_F(LumoraEndToEnd, UnpluggedPrinterEndsTheConnectionUntilItComesBack)
+{
+    HWND listener = nullptr;
+    StartConnected(&listener);
+    std::string first = Calls("QvrlnkStartAutoPrnConnect")[0];
+
+    SetWorld({"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|3|17|42|Keyboard|HID001"});
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 1, kWait));
+    EXPECT_EQ("QvrlnkEndAutoPrnConnect(" + HandleOf(first) + ") -> 1", Calls("QvrlnkEndAutoPrnConnect")[0]);
+    PostRefresh(listener);
+    Settle();
+    EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
+
+    SetWorld(kHomeNetwork);
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
+    EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[1], StartLine("Office Laser"));
+}
+
+TEST_F(LumoraEndToEnd, NewServerAddressRebuildsTheConnection)
+{
+    HWND listener = nullptr;
+    StartConnected(&listener);
+    SetWorld({"server|00-11-22-33-44-55|192.168.1.77", "device|00-11-22-33-44-55|3|17|42|Keyboard|HID001",
+              "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001"});
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
+    auto second = Calls("QvrlnkStartAutoPrnConnect")[1];
+    EXPECT_NE(std::string::npos, second.find("ip=192.168.1.77)"));
+    EXPECT_EQ(1u, Calls("QvrlnkEndAutoPrnConnect").size());
+}
+
+TEST_F(LumoraEndToEnd, FailedStartIsTriedAgainOnALaterRefresh)
+{
+    std::vector<std::string> failing = kHomeNetwork;
+    failing.push_back("fail|QvrlnkStartAutoPrnConnect");
+    SetWorld(failing);
+    HWND listener = nullptr;
+    StartConnected(&listener);
+    EXPECT_EQ(StartLine("Office Laser") + "0", Calls("QvrlnkStartAutoPrnConnect")[0]);
+
+    SetWorld(kHomeNetwork);
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForJournal(
+        [&](const std::vector<std::string>&) {
+            auto starts = Calls("QvrlnkStartAutoPrnConnect");
+            return !starts.empty() && HandleOf(starts.back()) != "0";
+        },
+        kWait));
+    EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect").back(), StartLine("Office Laser"));
+}
+
+TEST_F(LumoraEndToEnd, LockEndsTheConnectionAndUnlockStartsItAgain)
+{
+    HWND listener = nullptr;
+    HANDLE process = StartConnected(&listener);
+    std::string first = Calls("QvrlnkStartAutoPrnConnect")[0];
+
+    PostSessionChange(listener, WTS_SESSION_LOCK);
+    ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 1, kWait));
+    EXPECT_EQ("QvrlnkEndAutoPrnConnect(" + HandleOf(first) + ") -> 1", Calls("QvrlnkEndAutoPrnConnect")[0]);
+
+    // While locked a refresh asks the device server nothing.
+    size_t asked = Journal().size();
+    PostRefresh(listener);
+    Settle();
+    EXPECT_EQ(asked, Journal().size());
+
+    PostSessionChange(listener, WTS_SESSION_UNLOCK);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
+    EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[1], StartLine("Office Laser"));
+
+    // Remote control changes nothing; remote disconnect and connect count as lock and unlock.
+    PostSessionChange(listener, WTS_SESSION_REMOTE_CONTROL);
+    Settle();
+    EXPECT_EQ(1u, Calls("QvrlnkEndAutoPrnConnect").size());
+    PostSessionChange(listener, WTS_REMOTE_DISCONNECT);
+    ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 2, kWait));
+    PostSessionChange(listener, WTS_REMOTE_CONNECT);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 3, kWait));
+    EXPECT_TRUE(IsRunning(process));
+}
+
+TEST_F(LumoraEndToEnd, UnlockWithAFailingStartTriesAgainOnTheNextRefresh)
+{
+    HWND listener = nullptr;
+    StartConnected(&listener);
+    PostSessionChange(listener, WTS_SESSION_LOCK);
+    ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 1, kWait));
+
+    std::vector<std::string> failing = kHomeNetwork;
+    failing.push_back("fail|QvrlnkStartAutoPrnConnect");
+    SetWorld(failing);
+    PostSessionChange(listener, WTS_SESSION_UNLOCK);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
+    EXPECT_EQ("0", HandleOf(Calls("QvrlnkStartAutoPrnConnect")[1]));
+
+    // The failed restart forgot the stored state: the next refresh sets it up again.
+    SetWorld(kHomeNetwork);
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForJournal(
+        [&](const std::vector<std::string>&) {
+            auto starts = Calls("QvrlnkStartAutoPrnConnect");
+            return starts.size() >= 3 && HandleOf(starts.back()) != "0";
+        },
+        kWait));
+}
+
+TEST_F(LumoraEndToEnd, SecondStartInTheSameSessionExitsAtOnce)
+{
+    HWND listener = nullptr;
+    HANDLE first = StartConnected(&listener);
+    for (const wchar_t* arguments : {L"", L"other shutdown"}) {
+        SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
+        int exitCode = 99;
+        ASSERT_TRUE(WaitForExit(StartLumora(arguments), kWait, &exitCode));
+        EXPECT_EQ(0, exitCode);
+        EXPECT_TRUE(IsRunning(first));
+    }
+    EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
+}
+
+TEST_F(LumoraEndToEnd, ShutdownEndsTheRunningInstance)
+{
+    for (const wchar_t* arguments : {L"shutdown", L"SHUTDOWN", L"\"Shutdown\" extra"}) {
+        SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
+        HANDLE first = StartLumora();
+        ASSERT_NE(nullptr, WaitForListener(kWait));
+        int exitCode = 99;
+        ASSERT_TRUE(WaitForExit(StartLumora(arguments), kWait + 5000, &exitCode));
+        EXPECT_EQ(0, exitCode);
+        ASSERT_TRUE(WaitForExit(first, kWait, &exitCode));
+        EXPECT_EQ(0, exitCode);
+    }
+    // Ending the program leaves the automatic connection to the library.
+    EXPECT_TRUE(Calls("QvrlnkEndAutoPrnConnect").empty());
+}
+
+TEST_F(LumoraEndToEnd, ShutdownWithoutARunningInstanceAndBadCommandLines)
+{
+    struct Case {
+        const wchar_t* arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {L"shutdown", 0},
+        {L"\"unterminated", -1},
+        {L"ok \"unterminated", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
+        int exitCode = 99;
+        ASSERT_TRUE(WaitForExit(StartLumora(c.arguments), kWait, &exitCode));
+        EXPECT_EQ(c.exitCode, exitCode);
+    }
+    // None of them started a session.
+    EXPECT_TRUE(Journal().empty());
+    std::wstring autostart;
+    EXPECT_FALSE(ReadAutostart(&autostart));
+}
+
+TEST_F(LumoraEndToEnd, MissingOrMalformedValuesEndTheProgramAndRemoveAutostart)
+{
+    const BYTE seven[7] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    const BYTE four[4] = {0x00, 0x11, 0x22, 0x33};
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"no MAC", [this] { DeleteBrevioValue(L"RouterMacAddress"); }},
+        {"no printer name", [this] { DeleteBrevioValue(L"VUSBPrinterName"); }},
+        {"MAC as text",
+         [this] {
+             SetRouterMac(reinterpret_cast<const BYTE*>(L"001122334455"), 26, REG_SZ);
+         }},
+        {"MAC of seven bytes", [&] { SetRouterMac(seven, sizeof seven); }},
+        {"MAC of four bytes", [&] { SetRouterMac(four, sizeof four); }},
+        {"name as expandable text", [this] { SetPrinterName(L"Office Laser", REG_EXPAND_SZ); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRouterMac(kRouterMac, sizeof kRouterMac);
+        SetPrinterName(L"Office Laser");
+        c.spoil();
+        int exitCode = 99;
+        ASSERT_TRUE(WaitForExit(StartLumora(), kWait, &exitCode));
+        EXPECT_EQ(0, exitCode);
+        std::wstring autostart;
+        EXPECT_FALSE(ReadAutostart(&autostart));
+    }
+    EXPECT_TRUE(Calls("QvrlnkStartAutoPrnConnect").empty());
+}
+
+TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
+{
+    HWND listener = nullptr;
+    HANDLE process = StartConnected(&listener);
+    PostMessageW(listener, WM_ENDSESSION, FALSE, 0);
+    PostRefresh(listener);
+    Settle();
+    EXPECT_TRUE(IsRunning(process));
+    PostMessageW(listener, WM_ENDSESSION, TRUE, 0);
+    int exitCode = 99;
+    ASSERT_TRUE(WaitForExit(process, kWait, &exitCode));
+    EXPECT_EQ(0, exitCode);
+}
+
+TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsThere)
+{
+    std::wstring library = m_drivers + L"\\Qvrlnk.dll";
+    std::wstring aside = m_folder + L"\\Qvrlnk.dll.aside";
+    ASSERT_TRUE(MoveFileW(library.c_str(), aside.c_str()));
+    HANDLE process = StartLumora();
+    HWND listener = WaitForListener(kWait);
+    ASSERT_NE(nullptr, listener);
+    PostRefresh(listener);
+    Settle();
+    EXPECT_TRUE(IsRunning(process));
+    EXPECT_TRUE(Journal().empty());
+
+    ASSERT_TRUE(MoveFileW(aside.c_str(), library.c_str()));
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 1, kWait));
+    EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[0], StartLine("Office Laser"));
+}
+
+}  // namespace

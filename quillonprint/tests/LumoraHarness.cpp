@@ -1,0 +1,242 @@
+#include "LumoraHarness.h"
+
+#include <algorithm>
+#include <fstream>
+
+const std::vector<std::string> kHomeNetwork = {
+    "server|aa-aa-aa-aa-aa-01|10.0.0.5",
+    "server|00-11-22-33-44-55|192.168.1.10",
+    "device|aa-aa-aa-aa-aa-01|7|0|0|Neighbour Printer|PRN999",
+    "device|00-11-22-33-44-55|3|17|42|Keyboard|HID001",
+    "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001",
+};
+const BYTE kRouterMac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+
+namespace {
+
+// Build paths are Unix paths; Wine shows the root as drive Z:.
+std::wstring WindowsPathOf(const char* unixPath)
+{
+    std::wstring path = L"Z:";
+    for (const char* p = unixPath; *p; ++p)
+        path += *p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    return path;
+}
+
+SavedRegistryValue Save(HKEY root, const wchar_t* key, const wchar_t* name)
+{
+    SavedRegistryValue saved;
+    saved.root = root;
+    saved.key = key;
+    saved.name = name;
+    DWORD size = 0;
+    if (RegGetValueW(root, key, name, RRF_RT_ANY | RRF_NOEXPAND, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
+        saved.data.resize(size);
+        saved.existed = RegGetValueW(root, key, name, RRF_RT_ANY | RRF_NOEXPAND, &saved.type,
+                                     saved.data.empty() ? nullptr : saved.data.data(), &size) == ERROR_SUCCESS;
+    }
+    return saved;
+}
+
+void Restore(const SavedRegistryValue& saved)
+{
+    if (saved.existed) {
+        RegSetKeyValueW(saved.root, saved.key.c_str(), saved.name.c_str(), saved.type,
+                        saved.data.empty() ? nullptr : saved.data.data(), static_cast<DWORD>(saved.data.size()));
+    } else {
+        RegDeleteKeyValueW(saved.root, saved.key.c_str(), saved.name.c_str());
+    }
+}
+
+}  // namespace
+
+void LumoraHarness::SetUp()
+{
+    // The stand-in must use the files of the program folder, whatever the
+    // environment this test was started from says.
+    SetEnvironmentVariableW(L"QVRLNK_WORLD", nullptr);
+    SetEnvironmentVariableW(L"QVRLNK_JOURNAL", nullptr);
+
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info->name();
+    m_folder = std::wstring(temp) + L"lumora-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::wstring(name.begin(), name.end());
+    m_drivers = m_folder + L"\\drivers";
+    m_exe = m_folder + L"\\Lumora.exe";
+    CreateDirectoryW(m_folder.c_str(), nullptr);
+    CreateDirectoryW(m_drivers.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(WindowsPathOf(LUMORA_EXE_PATH).c_str(), m_exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(WindowsPathOf(QVRLNK_DLL_PATH).c_str(), (m_drivers + L"\\Qvrlnk.dll").c_str(), FALSE));
+    DeleteFileW((m_drivers + L"\\qvrlnk-journal.txt").c_str());
+
+    m_saved.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"RouterMacAddress"));
+    m_saved.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"VUSBPrinterName"));
+    m_saved.push_back(Save(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora"));
+
+    SetRouterMac(kRouterMac, sizeof kRouterMac);
+    SetPrinterName(L"Office Laser");
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora");
+    SetWorld(kHomeNetwork);
+}
+
+void LumoraHarness::TearDown()
+{
+    for (HANDLE process : m_processes) {
+        if (IsRunning(process)) {
+            if (HWND listener = FindWindowW(L"Quillon Print - Event Listener Window", nullptr))
+                PostMessageW(listener, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0)
+                TerminateProcess(process, 99);
+            WaitForSingleObject(process, 5000);
+        }
+        CloseHandle(process);
+    }
+    m_processes.clear();
+    for (const auto& saved : m_saved)
+        Restore(saved);
+    m_saved.clear();
+    for (const wchar_t* file : {L"\\Qvrlnk.dll", L"\\qvrlnk-world.txt", L"\\qvrlnk-journal.txt"})
+        DeleteFileW((m_drivers + file).c_str());
+    RemoveDirectoryW(m_drivers.c_str());
+    DeleteFileW(m_exe.c_str());
+    RemoveDirectoryW(m_folder.c_str());
+}
+
+HANDLE LumoraHarness::StartLumora(const std::wstring& arguments)
+{
+    std::wstring commandLine = QuotedProgramPath();
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(m_exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(),
+                        &startup, &info)) {
+        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+        return nullptr;
+    }
+    CloseHandle(info.hThread);
+    m_processes.push_back(info.hProcess);
+    return info.hProcess;
+}
+
+bool LumoraHarness::WaitForExit(HANDLE process, DWORD ms, int* exitCode)
+{
+    if (!process || WaitForSingleObject(process, ms) != WAIT_OBJECT_0)
+        return false;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    *exitCode = static_cast<int>(code);
+    return true;
+}
+
+bool LumoraHarness::IsRunning(HANDLE process)
+{
+    return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+HWND LumoraHarness::WaitForListener(DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND window = FindWindowW(L"Quillon Print - Event Listener Window", nullptr))
+            return window;
+        if (GetTickCount() - start > ms)
+            return nullptr;
+        Sleep(20);
+    }
+}
+
+void LumoraHarness::SetWorld(const std::vector<std::string>& lines)
+{
+    // Written aside and moved in, so the stand-in never reads half a world.
+    std::wstring target = m_drivers + L"\\qvrlnk-world.txt";
+    std::wstring staging = target + L".new";
+    {
+        std::ofstream out(staging.c_str(), std::ios::binary | std::ios::trunc);
+        for (const auto& line : lines)
+            out << line << "\n";
+    }
+    MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::vector<std::string> LumoraHarness::Journal() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in((m_drivers + L"\\qvrlnk-journal.txt").c_str(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> LumoraHarness::Calls(const std::string& exportName) const
+{
+    std::vector<std::string> calls;
+    for (const auto& line : Journal())
+        if (line.compare(0, exportName.size() + 1, exportName + "(") == 0)
+            calls.push_back(line);
+    return calls;
+}
+
+bool LumoraHarness::WaitForJournal(const std::function<bool(const std::vector<std::string>&)>& done, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (done(Journal()))
+            return true;
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(25);
+    }
+}
+
+bool LumoraHarness::WaitForCalls(const std::string& exportName, size_t count, DWORD ms)
+{
+    return WaitForJournal(
+        [&](const std::vector<std::string>&) { return Calls(exportName).size() >= count; }, ms);
+}
+
+void LumoraHarness::PostRefresh(HWND listener)
+{
+    PostMessageW(listener, RegisterWindowMessageW(L"QuillonPrint_RefreshPrinter"), 0, 0);
+}
+
+void LumoraHarness::PostSessionChange(HWND listener, WPARAM code)
+{
+    PostMessageW(listener, WM_WTSSESSION_CHANGE, code, 0);
+}
+
+void LumoraHarness::SetRouterMac(const BYTE* mac, DWORD size, DWORD type)
+{
+    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_LOCAL_MACHINE, kBrevioKey, L"RouterMacAddress", type, mac, size));
+}
+
+void LumoraHarness::SetPrinterName(const wchar_t* name, DWORD type)
+{
+    DWORD bytes = static_cast<DWORD>((wcslen(name) + 1) * sizeof(wchar_t));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_LOCAL_MACHINE, kBrevioKey, L"VUSBPrinterName", type, name, bytes));
+}
+
+void LumoraHarness::DeleteBrevioValue(const wchar_t* name)
+{
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kBrevioKey, name);
+}
+
+bool LumoraHarness::ReadAutostart(std::wstring* value)
+{
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof buffer;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return false;
+    *value = buffer;
+    return true;
+}
+
+void LumoraHarness::SetAutostart(const std::wstring& value)
+{
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora", REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
