@@ -1,7 +1,9 @@
 #include "RuntimeCfg.h"
 
 #include "ConfigCondition.h"
+#include "HostProcess.h"
 #include "InitOrder.h"
+#include "SpecialFolder.h"
 #include "TraceMessage.h"
 #include "UtilLibHostHooks.h"
 #include "XmlSerializer.h"
@@ -132,15 +134,6 @@ int32_t OffsetOfMember(Object* object, Member* member) {
                                 reinterpret_cast<const char*>(static_cast<IOvXmlSerialize*>(object)));
 }
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return std::wstring();
-    std::wstring s(path, n);
-    size_t slash = s.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : s.substr(0, slash + 1);
-}
-
 // The host's overrides run on every newly loaded configuration.
 HRESULT ApplyHostConfigOverrides(RuntimeCfg* current, RuntimeCfg* next) {
     return g_utilLibHostHooks.ApplyConfigOverrides ? g_utilLibHostHooks.ApplyConfigOverrides(current, next) : S_OK;
@@ -149,19 +142,15 @@ HRESULT ApplyHostConfigOverrides(RuntimeCfg* current, RuntimeCfg* next) {
 // Between trace records, code sees the debugger alone as the output.
 void OnConfigurationApplied() { SetTraceOutputMask(TraceOutputDebugger); }
 
-std::wstring ConfigFolder(int kind) { return kind == 2 ? ProgramFolder() : std::wstring(); }
-
-bool ProcessLoadsNoConfig() {
+// The folder of a special folder kind, with its trailing backslash; empty
+// when it cannot be resolved.
+std::wstring ConfigFolder(int kind) {
     wchar_t path[MAX_PATH] = {};
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return false;
-    std::wstring s(path, n);
-    size_t slash = s.find_last_of(L"\\/");
-    std::wstring base = slash == std::wstring::npos ? s : s.substr(slash + 1);
-    size_t dot = base.find_last_of(L'.');
-    if (dot != std::wstring::npos) base.resize(dot);
-    return _wcsicmp(base.c_str(), L"vozade") == 0;
+    if (FAILED(GetSpecialFolder(kind, path, false))) return std::wstring();
+    return path;
 }
+
+bool ProcessLoadsNoConfig() { return IsConfigSkippedHost(nullptr); }
 
 } // namespace
 
@@ -336,7 +325,7 @@ HRESULT RuntimeCfg::Load() {
     HRESULT hr = E_FAIL;
     bool done = false;
     if (g_configFolderHook) {
-        int kind = 2;
+        int kind = SpecialFolderProgram;
         if (SUCCEEDED(g_configFolderHook(&kind))) {
             std::wstring folder = ConfigFolder(kind);
             if (!folder.empty()) {
@@ -348,7 +337,7 @@ HRESULT RuntimeCfg::Load() {
         }
     }
     if (!done) {
-        std::wstring folder = ConfigFolder(2);
+        std::wstring folder = ConfigFolder(SpecialFolderProgram);
         if (folder.empty() || folder.size() + 10 >= kConfigPathChars) {
             hr = E_FAIL;
             ApplyEmpty();

@@ -1,5 +1,8 @@
 #include "XmlValueConverter.h"
 
+#include "DateTimeUtil.h"
+#include "FileVersion.h"
+
 #include <oleauto.h>
 
 #include <cstdlib>
@@ -366,12 +369,27 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
 
 // Dates and four-part versions use the library's date and version parsers.
 HRESULT ConvertDateOrVersion(bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size) {
-    (void)changed;
-    (void)text;
-    (void)type;
-    (void)field;
-    (void)size;
-    return E_NOTIMPL;
+    if (type == XmlVersion4) {
+        if (size < static_cast<int32_t>(sizeof(FileVersion4))) return E_INVALIDARG;
+        FileVersion4 version{};
+        if (FAILED(ParseVersion(&version, text.c_str(), true))) version = FileVersion4{};
+        *changed = std::memcmp(field, &version, sizeof version) != 0;
+        std::memcpy(field, &version, sizeof version);
+        return S_OK;
+    }
+    if (size < static_cast<int32_t>(sizeof(SYSTEMTIME))) return E_INVALIDARG;
+    if (text.empty() || text.size() > 255) return S_OK;
+    SYSTEMTIME parsed{};
+    HRESULT hr = type == XmlDateUs ? ParseDateText(text.c_str(), &parsed)
+                                   : ParseIsoDateTime(text.c_str(), text.size(), &parsed, type == XmlDateIsoAsWritten);
+    if (FAILED(hr)) return hr;
+    SYSTEMTIME current;
+    std::memcpy(&current, field, sizeof current);
+    if (CompareSystemTime(&current, &parsed) != 0) {
+        std::memcpy(field, &parsed, sizeof parsed);
+        *changed = true;
+    }
+    return S_OK;
 }
 
 } // namespace

@@ -324,3 +324,59 @@ TEST(XmlValueConverter, Variants) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(XmlValueConverter, DatesAndVersions) {
+    struct Case {
+        int32_t type;
+        const wchar_t* text;
+        HRESULT hr;
+        WORD year, month, day, hour, minute; // 0: the field keeps its old value (year 1999)
+    };
+    const Case cases[] = {
+        {XmlDateUs, L"12/25/2008 10:30:00 AM", S_OK, 2008, 12, 25, 10, 30},
+        {XmlDateIsoAsWritten, L"2008-12-25T10:30:00", S_OK, 2008, 12, 25, 10, 30},
+        {XmlDateIsoUtc, L"2008-12-25T10:30:00Z", S_OK, 2008, 12, 25, 10, 30},
+        {XmlDateIsoUtc, L"2008-12-25T10:30:00+02", S_OK, 2008, 12, 25, 8, 30},
+        {XmlDateIsoUtc, L"", S_OK, 0, 0, 0, 0, 0},
+        {XmlDateUs, L"", S_OK, 0, 0, 0, 0, 0},
+        {XmlDateIsoAsWritten, L"not a date", E_INVALIDARG, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << Utf8(c.text));
+        SYSTEMTIME st{};
+        st.wYear = 1999;
+        st.wMonth = 1;
+        st.wDay = 1;
+        bool changed = false;
+        EXPECT_EQ(c.hr, ConvertWide(c.text, c.type, &st, sizeof st, XmlRowTypeData(), &changed));
+        if (c.year == 0) {
+            EXPECT_EQ(1999, st.wYear);
+            EXPECT_FALSE(changed);
+            continue;
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(c.year, st.wYear);
+        EXPECT_EQ(c.month, st.wMonth);
+        EXPECT_EQ(c.day, st.wDay);
+        EXPECT_EQ(c.hour, st.wHour);
+        EXPECT_EQ(c.minute, st.wMinute);
+    }
+    SYSTEMTIME st{};
+    st.wYear = 1999;
+    EXPECT_EQ(S_OK, ConvertWide(std::wstring(256, L'1'), XmlDateIsoUtc, &st, sizeof st));
+    EXPECT_EQ(1999, st.wYear) << "a text longer than 255 characters is left alone";
+
+    DWORD version[4] = {9, 9, 9, 9};
+    EXPECT_EQ(S_OK, ConvertWide(L"1.2.3.4", XmlVersion4, version, sizeof version));
+    EXPECT_EQ(1u, version[0]);
+    EXPECT_EQ(4u, version[3]);
+    EXPECT_EQ(S_OK, ConvertWide(L"6.1", XmlVersion4, version, sizeof version));
+    EXPECT_EQ(6u, version[0]);
+    EXPECT_EQ(0u, version[2]) << "parts are cleared first";
+    EXPECT_EQ(S_OK, ConvertWide(L"garbage", XmlVersion4, version, sizeof version));
+    EXPECT_EQ(0u, version[0]);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// A program that starts like Lumora: the configuration object, a host object,
+// the first switch (which loads config.xml beside the program), the core
+// switches, the trace log, then the remaining declarations. It prints the
+// order of those stages and the switches named on its command line.
+#include "ConfigChildStages.h"
+#include "ConfigSwitch.h"
+#include "InitOrder.h"
+#include "RuntimeCfg.h"
+#include "UtilLibHostHooks.h"
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+const wchar_t* g_stages[16];
+int g_stageCount = 0;
+int g_loadedAt[16];
+
+HRESULT ChildOverrides(RuntimeCfg*, RuntimeCfg* next) {
+    SetSwitchValue(next->GetDiagnostics(), L"GlobalTrace", 3, SwitchKindTrace);
+    SetSwitchValue(next->GetDiagnostics(), L"Child.Override", 3, SwitchKindTrace);
+    return S_OK;
+}
+
+struct Stage {
+    Stage(const wchar_t* name, void (*run)()) {
+        if (run) run();
+        RecordConfigChildStage(name);
+    }
+};
+
+ConfigSwitch g_first, g_global, g_hresult, g_outputToLog, g_bool, g_int;
+
+Stage s_hostStage LUMORA_INIT_PRIORITY(LUMORA_INIT_HOST_OBJECTS) = Stage(L"host", nullptr);
+Stage s_firstStage LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = Stage(L"first", [] {
+    DeclareTraceSwitch(g_first, L"Child.First");
+});
+Stage s_coreStage LUMORA_INIT_PRIORITY(LUMORA_INIT_CORE_SWITCHES) = Stage(L"core", [] {
+    DeclareTraceSwitch(g_global, L"GlobalTrace");
+    DeclareTraceSwitch(g_hresult, L"HResultTrace");
+    DeclareBoolSwitch(g_outputToLog, L"OutputToLog", false);
+});
+Stage s_logStage LUMORA_INIT_PRIORITY(LUMORA_INIT_TRACE_LOG) = Stage(L"tracelog", nullptr);
+Stage s_restStage(L"rest", [] {
+    DeclareBoolSwitch(g_bool, L"Child.Bool", true);
+    DeclareIntSwitch(g_int, L"Child.Int", 17);
+});
+
+} // namespace
+
+const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
+
+void RecordConfigChildStage(const wchar_t* stage) {
+    if (g_stageCount < 16) {
+        g_loadedAt[g_stageCount] = IsConfigLoaded() ? 1 : 0;
+        g_stages[g_stageCount++] = stage;
+    }
+}
+
+int wmain(int argc, wchar_t** argv) {
+    std::wprintf(L"order");
+    for (int i = 0; i < g_stageCount; ++i) std::wprintf(L" %ls:%d", g_stages[i], g_loadedAt[i]);
+    std::wprintf(L"\nloaded %d\n", IsConfigLoaded() ? 1 : 0);
+    const SwitchMap& map = RuntimeCfg::Instance().GetDiagnostics().Switches();
+    for (int i = 1; i < argc; ++i) {
+        auto it = map.find(argv[i]);
+        if (it == map.end())
+            std::wprintf(L"%ls missing\n", argv[i]);
+        else
+            std::wprintf(L"%ls %d %d %ls\n", argv[i], it->second.kind, it->second.value, it->second.text);
+    }
+    return 0;
+}

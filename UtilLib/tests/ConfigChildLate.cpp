@@ -1,0 +1,13 @@
+// Linked first, yet constructed after every object with a start-up priority.
+#include "ConfigChildStages.h"
+#include "ConfigSwitch.h"
+
+namespace {
+struct LateDeclaration {
+    ConfigSwitch sw;
+    LateDeclaration() {
+        DeclareBoolSwitch(sw, L"Child.Late", true);
+        RecordConfigChildStage(L"late");
+    }
+} s_late;
+} // namespace

@@ -1,0 +1,115 @@
+// The process's own configuration: loaded once, by the first declaration,
+// from config.xml beside the program. Each case runs a copy of the child
+// program in a folder of its own.
+#include "XmlTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::wstring ChildProgram() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring s(path);
+    return s.substr(0, s.find_last_of(L'\\') + 1) + L"utillib_config_child.exe";
+}
+
+// Runs the program with the arguments and gives its output (CR removed).
+std::string Run(const std::wstring& program, const std::wstring& args) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return "pipe failed";
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::wstring cmd = L"\"" + program + L"\" " + args;
+    BOOL ok = CreateProcessW(program.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    std::string out;
+    if (ok) {
+        char buf[4096];
+        DWORD n = 0;
+        while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+        WaitForSingleObject(pi.hProcess, 60000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    } else {
+        out = "start failed";
+    }
+    CloseHandle(readEnd);
+    std::string clean;
+    for (char c : out)
+        if (c != '\r') clean += c;
+    return clean;
+}
+
+struct ChildRun {
+    TempFolder dir;
+    std::string output;
+    ChildRun(const wchar_t* exeName, const char* configXml, const std::wstring& args) {
+        std::wstring exe = dir.File(exeName);
+        CopyFileW(ChildProgram().c_str(), exe.c_str(), FALSE);
+        if (configXml) dir.Write(L"config.xml", configXml);
+        output = Run(exe, args);
+    }
+    bool Has(const std::string& line) const { return output.find(line + "\n") != std::string::npos; }
+};
+
+const char kConfig[] =
+    "<configuration><diagnostics><switches>"
+    "<trace_switch name=\"GlobalTrace\" level=\"off\"/>"
+    "<trace_switch name=\"Child.Bool\" level=\"warning\"/>"
+    "<switch name=\"Child.Int\" value=\"5\" if=\"ship\"/>"
+    "<switch name=\"Child.First\" value=\"2\"/>"
+    "</switches></diagnostics></configuration>";
+
+const wchar_t kNames[] = L"GlobalTrace Child.First Child.Bool Child.Int Child.Late Child.Override OutputToLog";
+
+TEST(ConfigProcess, StartUpOrderIsExplicit) {
+    ChildRun run(L"child.exe", nullptr, L"");
+    // The host object sees the configuration constructed but not loaded; the
+    // first declaration loads it; the object linked first comes last.
+    EXPECT_TRUE(run.Has("order host:0 first:1 core:1 tracelog:1 rest:1 late:1")) << run.output;
+}
+
+TEST(ConfigProcess, ConfigXmlBesideTheProgram) {
+    ChildRun run(L"child.exe", kConfig, kNames);
+    EXPECT_TRUE(run.Has("loaded 1")) << run.output;
+    EXPECT_TRUE(run.Has("GlobalTrace 1 3 3")) << "the overrides run after the file: " << run.output;
+    EXPECT_TRUE(run.Has("Child.First 3 2 2")) << "the file's entry keeps its kind: " << run.output;
+    EXPECT_TRUE(run.Has("Child.Bool 1 2 2")) << "a bool declaration keeps the file's trace switch: " << run.output;
+    EXPECT_TRUE(run.Has("Child.Int 3 5 5")) << run.output;
+    EXPECT_TRUE(run.Has("Child.Late 2 1 1")) << run.output;
+    EXPECT_TRUE(run.Has("Child.Override 1 3 3")) << run.output;
+    EXPECT_TRUE(run.Has("OutputToLog 2 0 0")) << run.output;
+}
+
+TEST(ConfigProcess, MissingOrMalformedConfigXml) {
+    for (const char* config : {static_cast<const char*>(nullptr), "<configuration><diagnostics>"}) {
+        SCOPED_TRACE(config ? config : "(none)");
+        ChildRun run(L"child.exe", config, kNames);
+        EXPECT_TRUE(run.Has("loaded 1")) << run.output;
+        EXPECT_TRUE(run.Has("GlobalTrace 1 3 3")) << run.output;
+        EXPECT_TRUE(run.Has("Child.Bool 2 1 1")) << "declared default: " << run.output;
+        EXPECT_TRUE(run.Has("Child.Int 3 17 17")) << run.output;
+        EXPECT_TRUE(run.Has("Child.First 1 0 0")) << run.output;
+    }
+}
+
+TEST(ConfigProcess, VozadeReadsNoConfiguration) {
+    ChildRun run(L"VOZADE.exe", kConfig, kNames);
+    EXPECT_TRUE(run.Has("GlobalTrace 1 0 0")) << "no file, no overrides: " << run.output;
+    EXPECT_TRUE(run.Has("Child.Override missing")) << run.output;
+    EXPECT_TRUE(run.Has("Child.Bool 2 1 1")) << run.output;
+    EXPECT_TRUE(run.Has("Child.Int 3 17 17")) << run.output;
+    EXPECT_TRUE(run.Has("loaded 0")) << run.output;
+}
+
+} // namespace
