@@ -137,6 +137,63 @@ public:
         ::GetExitCodeProcess(process.hProcess, &code);
         return static_cast<long>(code);
     }
+    // Runs Vantrel.exe as a debuggee and collects the texts it passes to the debugger.
+    long RunUnderDebugger(const std::string& tail, std::vector<std::string>& debugTexts) const
+    {
+        std::string exe = folder_ / "Vantrel.exe";
+        std::string commandLine = "\"" + exe + "\" " + tail;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                              nullptr, folder_.path().c_str(), &startup, &process))
+            return -2;
+        UniqueKernelHandle processHandle(process.hProcess);
+        UniqueKernelHandle threadHandle(process.hThread);
+        DWORD deadline = ::GetTickCount() + 120000;
+        for (;;) {
+            DEBUG_EVENT event{};
+            if (!::WaitForDebugEvent(&event, 1000)) {
+                if (static_cast<LONG>(::GetTickCount() - deadline) > 0) {
+                    ::TerminateProcess(process.hProcess, 99);
+                    return -1;
+                }
+                continue;
+            }
+            DWORD continueStatus = DBG_CONTINUE;
+            switch (event.dwDebugEventCode) {
+            case CREATE_PROCESS_DEBUG_EVENT:
+                if (event.u.CreateProcessInfo.hFile) ::CloseHandle(event.u.CreateProcessInfo.hFile);
+                break;
+            case LOAD_DLL_DEBUG_EVENT:
+                if (event.u.LoadDll.hFile) ::CloseHandle(event.u.LoadDll.hFile);
+                break;
+            case OUTPUT_DEBUG_STRING_EVENT: {
+                const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
+                std::string text(info.nDebugStringLength, '\0');
+                SIZE_T read = 0;
+                if (!info.fUnicode &&
+                    ::ReadProcessMemory(process.hProcess, info.lpDebugStringData, &text[0], text.size(), &read)) {
+                    text.resize(std::strlen(text.c_str()));
+                    debugTexts.push_back(text);
+                }
+                break;
+            }
+            case EXCEPTION_DEBUG_EVENT:
+                if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                    continueStatus = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            case EXIT_PROCESS_DEBUG_EVENT: {
+                long code = static_cast<long>(event.u.ExitProcess.dwExitCode);
+                ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+                return code;
+            }
+            default:
+                break;
+            }
+            ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
+        }
+    }
     std::vector<std::string> Lines() const { return LogLinesOf(LogPath()); }
     const TempFolder& folder() const { return folder_; }
 
@@ -337,10 +394,17 @@ TEST_F(VantrelEndToEndTest, DebuggerOutputWritesNoFile)
 {
     Package p = MakePackage(true);
     ProgramFolder program(p, "ini\\RootSample.ini", "VtSample.sys", "AppA");
-    EXPECT_EQ(0, program.Run("-install -dout"));
+    std::vector<std::string> texts;
+    EXPECT_EQ(0, program.RunUnderDebugger("-install -dout", texts));
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
     EXPECT_FALSE(FileExists(program.folder() / "logs"));
-    EXPECT_EQ(0, program.Run("-uninstall"));
+    // The debugger gets each text alone: no time stamp, no line end.
+    ExpectLinesInOrder(texts, {"              Vantrel Version 1.2.2 ", "  CommandLine   : -install -dout",
+                               "*** Do Driver Install ***", "  Driver install OK.", "*** End Code: 0 ***"});
+
+    texts.clear();
+    EXPECT_EQ(0, program.RunUnderDebugger("-uninstall", texts));
+    EXPECT_TRUE(texts.empty());
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
     EXPECT_FALSE(FileExists(program.folder() / "logs"));
 }

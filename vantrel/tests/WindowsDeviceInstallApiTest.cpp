@@ -84,3 +84,22 @@ TEST(WindowsDeviceInstallApi, UpdateDriverIsBoundFromTheSystemFolder)
     EXPECT_FALSE(LoadSystemLibrary("VtNoSuchLibrary.dll").valid());
     EXPECT_TRUE(api.StagingKeepsInfName()); // these tests run under Wine
 }
+
+TEST(SystemLibrary, ADllBesideTheProgramIsNotLoaded)
+{
+    char exe[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string folder(exe);
+    folder = folder.substr(0, folder.rfind('\\'));
+    std::string name = UniqueToken("VtPlanted") + ".dll";
+    std::string planted = folder + "\\" + name;
+    ASSERT_TRUE(::CopyFileA((std::string(kFixtureBuildDir) + "\\VtSample_nover.sys").c_str(), planted.c_str(), FALSE));
+    {
+        // The plain search would find it beside the program...
+        UniqueModule searched(::LoadLibraryA(name.c_str()));
+        EXPECT_TRUE(searched.valid());
+        // ...the system folder does not hold it.
+        EXPECT_FALSE(LoadSystemLibrary(name.c_str()).valid());
+    }
+    ::DeleteFileA(planted.c_str());
+}
