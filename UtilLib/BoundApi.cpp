@@ -3,9 +3,15 @@
 #include "ApiBinder.h"
 #include "UniqueHandle.h"
 
+#include <cstddef>
+
 BoundApi::BoundApi(const char* exportName, const wchar_t* library) noexcept
     : export_(exportName), library_(library)
 {
+    static_assert(offsetof(BoundApi, function_) == sizeof(CRITICAL_SECTION), "function follows the lock");
+    static_assert(offsetof(BoundApi, module_) == sizeof(CRITICAL_SECTION) + 3 * sizeof(void*), "module");
+    static_assert(offsetof(BoundApi, state_) == sizeof(CRITICAL_SECTION) + 4 * sizeof(void*), "state");
+    static_assert(sizeof(void*) != 4 || sizeof(BoundApi) == 44, "32-bit object size");
     ::InitializeCriticalSection(&lock_);
 }
 

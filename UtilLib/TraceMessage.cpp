@@ -4,6 +4,7 @@
 #include "TraceLog.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cwchar>
 
@@ -63,6 +64,11 @@ int GetTraceOutputMask()
 TraceMessage::TraceMessage(int level, bool toFile, const char* sourceFile, int line)
     : savedMask_(0), eventLog_(nullptr), eventId_(0), level_(level), sourceFile_(sourceFile), line_(line)
 {
+    // The record's layout: 24 bytes in 32-bit builds, pointer-sized fields in 64-bit ones.
+    static_assert(offsetof(TraceMessage, eventLog_) == sizeof(void*), "eventLog follows savedMask");
+    static_assert(offsetof(TraceMessage, eventId_) == 2 * sizeof(void*), "eventId");
+    static_assert(offsetof(TraceMessage, sourceFile_) == 2 * sizeof(void*) + 8, "sourceFile");
+    static_assert(sizeof(void*) != 4 || sizeof(TraceMessage) == 24, "32-bit record size");
     SelectOutputs(toFile);
 }
 

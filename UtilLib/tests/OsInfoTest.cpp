@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -196,4 +197,25 @@ TEST(OsInfo, ThisSystem)
     bool protectedMode = true;
     EXPECT_TRUE(IsIeProtectedMode(&protectedMode));
     EXPECT_FALSE(protectedMode);
+}
+
+TEST(OsInfo, IeProtectedModeTestLeavesIeframeAsItFoundIt)
+{
+    bool protectedMode = true;
+    bool wasLoaded = ::GetModuleHandleW(L"ieframe.dll") != nullptr;
+    EXPECT_TRUE(IsIeProtectedMode(&protectedMode));
+    EXPECT_FALSE(protectedMode);
+    EXPECT_EQ(wasLoaded, ::GetModuleHandleW(L"ieframe.dll") != nullptr) << "loaded for the test, freed again";
+
+    // Already loaded by someone else: used as it is and kept.
+    wchar_t system[MAX_PATH];
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    HMODULE ieframe = ::LoadLibraryW((std::wstring(system) + L"\\ieframe.dll").c_str());
+    if (ieframe == nullptr)
+        GTEST_SKIP() << "no ieframe.dll on this system";
+    protectedMode = true;
+    EXPECT_TRUE(IsIeProtectedMode(&protectedMode));
+    EXPECT_FALSE(protectedMode);
+    EXPECT_EQ(ieframe, ::GetModuleHandleW(L"ieframe.dll"));
+    ::FreeLibrary(ieframe);
 }
