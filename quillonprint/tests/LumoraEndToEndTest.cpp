@@ -24,6 +24,24 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+size_t Occurrences(const std::wstring& text, const std::wstring& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The trace message with its line end, as the program writes it.
+#define EXPECT_TRACE(process, text) \
+    EXPECT_TRUE(WaitForTrace(process, std::wstring(L"QuillonPrint : ") + (text) + L"\r\n", kWait)) \
+        << Narrow(text) << "\nin:\n" << Narrow(TraceOf(process))
+
 // The handle a journal line of a successful start reports.
 std::string HandleOf(const std::string& startLine)
 {
@@ -64,11 +82,18 @@ TEST_F(LumoraEndToEnd, ConnectsTheRoutersPrinterAndRegistersForAutostart)
     ASSERT_TRUE(ReadAutostart(&autostart));
     EXPECT_EQ(QuotedProgramPath(), autostart);
 
-    // A refresh with nothing changed leaves the connection alone.
+    EXPECT_TRACE(process, L"starting up.");
+    EXPECT_TRACE(process, L"set ourselves to launch on startup.");
+    EXPECT_TRACE(process, L"updating state for Printer -- Office Laser.");
+    // 192.168.1.10 as the library gives it, logged as a signed number.
+    EXPECT_TRACE(process, L"VUSB::Init() -- refresh printer (Office Laser) with ip address (167880896).");
+
+    // A refresh with nothing changed leaves the connection alone and logs nothing.
     PostRefresh(listener);
     Settle();
     EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
     EXPECT_TRUE(Calls("QvrlnkEndAutoPrnConnect").empty());
+    EXPECT_EQ(1u, Occurrences(TraceOf(process), L"updating state for Printer"));
     EXPECT_TRUE(IsRunning(process));
 }
 
@@ -111,13 +136,22 @@ TEST_F(LumoraEndToEnd, RenamedPrinterEndsAndStartsTheConnectionAgain)
 TEST_F(LumoraEndToEnd, UnpluggedPrinterEndsTheConnectionUntilItComesBack)
 {
     HWND listener = nullptr;
-    StartConnected(&listener);
+    HANDLE process = StartConnected(&listener);
     std::string first = Calls("QvrlnkStartAutoPrnConnect")[0];
+
+    // A device list that cannot be read is no change: the connection stays.
+    std::vector<std::string> failing = kHomeNetwork;
+    failing.push_back("fail|QvrlnkEnumDevices");
+    SetWorld(failing);
+    PostRefresh(listener);
+    EXPECT_TRACE(process, L"VUSB::StateHasChanged() -- printer refresh failed.");
+    EXPECT_TRUE(Calls("QvrlnkEndAutoPrnConnect").empty());
 
     SetWorld({"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|3|17|42|Keyboard|HID001"});
     PostRefresh(listener);
     ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 1, kWait));
     EXPECT_EQ("QvrlnkEndAutoPrnConnect(" + HandleOf(first) + ") -> 1", Calls("QvrlnkEndAutoPrnConnect")[0]);
+    EXPECT_TRACE(process, L"VUSB::Init() -- printer is not plugged in.");
     PostRefresh(listener);
     Settle();
     EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
@@ -147,8 +181,9 @@ TEST_F(LumoraEndToEnd, FailedStartIsTriedAgainOnALaterRefresh)
     failing.push_back("fail|QvrlnkStartAutoPrnConnect");
     SetWorld(failing);
     HWND listener = nullptr;
-    StartConnected(&listener);
+    HANDLE process = StartConnected(&listener);
     EXPECT_EQ(StartLine("Office Laser") + "0", Calls("QvrlnkStartAutoPrnConnect")[0]);
+    EXPECT_TRACE(process, L"Printer autoconnect failed.");
 
     SetWorld(kHomeNetwork);
     PostRefresh(listener);
@@ -170,6 +205,7 @@ TEST_F(LumoraEndToEnd, LockEndsTheConnectionAndUnlockStartsItAgain)
     PostSessionChange(listener, WTS_SESSION_LOCK);
     ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 1, kWait));
     EXPECT_EQ("QvrlnkEndAutoPrnConnect(" + HandleOf(first) + ") -> 1", Calls("QvrlnkEndAutoPrnConnect")[0]);
+    EXPECT_TRACE(process, L"session disconnect, disabling auto print.");
 
     // While locked a refresh asks the device server nothing.
     size_t asked = Journal().size();
@@ -180,6 +216,7 @@ TEST_F(LumoraEndToEnd, LockEndsTheConnectionAndUnlockStartsItAgain)
     PostSessionChange(listener, WTS_SESSION_UNLOCK);
     ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
     EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[1], StartLine("Office Laser"));
+    EXPECT_TRACE(process, L"session connect, enabling auto print.");
 
     // Remote control changes nothing; remote disconnect and connect count as lock and unlock.
     PostSessionChange(listener, WTS_SESSION_REMOTE_CONTROL);
@@ -224,9 +261,12 @@ TEST_F(LumoraEndToEnd, SecondStartInTheSameSessionExitsAtOnce)
     for (const wchar_t* arguments : {L"", L"other shutdown"}) {
         SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
         int exitCode = 99;
-        ASSERT_TRUE(WaitForExit(StartLumora(arguments), kWait, &exitCode));
+        HANDLE second = StartLumora(arguments);
+        ASSERT_TRUE(WaitForExit(second, kWait, &exitCode));
         EXPECT_EQ(0, exitCode);
         EXPECT_TRUE(IsRunning(first));
+        EXPECT_TRACE(second, L"Another running instance found.");
+        EXPECT_TRACE(second, L"shutting down as another instance is already running.");
     }
     EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
 }
@@ -238,10 +278,13 @@ TEST_F(LumoraEndToEnd, ShutdownEndsTheRunningInstance)
         HANDLE first = StartLumora();
         ASSERT_NE(nullptr, WaitForListener(kWait));
         int exitCode = 99;
-        ASSERT_TRUE(WaitForExit(StartLumora(arguments), kWait + 5000, &exitCode));
+        HANDLE second = StartLumora(arguments);
+        ASSERT_TRUE(WaitForExit(second, kWait + 5000, &exitCode));
         EXPECT_EQ(0, exitCode);
         ASSERT_TRUE(WaitForExit(first, kWait, &exitCode));
         EXPECT_EQ(0, exitCode);
+        EXPECT_TRACE(second, L"shutdown flag detected. Shutting down other instance.");
+        EXPECT_TRACE(second, L"Shutting down other instance.");
     }
     // Ending the program leaves the automatic connection to the library.
     EXPECT_TRUE(Calls("QvrlnkEndAutoPrnConnect").empty());
@@ -252,17 +295,20 @@ TEST_F(LumoraEndToEnd, ShutdownWithoutARunningInstanceAndBadCommandLines)
     struct Case {
         const wchar_t* arguments;
         int exitCode;
+        const wchar_t* trace;
     };
     const Case cases[] = {
-        {L"shutdown", 0},
-        {L"\"unterminated", -1},
-        {L"ok \"unterminated", -1},
+        {L"shutdown", 0, L"shutdown flag detected. Shutting down other instance."},
+        {L"\"unterminated", -1, L"failed to tokenize command line (\"unterminated)."},
+        {L"ok \"unterminated", -1, L"failed to tokenize command line (ok \"unterminated)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
         int exitCode = 99;
-        ASSERT_TRUE(WaitForExit(StartLumora(c.arguments), kWait, &exitCode));
+        HANDLE process = StartLumora(c.arguments);
+        ASSERT_TRUE(WaitForExit(process, kWait, &exitCode));
         EXPECT_EQ(c.exitCode, exitCode);
+        EXPECT_TRACE(process, c.trace);
     }
     // None of them started a session.
     EXPECT_TRUE(Journal().empty());
@@ -295,10 +341,13 @@ TEST_F(LumoraEndToEnd, MissingOrMalformedValuesEndTheProgramAndRemoveAutostart)
         SetPrinterName(L"Office Laser");
         c.spoil();
         int exitCode = 99;
-        ASSERT_TRUE(WaitForExit(StartLumora(), kWait, &exitCode));
+        HANDLE process = StartLumora();
+        ASSERT_TRUE(WaitForExit(process, kWait, &exitCode));
         EXPECT_EQ(0, exitCode);
         std::wstring autostart;
         EXPECT_FALSE(ReadAutostart(&autostart));
+        EXPECT_TRACE(process, L"RegKeys not found.");
+        EXPECT_TRACE(process, L"set ourselves to not launch on startup.");
     }
     EXPECT_TRUE(Calls("QvrlnkStartAutoPrnConnect").empty());
 }
@@ -326,7 +375,7 @@ TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsTher
     HWND listener = WaitForListener(kWait);
     ASSERT_NE(nullptr, listener);
     PostRefresh(listener);
-    Settle();
+    EXPECT_TRACE(process, L"VUSB::Init() -- printer refresh failed.");
     EXPECT_TRUE(IsRunning(process));
     EXPECT_TRUE(Journal().empty());
 

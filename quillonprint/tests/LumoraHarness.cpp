@@ -83,7 +83,8 @@ void LumoraHarness::SetUp()
 
 void LumoraHarness::TearDown()
 {
-    for (HANDLE process : m_processes) {
+    for (const auto& traced : m_processes) {
+        HANDLE process = traced->Handle();
         if (IsRunning(process)) {
             if (HWND listener = FindWindowW(L"Quillon Print - Event Listener Window", nullptr))
                 PostMessageW(listener, WM_CLOSE, 0, 0);
@@ -91,7 +92,6 @@ void LumoraHarness::TearDown()
                 TerminateProcess(process, 99);
             WaitForSingleObject(process, 5000);
         }
-        CloseHandle(process);
     }
     m_processes.clear();
     for (const auto& saved : m_saved)
@@ -109,17 +109,33 @@ HANDLE LumoraHarness::StartLumora(const std::wstring& arguments)
     std::wstring commandLine = QuotedProgramPath();
     if (!arguments.empty())
         commandLine += L" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(m_exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(),
-                        &startup, &info)) {
+    auto process = TracedProcess::Start(m_exe, commandLine, m_folder);
+    if (!process) {
         ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
         return nullptr;
     }
-    CloseHandle(info.hThread);
-    m_processes.push_back(info.hProcess);
-    return info.hProcess;
+    m_processes.push_back(std::move(process));
+    return m_processes.back()->Handle();
+}
+
+std::wstring LumoraHarness::TraceOf(HANDLE process) const
+{
+    for (const auto& traced : m_processes)
+        if (traced->Handle() == process)
+            return traced->Trace();
+    return std::wstring();
+}
+
+bool LumoraHarness::WaitForTrace(HANDLE process, const std::wstring& text, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (TraceOf(process).find(text) != std::wstring::npos)
+            return true;
+        if (GetTickCount() - start > ms)
+            return false;
+        Sleep(25);
+    }
 }
 
 bool LumoraHarness::WaitForExit(HANDLE process, DWORD ms, int* exitCode)

@@ -8,10 +8,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "TracedProcess.h"
 
 struct SavedRegistryValue {
     HKEY root;
@@ -36,6 +39,9 @@ protected:
     bool WaitForExit(HANDLE process, DWORD ms, int* exitCode);
     HWND WaitForListener(DWORD ms);
     bool IsRunning(HANDLE process);
+    // The trace messages the program sent to the debugger so far.
+    std::wstring TraceOf(HANDLE process) const;
+    bool WaitForTrace(HANDLE process, const std::wstring& text, DWORD ms);
 
     void SetWorld(const std::vector<std::string>& lines);
     std::vector<std::string> Journal() const;
@@ -64,7 +70,7 @@ protected:
 
 private:
     std::vector<SavedRegistryValue> m_saved;
-    std::vector<HANDLE> m_processes;
+    std::vector<std::unique_ptr<TracedProcess>> m_processes;
 };
 
 // The home network of most tests: a neighbour's server first, then the
