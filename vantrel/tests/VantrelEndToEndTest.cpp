@@ -264,6 +264,7 @@ TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
     EXPECT_TRUE(FileExists(p.DriversFile()));
     EXPECT_TRUE(FileExists(p.InfFile()));
+    EXPECT_TRUE(FileExists(p.PnfFile()));
     EXPECT_TRUE(HklmKeyExists("Software\\" + p.driverName + "\\AppA"));
 
     // A second install finds the node and only updates its driver.
