@@ -495,6 +495,7 @@ struct COvXmlSerializer::Impl {
             XmlElementFrame& f = PushFrame(XmlFrameValue, XmlValueElement, topOwner, nullptr, name, uri,
                                            row->fieldId, nullptr, currentField);
             f.accessor = accessor;
+            f.row = row;
             break;
         }
         case XmlStructure:
@@ -578,6 +579,14 @@ struct COvXmlSerializer::Impl {
         if (top && ending == top->depth) {
             PopElemScope(name.c_str());
             ClearRow();
+            // Inside a list the list's row stays current for the next item.
+            if (XmlElementFrame* list = Top()) {
+                if (list->kind == XmlFrameValue && list->row) {
+                    currentRow = list->row;
+                    currentField = list->field;
+                    currentRowDepth = list->depth;
+                }
+            }
         }
     }
 

@@ -57,6 +57,7 @@ struct XmlElementFrame {
     void* field;              // collection frames: the collection
     HRESULT status;
     std::unique_ptr<XmlMapChain> ownChain; // structure frames
+    const XmlFieldMapEntry* row;           // value frames: their row, current again after an item
     bool collection;
 };
 

@@ -8,6 +8,8 @@
 #include "RuntimeCfg.h"
 #include "UtilLibHostHooks.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cwchar>
 
@@ -59,6 +61,14 @@ void RecordConfigChildStage(const wchar_t* stage) {
 }
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wcscmp(argv[1], L"--parse") == 0) {
+        // What the reader traces for a file that does not parse.
+        RuntimeCfg cfg;
+        OutputDebugStringW(L"<begin>");
+        HRESULT hr = cfg.ReadFile(argv[2]);
+        OutputDebugStringW(L"<end>");
+        return static_cast<int>(hr);
+    }
     std::wprintf(L"order");
     for (int i = 0; i < g_stageCount; ++i) std::wprintf(L" %ls:%d", g_stages[i], g_loadedAt[i]);
     std::wprintf(L"\nloaded %d\n", IsConfigLoaded() ? 1 : 0);

@@ -113,3 +113,44 @@ TEST(ConfigProcess, VozadeReadsNoConfiguration) {
 }
 
 } // namespace
+
+#include "DebuggerCapture.h"
+
+namespace {
+
+TEST(ConfigProcess, ParseFailuresAreTraced) {
+    TempFolder dir;
+    struct Case {
+        std::string xml;
+        HRESULT hr;
+        std::wstring trace;
+    };
+    const Case cases[] = {
+        {"", E_FAIL,
+         L"COvXmlSerializer::_DeserializeMapFromFile()\r\n\tParser HRESULT 0x80004005\r\n"
+         L"\tXML error at line 1, no element found\r\n"},
+        {"<configuration>\n<diagnostics>\n</configuration>", E_FAIL,
+         L"COvXmlSerializer::_DeserializeMapFromFile()\r\n\tParser HRESULT 0x80004005\r\n"
+         L"\tXML error at line 3, mismatched tag\r\n"},
+        // A file that parses traces nothing.
+        {"<configuration><diagnostics><switches><switch name=\"a\"><x/></switch></switches></diagnostics>"
+         "</configuration>",
+         S_OK, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        std::wstring file = dir.Write(L"bad.xml", c.xml);
+        DebuggerCapture capture = RunUnderDebugger(ChildProgram(), L"--parse \"" + file + L"\"", 60000);
+        ASSERT_TRUE(capture.finished);
+        EXPECT_EQ(static_cast<DWORD>(c.hr), capture.exitCode);
+        std::vector<std::wstring> lines = MarkedStrings(capture);
+        if (c.trace.empty()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(1u, lines.size());
+            EXPECT_EQ(c.trace, lines[0]);
+        }
+    }
+}
+
+} // namespace

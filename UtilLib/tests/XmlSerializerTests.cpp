@@ -509,3 +509,101 @@ TEST(XmlSerializer, ReaderIsReusable) {
 }
 
 } // namespace
+
+namespace {
+
+// A value accessor that keeps what it is given, for lists of values and of
+// structures.
+class Collector : public IXmlValueAccessor {
+public:
+    std::vector<std::pair<std::wstring, int32_t>> values;
+    std::vector<std::pair<std::wstring, Point>> points;
+    int live = 0;
+    HRESULT CreateValueHolder(void** holder, int32_t* size) override {
+        *holder = new int32_t(0);
+        *size = 4;
+        ++live;
+        return S_OK;
+    }
+    HRESULT StoreValue(const wchar_t* name, void* value) override {
+        if (structures)
+            points.emplace_back(name, *static_cast<Point*>(value));
+        else
+            values.emplace_back(name, *static_cast<int32_t*>(value));
+        return S_OK;
+    }
+    void ReleaseValue(void* value) override {
+        if (structures)
+            delete static_cast<Point*>(value);
+        else
+            delete static_cast<int32_t*>(value);
+        --live;
+    }
+    HRESULT CreateItem(void** item, const XmlMapNode** node) override {
+        *item = new Point{};
+        *node = &kPointNode;
+        ++live;
+        return S_OK;
+    }
+    bool structures = false;
+};
+
+class Lists : public IOvXmlSerialize {
+public:
+    Collector numbersCollector, pointsCollector;
+    IXmlValueAccessor* numbers = &numbersCollector;
+    IXmlValueAccessor* points = &pointsCollector;
+    IXmlValueAccessor* broken = &numbersCollector;
+
+    Lists() { pointsCollector.structures = true; }
+
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override {
+        static XmlFieldMapEntry children[4];
+        static const XmlMapNode node = {L"lists", kNoRows, children};
+        static bool done = false;
+        CompleteMapOnce(done,
+                        [](void* p) {
+                            auto* s = static_cast<Lists*>(p);
+                            children[0] = XmlRow(XmlValueElement, L"numbers", OffsetIn(s, &s->numbers),
+                                                 sizeof(void*), {}, -1, nullptr, XmlSigned);
+                            children[1] = XmlRow(XmlValueElement, L"points", OffsetIn(s, &s->points),
+                                                 sizeof(void*), {}, -1, nullptr, XmlStructure);
+                            children[2] = XmlRow(XmlValueElement, L"broken", OffsetIn(s, &s->broken),
+                                                 sizeof(void*), {}, -1, nullptr, XmlEmbeddedObject);
+                            children[3] = XmlMapEnd();
+                        },
+                        this);
+        return ChainFor(alternate, parent, &node);
+    }
+};
+
+TEST(XmlSerializer, ValueAccessorLists) {
+    TempFolder dir;
+    Lists lists;
+    COvXmlSerializer reader(nullptr, XmlReaderDefault);
+    void* object = &lists;
+    ASSERT_EQ(S_OK, reader.DeserializeMapFromFile(
+                        dir.Write(L"lists.xml", "<lists><numbers><a>1</a><b>-2</b><a>3</a></numbers>"
+                                                "<points><point x=\"4\"><label>p</label></point><point x=\"5\"/>"
+                                                "</points></lists>")
+                            .c_str(),
+                        false, &object, nullptr));
+    ASSERT_EQ(3u, lists.numbersCollector.values.size());
+    EXPECT_EQ(L"b", lists.numbersCollector.values[1].first);
+    EXPECT_EQ(-2, lists.numbersCollector.values[1].second);
+    EXPECT_EQ(3, lists.numbersCollector.values[2].second);
+    ASSERT_EQ(2u, lists.pointsCollector.points.size());
+    EXPECT_EQ(4, lists.pointsCollector.points[0].second.x);
+    EXPECT_STREQ(L"p", lists.pointsCollector.points[0].second.label);
+    EXPECT_EQ(5, lists.pointsCollector.points[1].second.x);
+    EXPECT_EQ(0, lists.numbersCollector.live);
+    EXPECT_EQ(0, lists.pointsCollector.live);
+
+    // A value row whose element type is structural is refused.
+    void* again = &lists;
+    EXPECT_EQ(E_INVALIDARG, reader.DeserializeMapFromFile(
+                                dir.Write(L"broken.xml", "<lists><broken><x>1</x></broken></lists>").c_str(), false,
+                                &again, nullptr));
+}
+
+} // namespace
