@@ -1,7 +1,9 @@
 // Child program of the trace tests: writes trace records for one scenario
 // while the test reads what reaches the debugger.
-#include "TestHostHooks.h"
+#include "RuntimeCfg.h"
+#include "TraceCallSite.h"
 #include "TraceMessage.h"
+#include "UtilLibHostHooks.h"
 
 #include <windows.h>
 
@@ -9,6 +11,18 @@
 #include <string>
 
 namespace {
+
+// Whatever config.xml says: GlobalTrace admits warnings, the child's own
+// switch info; "QuietTrace" keeps its declared 0.
+HRESULT ChildOverrides(RuntimeCfg*, RuntimeCfg* next)
+{
+    SetSwitchValue(next->GetDiagnostics(), L"GlobalTrace", TraceLevelWarning, SwitchKindInt);
+    SetSwitchValue(next->GetDiagnostics(), L"ChildTrace", TraceLevelInfo, SwitchKindInt);
+    return S_OK;
+}
+
+ConfigSwitch g_childTrace = DeclareTraceSwitch(L"ChildTrace");
+ConfigSwitch g_quietTrace = DeclareTraceSwitch(L"QuietTrace");
 
 void Print(int level, const wchar_t* format, const wchar_t* argument)
 {
@@ -71,10 +85,26 @@ int RunScenario(const wchar_t* name)
             ::DeregisterEventSource(source);
         return 0;
     }
+    if (std::wcscmp(name, L"callsite") == 0) {
+        for (int level = TraceLevelError; level <= TraceLevelVerbose; ++level) {
+            UTIL_TRACE(g_childTrace, level, L"child %d\r\n", level);
+            UTIL_TRACE(g_quietTrace, level, L"quiet %d\r\n", level);
+        }
+        // Nothing is formatted for a message that is not admitted.
+        int formatted = 0;
+        auto count = [&formatted] { return ++formatted; };
+        UTIL_TRACE(g_quietTrace, TraceLevelVerbose, L"never %d\r\n", count());
+        UTIL_TRACE(g_childTrace, TraceLevelInfo, L"formatted %d\r\n", count());
+        // Between records the mask is what applying the configuration left: debugger only.
+        ::OutputDebugStringW(GetTraceOutputMask() == TraceOutputDebugger ? L"mask 2" : L"mask other");
+        return 0;
+    }
     return 2;
 }
 
 } // namespace
+
+const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -177,6 +177,15 @@ TEST(TraceOutputs, EventSourceRecordsStillReachTheDebugger)
     EXPECT_EQ((Strings{L"event level 1\r\n", L"event level 4\r\n"}), RunTraceChild(L"eventsource"));
 }
 
+TEST(TraceOutputs, CallSitesFollowGlobalTraceThenTheModuleSwitch)
+{
+    // GlobalTrace 2 admits errors and warnings everywhere; the module switch at
+    // 3 adds info; verbose passes neither.
+    EXPECT_EQ((Strings{L"child 1\r\n", L"quiet 1\r\n", L"child 2\r\n", L"quiet 2\r\n", L"child 3\r\n",
+                       L"formatted 1\r\n", L"mask 2"}),
+              RunTraceChild(L"callsite"));
+}
+
 TEST(TraceEventLog, LevelsMapToEventTypes)
 {
     EXPECT_EQ(EVENTLOG_ERROR_TYPE, EventTypeForTraceLevel(1));
