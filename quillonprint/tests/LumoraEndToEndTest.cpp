@@ -2,6 +2,7 @@
 // device server was asked to do (the stand-in's journal), the registry and the
 // exit codes. Wine sends no session notifications; the tests post them.
 #include <windows.h>
+#include <tlhelp32.h>
 #include <wtsapi32.h>
 
 #include <algorithm>
@@ -383,6 +384,45 @@ TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsTher
     PostRefresh(listener);
     ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 1, kWait));
     EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[0], StartLine("Office Laser"));
+}
+
+}  // namespace
+
+namespace {
+
+// Suspends every thread of the process, as a hung program looks from outside.
+void SuspendAllThreads(DWORD processId)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, snapshot);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != processId)
+            continue;
+        if (HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            SuspendThread(thread);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+TEST_F(LumoraEndToEnd, InstanceThatWillNotCloseIsTerminatedAfterThirtySeconds)
+{
+    HWND listener = nullptr;
+    HANDLE first = StartConnected(&listener);
+    SuspendAllThreads(GetProcessId(first));
+
+    DWORD started = GetTickCount();
+    HANDLE second = StartLumora(L"shutdown");
+    int exitCode = 99;
+    ASSERT_TRUE(WaitForExit(second, 45000, &exitCode));
+    EXPECT_EQ(0, exitCode);
+    EXPECT_GE(GetTickCount() - started, 29000u);
+    ASSERT_TRUE(WaitForExit(first, 5000, &exitCode));
+    EXPECT_EQ(0, exitCode);
+    EXPECT_TRACE(second, L"Other instance would not shut down.");
 }
 
 }  // namespace
