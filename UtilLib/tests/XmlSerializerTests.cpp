@@ -607,3 +607,23 @@ TEST(XmlSerializer, ValueAccessorLists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(XmlSerializer, UnmatchedTextGoesToTheOwnerWhenAsked) {
+    TempFolder dir;
+    std::wstring path = dir.Write(L"u.xml", "<root><unknown>free text</unknown><text>t</text></root>");
+    {
+        Root root;
+        ASSERT_EQ(S_OK, Read(path, root, XmlReaderCollectUnmatchedText));
+        EXPECT_EQ(L"free text", root.collected);
+        EXPECT_EQ(L"t", root.text);
+    }
+    {
+        Root root;
+        ASSERT_EQ(S_OK, Read(path, root));
+        EXPECT_EQ(L"", root.collected);
+    }
+}
+
+} // namespace
