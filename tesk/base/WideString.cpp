@@ -530,9 +530,13 @@ bool WideString::Replace(const wchar_t* search, const wchar_t* replacement)
         return false;
     }
     // The result is built separately, so a search or replacement text that lies
-    // inside this string stays readable until the swap.
+    // inside this string stays readable until the swap. Its block grows as any
+    // other edit of this string would, so later appends stay amortised.
+    const int32_t capacity = GetCapacity();
+    const int64_t target =
+        newLength > capacity ? std::max<int64_t>(2 * static_cast<int64_t>(capacity), newLength) : capacity;
     WideString result;
-    if (!result.Reserve(std::max<int32_t>(static_cast<int32_t>(newLength), 1)))
+    if (!result.Reserve(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(target, 1), kMaxUnits))))
         return false;
     int32_t at = 0;
     for (int32_t found; (found = StrFind(m_text + at, search)) >= 0; at += found + searchLength) {

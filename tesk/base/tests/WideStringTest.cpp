@@ -299,6 +299,20 @@ TEST(WideString, Replace)
     }
 }
 
+TEST(WideString, ReplaceGrowsLikeAnyOtherEdit)
+{
+    WideString s = Make(L"0123456789abcdef"); // a full 16-unit block
+    ASSERT_TRUE(s.Replace(L"f", L"fg"));
+    EXPECT_EQ(L"0123456789abcdefg", Text(s));
+    EXPECT_EQ(32, s.GetCapacity()); // doubled, not just the 17 units needed
+
+    WideString roomy = Make(L"a-b-c");
+    ASSERT_TRUE(roomy.Reserve(64));
+    ASSERT_TRUE(roomy.Replace(L"-", nullptr));
+    EXPECT_EQ(L"abc", Text(roomy));
+    EXPECT_EQ(64, roomy.GetCapacity()); // a shorter result keeps the block's room
+}
+
 TEST(WideString, ReplaceWithOwnText)
 {
     WideString s = Make(L"ab-ab");
@@ -373,6 +387,21 @@ TEST(WideString, FormatInteger)
         SCOPED_TRACE(c.value);
         WideString s;
         ASSERT_TRUE(s.FormatInteger(c.grouped, kEnglish, c.value));
+        EXPECT_EQ(c.expected, Text(s));
+    }
+}
+
+TEST(WideString, FormatIntegerTakesGroupingAndSeparatorFromTheLocale)
+{
+    struct Case { LCID locale; const wchar_t* expected; };
+    const Case cases[] = {
+        {0x439, L"-12,34,567"}, // Hindi groups "3;2;0": three digits, then pairs
+        {0x407, L"-1.234.567"}, // German separates thousands with "."
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        WideString s;
+        ASSERT_TRUE(s.FormatInteger(true, c.locale, -1234567));
         EXPECT_EQ(c.expected, Text(s));
     }
 }
