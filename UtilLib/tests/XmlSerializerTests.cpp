@@ -627,3 +627,37 @@ TEST(XmlSerializer, UnmatchedTextGoesToTheOwnerWhenAsked) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris) {
+    TempFolder dir;
+    std::wstring path = dir.Write(
+        L"tns.xml", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                    "<t:root xmlns:t=\"urn:test\" n=\"6\"><t:text>in</t:text></t:root></s:Body></s:Envelope>");
+    {
+        Root root;
+        COvXmlSerializer reader(nullptr, XmlReaderSoapTargetNamespace);
+        reader.SetTargetNamespace(L"urn:other urn:test");
+        void* object = &root;
+        ASSERT_EQ(S_OK, reader.DeserializeMapFromFile(path.c_str(), false, &object, nullptr));
+        EXPECT_EQ(6, root.number);
+        EXPECT_EQ(L"in", root.text);
+    }
+    {
+        // Outside the target namespace the URI stays part of the name.
+        Root root;
+        COvXmlSerializer reader(nullptr, XmlReaderSoapTargetNamespace);
+        void* object = &root;
+        EXPECT_EQ(E_UNEXPECTED, reader.DeserializeMapFromFile(path.c_str(), false, &object, nullptr));
+        EXPECT_EQ(0, root.number);
+    }
+    {
+        // The SOAP 1.1 mode uses local names for other namespaces.
+        Root root;
+        ASSERT_EQ(S_OK, Read(path, root, XmlReaderSoap));
+        EXPECT_EQ(L"in", root.text);
+    }
+}
+
+} // namespace
