@@ -14,7 +14,8 @@
 
 #include <cwchar>
 
-const wchar_t kTraceLogMutexSddl[] = L"D:(A;;0x100001;;;WD)(A;;GA;;;SY)(A;;GA;;;BA)";
+// Rights spelled out: Wine keeps generic rights in an object's list unmapped.
+const wchar_t kTraceLogMutexSddl[] = L"D:(A;;0x100001;;;WD)(A;;0x1f0001;;;SY)(A;;0x1f0001;;;BA)";
 
 namespace {
 
@@ -275,7 +276,7 @@ HRESULT TraceLog::WriteHeader()
         version[0] = L'\0';
     const OsInfo& os = GetOsInfo();
     wchar_t header[512];
-    const int length = std::swprintf(
+    const int length = _snwprintf(
         header, 512,
         L"%s log file. Product version [%s]. Build type [%s]. OS version %d.%d.%d (SP %d.%d), IE version %d.%d.\r\n",
         L"Tarnell Systems", version, L"ship", int(os.major), int(os.minor), int(os.build), int(os.servicePackMajor),
@@ -350,10 +351,10 @@ bool TraceLog::WriteLine(const wchar_t* text, size_t length)
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     wchar_t stamp[32];
-    const int stampLength = std::swprintf(stamp, 32, L"%02d/%02d/%02d %02d:%02d:%02d", int(now.wMonth), int(now.wDay),
+    const int stampLength = _snwprintf(stamp, 32, L"%02d/%02d/%02d %02d:%02d:%02d", int(now.wMonth), int(now.wDay),
                                           int(now.wYear % 100), int(now.wHour), int(now.wMinute), int(now.wSecond));
     wchar_t thread[24];
-    const int threadLength = std::swprintf(thread, 24, L" [%d] ", int(::GetCurrentThreadId()));
+    const int threadLength = _snwprintf(thread, 24, L" [%d] ", int(::GetCurrentThreadId()));
     bool written = true;
     if (stampLength > 0)
         written = SUCCEEDED(WritePiece(stamp, DWORD(stampLength) * sizeof(wchar_t), true)) && written;

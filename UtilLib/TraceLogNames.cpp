@@ -11,12 +11,12 @@ namespace {
 
 constexpr HRESULT kNameTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 
-// swprintf that refuses to cut: the whole text and its terminator must fit.
+// The runtime's wide printf (%s takes wide text) that refuses to cut: the whole text and its terminator must fit.
 template <class... Args>
 HRESULT FormatWhole(size_t units, std::wstring* out, const wchar_t* format, Args... args)
 {
     std::wstring buffer(units, L'\0');
-    const int written = std::swprintf(&buffer[0], units, format, args...);
+    const int written = _snwprintf(&buffer[0], units, format, args...);
     if (written < 0 || static_cast<size_t>(written) >= units)
         return kNameTooLong;
     buffer.resize(static_cast<size_t>(written));

@@ -19,22 +19,9 @@ ULONGLONG AuthorityValue(const SID_IDENTIFIER_AUTHORITY& authority)
 
 } // namespace
 
-sid::sid() = default;
-
-sid::sid(ULONGLONG authority, DWORD count, DWORD sub0, DWORD sub1, DWORD sub2, DWORD sub3, DWORD sub4,
-         DWORD sub5, DWORD sub6, DWORD sub7)
+void sid::RaiseTooManySubAuths()
 {
-    if (count > MaxBuiltSubAuthorities)
-        TRUSEC_RAISE(errTooManySubAuths, L"sid::sid(): more than 8 subauthorities requested");
-    for (int i = 5; i >= 0; --i)
-    {
-        authority_.Value[i] = static_cast<BYTE>(authority & 0xFF);
-        authority >>= 8;
-    }
-    const DWORD values[MaxBuiltSubAuthorities] = {sub0, sub1, sub2, sub3, sub4, sub5, sub6, sub7};
-    std::copy(values, values + count, subAuthorities_);
-    subAuthorityCount_ = count;
-    valid_ = true;
+    TRUSEC_RAISE(errTooManySubAuths, L"sid::sid(): more than 8 subauthorities requested");
 }
 
 sid::sid(const sid& other)
@@ -193,8 +180,7 @@ bool sid::operator<(const sid& other) const
                                         other.subAuthorities_, other.subAuthorities_ + subAuthorityCount_);
 }
 
-// Constants. All of them live in this one translation unit, so their
-// construction order is their order here.
+// Constants, initialised at compile time.
 const sid NoSid;
 const sid sidNull(0, 1, 0);
 const sid sidWorld(1, 1, 0);

@@ -14,11 +14,23 @@ public:
     static constexpr DWORD MaxSubAuthorities = SID_MAX_SUB_AUTHORITIES; // 15
     static constexpr DWORD MaxBuiltSubAuthorities = 8;
 
-    sid();
+    constexpr sid() = default;
     // The low 48 bits of authority are the identifier authority. count is at
     // most 8 (more raises errTooManySubAuths: only eight values can be given).
-    sid(ULONGLONG authority, DWORD count, DWORD sub0 = 0, DWORD sub1 = 0, DWORD sub2 = 0,
-        DWORD sub3 = 0, DWORD sub4 = 0, DWORD sub5 = 0, DWORD sub6 = 0, DWORD sub7 = 0);
+    // constexpr, so the constant identifiers are valid before any dynamic
+    // initialiser runs, whatever the order of the program's globals.
+    constexpr sid(ULONGLONG authority, DWORD count, DWORD sub0 = 0, DWORD sub1 = 0, DWORD sub2 = 0,
+                  DWORD sub3 = 0, DWORD sub4 = 0, DWORD sub5 = 0, DWORD sub6 = 0, DWORD sub7 = 0)
+        : valid_(count <= MaxBuiltSubAuthorities),
+          authority_{{BYTE(authority >> 40), BYTE(authority >> 32), BYTE(authority >> 24), BYTE(authority >> 16),
+                      BYTE(authority >> 8), BYTE(authority)}},
+          subAuthorityCount_(count <= MaxBuiltSubAuthorities ? count : 0),
+          subAuthorities_{count > 0 ? sub0 : 0, count > 1 ? sub1 : 0, count > 2 ? sub2 : 0, count > 3 ? sub3 : 0,
+                          count > 4 ? sub4 : 0, count > 5 ? sub5 : 0, count > 6 ? sub6 : 0, count > 7 ? sub7 : 0}
+    {
+        if (count > MaxBuiltSubAuthorities)
+            RaiseTooManySubAuths();
+    }
     sid(const sid& other);
     sid& operator=(const sid& other);
     // Reads a Windows SID; raises errInvalidSid or errTooManySubAuths.
@@ -40,6 +52,7 @@ public:
     bool operator<(const sid& other) const;
 
 private:
+    [[noreturn]] static void RaiseTooManySubAuths();
     void Clear();
     bool SameValue(const sid& other) const;
 

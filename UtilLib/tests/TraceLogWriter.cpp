@@ -1,0 +1,157 @@
+// Child program of the trace log tests: one process of a program whose log
+// the test examines. The first argument names the program's log (the base
+// name), the second the scenario.
+#include "TraceLogTestHooks.h"
+#include "TraceLog.h"
+#include "TraceMessage.h"
+#include "UniqueHandle.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool OpenLog()
+{
+    return true;
+}
+
+// The log is named after the first argument, so tests running side by side
+// each have a log, mutexes and registry limits of their own.
+bool NameLogAfterArgument(wchar_t* baseName, size_t capacity)
+{
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (arguments == nullptr)
+        return false;
+    if (count > 1)
+        ::lstrcpynW(baseName, arguments[1], int(capacity));
+    ::LocalFree(arguments);
+    return true;
+}
+
+void Signal(const wchar_t* name)
+{
+    UniqueKernelHandle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE, name));
+    ::SetEvent(event.get());
+}
+
+void WaitFor(const wchar_t* name)
+{
+    UniqueKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name));
+    ::WaitForSingleObject(event.get(), 30000);
+}
+
+// Lines "<tag>-t<thread>-l<line> ..." from several threads; the tags of the
+// lines that did not reach the file go to the result file.
+int WriteLines(const std::wstring& tag, int threads, int lines, const wchar_t* resultPath)
+{
+    std::vector<std::vector<std::wstring>> dropped(static_cast<size_t>(threads));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+    {
+        workers.emplace_back([&, t] {
+            for (int l = 0; l < lines; ++l)
+            {
+                wchar_t text[160];
+                const int length = _snwprintf(text, 160, L"%s-t%d-l%d %s\r\n", tag.c_str(), t, l,
+                                                 L"the quick brown fox jumps over the lazy dog");
+                if (!TraceLogWriteLine(text, size_t(length)))
+                    dropped[size_t(t)].push_back(std::wstring(text, size_t(length) - 2));
+            }
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    int droppedCount = 0;
+    FILE* result = resultPath ? _wfopen(resultPath, L"w") : nullptr;
+    for (const auto& list : dropped)
+    {
+        for (const auto& line : list)
+        {
+            ++droppedCount;
+            if (result)
+            {
+                std::fputws(line.c_str(), result);
+                std::fputws(L"\n", result);
+            }
+        }
+    }
+    if (result)
+        std::fclose(result);
+    return droppedCount;
+}
+
+int RunScenario(int count, wchar_t** arguments)
+{
+    const std::wstring scenario = arguments[2];
+    TraceLog& log = GetTraceLog();
+    if (scenario == L"state")
+        return (log.IsOpen() ? 1 : 0) | (log.IsFirstOpener() ? 2 : 0);
+    if (!log.IsOpen())
+        return 100;
+    if (scenario == L"lines" && count >= 6)
+        return WriteLines(arguments[3], _wtoi(arguments[4]), _wtoi(arguments[5]), count > 6 ? arguments[6] : nullptr);
+    if (scenario == L"hold" && count >= 5)
+    {
+        // Holds the line lock for a while, as a slow writer would.
+        if (!log.AcquireWriteLock())
+            return 101;
+        Signal(arguments[4]);
+        ::Sleep(DWORD(_wtoi(arguments[3])));
+        log.ReleaseWriteLock();
+        return 0;
+    }
+    if (scenario == L"die" && count >= 4)
+    {
+        // Dies holding the write lock: the mutex is left abandoned.
+        if (!log.AcquireWriteLock())
+            return 101;
+        const wchar_t partial[] = L"partial line of a writer that died";
+        log.WritePiece(partial, sizeof(partial) - sizeof(wchar_t), true);
+        Signal(arguments[3]);
+        ::TerminateProcess(::GetCurrentProcess(), 9);
+        return 102;
+    }
+    if (scenario == L"wait" && count >= 7)
+    {
+        // Keeps the log open until told to write its lines and end.
+        Signal(arguments[3]);
+        WaitFor(arguments[4]);
+        return WriteLines(arguments[5], 1, _wtoi(arguments[6]), nullptr);
+    }
+    if (scenario == L"trace" && count >= 4)
+    {
+        // With two event names: says it is ready, then waits before tracing.
+        if (count >= 6)
+        {
+            Signal(arguments[4]);
+            WaitFor(arguments[5]);
+        }
+        ::OutputDebugStringW(L"<begin>");
+        {
+            TraceMessage record(TraceLevelInfo, true, __FILE__, __LINE__);
+            record.Print(L"%s\r\n", arguments[3]);
+        }
+        ::OutputDebugStringW(L"<end>");
+        return 0;
+    }
+    return 200;
+}
+
+} // namespace
+
+const UtilLibHostHooks g_utilLibHostHooks = {AppendTraceLogTestProductFolder, OpenLog, NameLogAfterArgument, nullptr};
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3)
+        return 1;
+    return RunScenario(argc, argv);
+}
