@@ -43,7 +43,9 @@ bool TraceLevelFromName(const wchar_t* name, int* level)
     if (name == nullptr)
         return false;
     for (int i = TraceLevelOff; i <= TraceLevelVerbose; ++i) {
-        if (::lstrcmpiW(name, kLevelNames[i]) == 0) {
+        // Ordinal: a linguistic comparison ignores characters such as a soft
+        // hyphen, so a longer text could pass for a level name.
+        if (::CompareStringOrdinal(name, -1, kLevelNames[i], -1, TRUE) == CSTR_EQUAL) {
             *level = i;
             return true;
         }

@@ -42,6 +42,12 @@ TEST(TraceLevels, NamesInOrderAndBack)
     EXPECT_FALSE(TraceLevelFromName(L"information", &parsed));
     EXPECT_FALSE(TraceLevelFromName(L"inf", &parsed));
     EXPECT_FALSE(TraceLevelFromName(nullptr, &parsed));
+    // Exact length: characters that a linguistic comparison ignores still count.
+    for (const wchar_t* longer : {L"in\u00ADfo", L"\uFEFFinfo", L"info\u200B", L"off\u00AD"}) {
+        parsed = -1;
+        EXPECT_FALSE(TraceLevelFromName(longer, &parsed)) << static_cast<int>(longer[0]);
+        EXPECT_EQ(-1, parsed);
+    }
 }
 
 TEST(TraceCallSite, LevelMatrix)
