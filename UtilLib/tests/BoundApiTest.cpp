@@ -90,6 +90,27 @@ TEST(BoundApi, AbsentLibraryIsRetriedUntilItAppears)
     EXPECT_EQ(42, function());
 }
 
+TEST(BoundApi, LibraryInAFolderNotMadeYetIsRetried)
+{
+    // A missing folder on the way counts as a missing library, not as a final failure.
+    FixtureCopy copy(L"bound_laterfolder.dll");
+    std::wstring folder = copy.Folder() + L"notyet\\";
+    std::wstring path = folder + L"bound_laterfolder.dll";
+    BoundApi api("FixtureAnswer", path.c_str());
+    FixtureFunction* function = nullptr;
+    EXPECT_EQ(S_FALSE, api.Resolve(&function));
+    EXPECT_EQ(nullptr, function);
+
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(::CopyFileW(FixturePath().c_str(), path.c_str(), FALSE));
+    EXPECT_EQ(S_OK, api.Resolve(&function));
+    ASSERT_NE(nullptr, function);
+    EXPECT_EQ(42, function());
+    EXPECT_EQ(S_OK, api.Unload());
+    ::DeleteFileW(path.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
 TEST(BoundApi, MissingExportKeepsTheModuleAndRetriesOnlyTheLookup)
 {
     FixtureCopy copy(L"bound_noexport.dll");
