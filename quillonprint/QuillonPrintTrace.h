@@ -1,20 +1,14 @@
 #pragma once
 
-// Trace call sites of the printer manager. A message is written when
-// "GlobalTrace" or, failing that, "QuillonPrintTrace" admits its level; only
-// then is a record built and the text formatted.
+// Trace call sites of the printer manager: "GlobalTrace" or, failing that,
+// "QuillonPrintTrace" must admit the level; only then is a record built and
+// the text formatted.
 
-#include "TraceMessage.h"
+#include "TraceCallSite.h"
 
-bool QuillonPrintTraceAdmits(int level);
+// The printer manager's own switch, the first declared in the process: its
+// declaration loads config.xml.
+extern ConfigSwitch g_quillonPrintTrace;
 
-#define QP_TRACE(level, ...)                                             \
-    do {                                                                 \
-        if (QuillonPrintTraceAdmits(level)) {                            \
-            TraceMessage qpTraceRecord_(level, true, __FILE__, __LINE__); \
-            qpTraceRecord_.Print(__VA_ARGS__);                           \
-        }                                                                \
-    } while (0)
-
-#define QP_TRACE_ERROR(...) QP_TRACE(TraceLevelError, __VA_ARGS__)
-#define QP_TRACE_INFO(...) QP_TRACE(TraceLevelInfo, __VA_ARGS__)
+#define QP_TRACE_ERROR(...) UTIL_TRACE(g_quillonPrintTrace, TraceLevelError, __VA_ARGS__)
+#define QP_TRACE_INFO(...) UTIL_TRACE(g_quillonPrintTrace, TraceLevelInfo, __VA_ARGS__)
