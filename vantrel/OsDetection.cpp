@@ -149,8 +149,8 @@ void DescribeOs(OsType type, DWORD flags, std::string& versionText, std::string&
 std::string SelectOsTagFromValue(const std::string& osValue, OsType type, DWORD flags)
 {
     const bool is64Bit = (flags & kOsFlag64Bit) != 0;
-    std::string tag = (type >= kOsWin95 && type <= kOsWinMe) ? "9X" : "NT";
-    if (is64Bit) tag += "X64";
+    // 64-bit Windows has one built-in tag of its own, "X64" (ini key "PATHX64").
+    std::string tag = is64Bit ? "X64" : ((type >= kOsWin95 && type <= kOsWinMe) ? "9X" : "NT");
 
     const char* plainName = nullptr;
     switch (type) {

@@ -140,8 +140,8 @@ TEST_F(InstallerRunTest, MissingIniEndsWith1)
 
 TEST_F(InstallerRunTest, ComponentFieldsAndDefaults)
 {
-    // NAME_00 without driver name; no TYPE; PATHNTX64 chosen by the built-in tag.
-    Ini("NAME_00=7\r\n[DRIVER_7]\r\nNAME=Dev7\r\nPATHNTX64=drivers\\amd64\r\nINFFILE=p.inf\r\nSYSFILE=q.sys\r\n"
+    // NAME_00 without driver name; no TYPE; PATHX64 chosen by the built-in tag.
+    Ini("NAME_00=7\r\n[DRIVER_7]\r\nNAME=Dev7\r\nPATHX64=drivers\\amd64\r\nINFFILE=p.inf\r\nSYSFILE=q.sys\r\n"
         "HARDWAREID=USB\\VID_1&PID_2\r\nGUID={guid}\r\nAPPNAME=App7\r\n");
     api_.updateFails = true;
     api_.updateError = ERROR_NO_SUCH_DEVINST;
@@ -251,11 +251,11 @@ TEST_F(InstallerRunTest, UnsafeSettingsEndWith1BeforeAnythingIsTouched)
     const Case cases[] = {
         {"inf with folder", "A;Q rlnk", "INFFILE=..\\q.inf\r\n", "  --> Invalid Setting: [DRIVER_A] INFFILE=..\\q.inf"},
         {"absolute sys", "A;Q rlnk", "SYSFILE=C:\\q.sys\r\n", "  --> Invalid Setting: [DRIVER_A] SYSFILE=C:\\q.sys"},
-        {"parent folder", "A;Q rlnk", "PATHNTX64=drivers\\..\\..\r\n",
-         "  --> Invalid Setting: [DRIVER_A] PATHNTX64=drivers\\..\\.."},
-        {"absolute folder", "A;Q rlnk", "PATHNTX64=C:\\Windows\r\n",
-         "  --> Invalid Setting: [DRIVER_A] PATHNTX64=C:\\Windows"},
-        {"folder too long", "A;Q rlnk", "PATHNTX64=" + std::string(250, 'f') + "\r\n",
+        {"parent folder", "A;Q rlnk", "PATHX64=drivers\\..\\..\r\n",
+         "  --> Invalid Setting: [DRIVER_A] PATHX64=drivers\\..\\.."},
+        {"absolute folder", "A;Q rlnk", "PATHX64=C:\\Windows\r\n",
+         "  --> Invalid Setting: [DRIVER_A] PATHX64=C:\\Windows"},
+        {"folder too long", "A;Q rlnk", "PATHX64=" + std::string(250, 'f') + "\r\n",
          "  --> Invalid Setting: [DRIVER_A] INFFILE=q.inf"},
         {"driver key path", "A;Microsoft\\Windows", "", "  --> Invalid Setting: [COMPONENT] NAME_00=A;Microsoft\\Windows"},
         {"driver name too long", "A;" + longName, "", "  --> Invalid Setting: [COMPONENT] NAME_00=A;" + longName},

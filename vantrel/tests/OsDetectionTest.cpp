@@ -115,8 +115,8 @@ TEST(SelectOsTag, DefaultTagsForEveryTypeAndBitness)
     const Case cases[] = {
         {kOsUnknown, 0, "NT"},      {kOsWin95, 0, "9X"},      {kOsWin98, 0, "9X"},
         {kOsWinMe, 0, "9X"},        {kOsNt4, 0, "NT"},        {kOsWin2000, 0, "NT"},
-        {kOsWinXp, 0, "NT"},        {kOsWinXp, kOsFlag64Bit, "NTX64"},
-        {kOsServer2003, kOsFlag64Bit, "NTX64"},               {kOsVistaOrLater, 3, "NTX64"},
+        {kOsWinXp, 0, "NT"},        {kOsWinXp, kOsFlag64Bit, "X64"},
+        {kOsServer2003, kOsFlag64Bit, "X64"},                 {kOsVistaOrLater, 3, "X64"},
         {kOsVistaOrLater, 1, "NT"},
     };
     for (const Case& c : cases) {
@@ -150,6 +150,7 @@ TEST(SelectOsTag, OsEntriesForEveryTypeAndBitness)
         {"S:2003;T:2003X64", kOsServer2003, true, "T"},
         {"S:2003", kOsServer2003, true, "S"},
         {"S:2003X64", kOsServer2003, false, "NT"},
+        {"S:XP", kOsServer2003, true, "X64"},
         {"A:XP,2003,VISTA", kOsWin98, false, "9X"},              // 9x has no names
         {"A:VISTA", kOsWinXp, false, "NT"},
     };

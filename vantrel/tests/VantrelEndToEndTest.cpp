@@ -414,7 +414,7 @@ TEST_F(VantrelEndToEndTest, PlugAndPlayDriverIsStagedAndItsKeysReleased)
 {
     Package p = MakePackage(false);
     ProgramFolder program(p, "ini\\PnpSample.ini", "VtSample.sys", "AppA");
-    program.Set(program.Section(), "PATHNTX64", "driver\\amd64");
+    program.Set(program.Section(), "PATHX64", "driver\\amd64");
 
     EXPECT_EQ(0, program.Run("-dlog")); // MODE=Install in the ini
     std::vector<std::string> lines = program.Lines();
