@@ -471,3 +471,24 @@ TEST_F(DriverInstallerTest, PnpUninstallFailureAndRestart)
     ExpectLinesInOrder({std::string("  Deleted Driver is failed(") + kUsbId + ").", "  --> Error(4): 15"});
     for (const std::string& entry : api_.journal) EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
 }
+
+TEST_F(DriverInstallerTest, HardwareIdListsLongerThanTheFirstBufferAreReadWhole)
+{
+    // Compatible IDs ahead of ours push the matching one far past the first read's buffer.
+    std::size_t index = Installed(kUsbId, "USB", "oem12.inf", "3.0.0.0");
+    std::vector<std::string> ids;
+    for (int i = 0; i < 12; ++i) ids.push_back("USB\\VID_F0F0&PID_0001&REV_01" + std::to_string(10 + i) + "&MI_00");
+    ids.push_back(kUsbId);
+    api_.devices[index].hardwareIds = ids;
+
+    EXPECT_TRUE(Install(Pnp(kModeInstalledCheckOnly)));
+    EXPECT_EQ(13u, endCode_);
+    EXPECT_TRUE(Install(Pnp(kModeVersionCheckOnly)));
+    EXPECT_EQ(9u, endCode_);
+    EXPECT_TRUE(HasLine(log_.Lines(), "  Registory Driver Version : 3.0.0.0"));
+
+    EXPECT_TRUE(Uninstall(Pnp(kModeUninstall)));
+    EXPECT_EQ(0u, endCode_);
+    EXPECT_TRUE(api_.devices[index].removed);
+    EXPECT_TRUE(HasLine(log_.Lines(), "  Found PID and VID : " + ids[0] + ", " + kUsbId));
+}
