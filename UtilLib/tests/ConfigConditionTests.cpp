@@ -110,12 +110,12 @@ TEST(ConfigCondition, TableOfExpressions) {
 // groupings apart.
 TEST(ConfigCondition, AndWordBindsLooserThanSymbol) {
     ConditionOperand r;
-    // a and ((b && c) || d) with a=1 b=0 c=1 d=0: 0; ((a and b) && c) || d would be 0 too,
-    // so use d=1: a and ((b&&c)||d) = 1, while ((a and b) && c) || d = 1 as well; pick
-    // a=0, d=1: a and (...) = 0 but ((a and b)&&c)||d = 1.
+    // With b = 0 and c = 1: "a and b && c || d" groups as a and ((b && c) || d),
+    // which is 0 here; grouped from the left it would be 1.
     ASSERT_EQ(ConditionOk, EvaluateConditionExpression(L"b and b && c || c", &r, &Lookup, nullptr));
     EXPECT_EQ(0, r.value);
-    // ((a && b) and c) || d with a=b=0, d=1: 1; a && (b and (c || d)) would be 0.
+    // "a && b and c || d" groups as ((a && b) and c) || d, which is 1 here;
+    // grouped from the right it would be 0.
     ASSERT_EQ(ConditionOk, EvaluateConditionExpression(L"b && b and c || c", &r, &Lookup, nullptr));
     EXPECT_EQ(1, r.value);
 }
