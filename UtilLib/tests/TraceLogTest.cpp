@@ -201,6 +201,50 @@ TEST_F(TraceLogTest, FailedCopyKeepsEveryLine)
     EXPECT_NE(std::wstring::npos, ReadLogFile(Path(1)).text.find(L"one line of text\r\n"));
 }
 
+namespace {
+
+// A file's DACL as the system writes it in text, or the error that kept it from being read.
+std::wstring DaclText(const std::wstring& path)
+{
+    DWORD needed = 0;
+    ::GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    if (!::GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, buffer.data(), needed, &needed))
+        return L"<error " + std::to_wstring(::GetLastError()) + L">";
+    wchar_t* text = nullptr;
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(buffer.data(), SDDL_REVISION_1,
+                                                                DACL_SECURITY_INFORMATION, &text, nullptr))
+        return L"<error " + std::to_wstring(::GetLastError()) + L">";
+    std::wstring result(text);
+    ::LocalFree(text);
+    return result;
+}
+
+} // namespace
+
+TEST_F(TraceLogTest, RotationGivesTheCopyTheLogsAccessList)
+{
+    auto log = MakeLog(4096, 2);
+    ASSERT_TRUE(log->IsOpen());
+    // An access list no new file in the folder would get by itself.
+    trusec::sd distinct;
+    trusec::acl dacl;
+    dacl.AddAce(trusec::acl::End, ACCESS_ALLOWED_ACE_TYPE, 0, 0, FILE_ALL_ACCESS, trusec::sidWorld);
+    distinct.SetDacl(dacl);
+    trusec::SetFileSecurity(Path(0).c_str(), DACL_SECURITY_INFORMATION, distinct);
+    const std::wstring logDacl = DaclText(Path(0));
+    WriteRawFile(Path(2), L"plain");
+    const std::wstring plainDacl = DaclText(Path(2));
+    ::DeleteFileW(Path(2).c_str());
+    if (logDacl == plainDacl)
+        GTEST_SKIP() << "a new file here already gets the log's access list";
+
+    PadTo(*log, 4098);
+    ASSERT_TRUE(log->WriteLine(kLine, kLineUnits));
+    ASSERT_EQ(4098, FileSize(Path(1)));
+    EXPECT_EQ(logDacl, DaclText(Path(1)));
+}
+
 TEST_F(TraceLogTest, FileCreatedByALaterOpenerGetsItsHeader)
 {
     UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
