@@ -43,6 +43,27 @@ size_t Occurrences(const std::wstring& text, const std::wstring& part)
     EXPECT_TRUE(WaitForTrace(process, std::wstring(L"QuillonPrint : ") + (text) + L"\r\n", kWait)) \
         << Narrow(text) << "\nin:\n" << Narrow(TraceOf(process))
 
+// The printer manager's trace log file, without its byte-order mark.
+std::wstring ReadTraceLog()
+{
+    wchar_t folder[MAX_PATH] = {};
+    ExpandEnvironmentStringsW(L"%ProgramData%", folder, MAX_PATH);
+    std::wstring path = std::wstring(folder) + L"\\Tarnell Systems\\Brevio\\Log\\logfile.BrevioPrint_exe.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    std::wstring text;
+    wchar_t buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        text.append(buffer, read / sizeof(wchar_t));
+    CloseHandle(file);
+    if (!text.empty() && text[0] == 0xFEFF)
+        text.erase(0, 1);
+    return text;
+}
+
 // The handle a journal line of a successful start reports.
 std::string HandleOf(const std::string& startLine)
 {
@@ -365,6 +386,13 @@ TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
     int exitCode = 99;
     ASSERT_TRUE(WaitForExit(process, kWait, &exitCode));
     EXPECT_EQ(0, exitCode);
+
+    // The same messages reached the product's trace log, after a time stamp and the thread id.
+    std::wstring log = ReadTraceLog();
+    EXPECT_NE(std::wstring::npos,
+              log.find(L"] QuillonPrint : VUSB::Init() -- refresh printer (Office Laser) with ip address "
+                       L"(167880896).\r\n"))
+        << Narrow(log);
 }
 
 TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsThere)
