@@ -94,8 +94,10 @@ int RunScenario(int count, wchar_t** arguments)
     TraceLog& log = GetTraceLog();
     if (scenario == L"state")
         return (log.IsOpen() ? 1 : 0) | (log.IsFirstOpener() ? 2 : 0);
+    // A process that could not take the write lock while opening keeps no log
+    // for its lifetime; the callers tell that apart from dropped lines.
     if (!log.IsOpen())
-        return 100;
+        return 1000;
     if (scenario == L"lines" && count >= 6)
         return WriteLines(arguments[3], _wtoi(arguments[4]), _wtoi(arguments[5]), count > 6 ? arguments[6] : nullptr);
     if (scenario == L"hold" && count >= 5)

@@ -124,9 +124,20 @@ public:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        if (!::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                              folder_.path().c_str(), &startup, &process))
+        // Under a loaded Wine a start can fail transiently; a few tries tell that
+        // apart from a program that cannot be started at all.
+        bool started = false;
+        DWORD error = 0;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            if (attempt > 0) ::Sleep(250);
+            started = ::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                       folder_.path().c_str(), &startup, &process) != FALSE;
+            if (!started) error = ::GetLastError();
+        }
+        if (!started) {
+            ADD_FAILURE() << "CreateProcess of " << exe << " failed with " << error;
             return -2;
+        }
         UniqueKernelHandle processHandle(process.hProcess);
         UniqueKernelHandle threadHandle(process.hThread);
         if (::WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
