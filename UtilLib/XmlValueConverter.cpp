@@ -392,6 +392,21 @@ HRESULT ConvertDateOrVersion(bool* changed, const std::wstring& text, int32_t ty
     return S_OK;
 }
 
+// Replaces a heap byte buffer's contents with decoded bytes.
+HRESULT StoreByteBuffer(XmlByteBuffer* buffer, const std::vector<uint8_t>& decoded, bool* changed) {
+    uint8_t* data = nullptr;
+    if (!decoded.empty()) {
+        data = static_cast<uint8_t*>(std::malloc(decoded.size()));
+        if (!data) return E_OUTOFMEMORY;
+        std::memcpy(data, decoded.data(), decoded.size());
+    }
+    *changed = buffer->length != decoded.size() ||
+               (buffer->length && std::memcmp(buffer->data, decoded.data(), buffer->length) != 0);
+    FreeXmlByteBuffer(*buffer);
+    *buffer = XmlByteBuffer{TRUE, static_cast<uint32_t>(decoded.size()), data};
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t type, void* field, int32_t size,
@@ -444,17 +459,8 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
             changedLocal = size && std::memcmp(field, decoded.data(), size) != 0;
             if (size) std::memcpy(field, decoded.data(), size);
         } else {
-            auto* buffer = static_cast<XmlByteBuffer*>(field);
-            uint8_t* data = nullptr;
-            if (!decoded.empty()) {
-                data = static_cast<uint8_t*>(std::malloc(decoded.size()));
-                if (!data) return E_OUTOFMEMORY;
-                std::memcpy(data, decoded.data(), decoded.size());
-            }
-            changedLocal = buffer->length != decoded.size() ||
-                           (buffer->length && std::memcmp(buffer->data, decoded.data(), buffer->length) != 0);
-            FreeXmlByteBuffer(*buffer);
-            *buffer = XmlByteBuffer{TRUE, static_cast<uint32_t>(decoded.size()), data};
+            hr = StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, &changedLocal);
+            if (FAILED(hr)) return hr;
         }
         break;
     }
@@ -469,17 +475,8 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
             changedLocal = size && std::memcmp(field, decoded.data(), size) != 0;
             if (size) std::memcpy(field, decoded.data(), size);
         } else {
-            auto* buffer = static_cast<XmlByteBuffer*>(field);
-            uint8_t* data = nullptr;
-            if (!decoded.empty()) {
-                data = static_cast<uint8_t*>(std::malloc(decoded.size()));
-                if (!data) return E_OUTOFMEMORY;
-                std::memcpy(data, decoded.data(), decoded.size());
-            }
-            changedLocal = buffer->length != decoded.size() ||
-                           (buffer->length && std::memcmp(buffer->data, decoded.data(), buffer->length) != 0);
-            FreeXmlByteBuffer(*buffer);
-            *buffer = XmlByteBuffer{TRUE, static_cast<uint32_t>(decoded.size()), data};
+            hr = StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, &changedLocal);
+            if (FAILED(hr)) return hr;
         }
         break;
     }

@@ -15,11 +15,4 @@ std::string ReadIniString(const std::string& iniPath, const std::string& section
     return std::string(buffer.data(), length < capacity ? length : 0);
 }
 
-bool IniValueTooLong(const std::string& iniPath, const std::string& section, const std::string& key,
-                     std::size_t capacity)
-{
-    // Read with room to spare: a value that fills the larger buffer beyond capacity - 1 was cut.
-    return ReadIniString(iniPath, section, key, 4096).size() > capacity - 1;
-}
-
 } // namespace vantrel

@@ -11,8 +11,4 @@ constexpr std::size_t kIniValueCapacity = 260;
 std::string ReadIniString(const std::string& iniPath, const std::string& section, const std::string& key,
                           std::size_t capacity = kIniValueCapacity);
 
-// Whether the value is longer than capacity - 1 characters (it would be cut).
-bool IniValueTooLong(const std::string& iniPath, const std::string& section, const std::string& key,
-                     std::size_t capacity);
-
 } // namespace vantrel

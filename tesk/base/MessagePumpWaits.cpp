@@ -1,36 +1,10 @@
 #include "MessagePumpWaits.h"
 
 #include "PreTranslateWindowMessage.h"
+#include "ScopedHandle.h"
 
-namespace {
-
-// Closes a kernel handle on every road out of a wait.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~ScopedHandle() { reset(); }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    void reset(HANDLE handle = nullptr)
-    {
-        if (m_handle)
-            CloseHandle(m_handle);
-        m_handle = handle;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
-HRESULT HResultFromLastError()
-{
-    DWORD error = GetLastError();
-    return error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
-}
-
-}  // namespace
+using tesk::HResultFromLastError;
+using tesk::ScopedHandle;
 
 bool PumpPendingMessages()
 {

@@ -350,25 +350,15 @@ bool WideString::Prepend(const wchar_t* text, int32_t count)
 
 bool WideString::AppendRepeated(wchar_t unit, int32_t count)
 {
-    if (unit == L'\0' || count < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    if (count == 0)
-        return true;
-    const int32_t length = GetLength();
-    if (static_cast<int64_t>(length) + count > kMaxUnits) {
-        SetLastError(ERROR_OUTOFMEMORY);
-        return false;
-    }
-    if (!Reserve(length + count))
-        return false;
-    std::wmemset(m_text + length, unit, count);
-    SetLengthUnits(length + count);
-    return true;
+    return InsertRepeated(false, unit, count);
 }
 
 bool WideString::PrependRepeated(wchar_t unit, int32_t count)
+{
+    return InsertRepeated(true, unit, count);
+}
+
+bool WideString::InsertRepeated(bool atStart, wchar_t unit, int32_t count)
 {
     if (unit == L'\0' || count < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -383,8 +373,12 @@ bool WideString::PrependRepeated(wchar_t unit, int32_t count)
     }
     if (!Reserve(length + count))
         return false;
-    std::wmemmove(m_text + count, m_text, length);
-    std::wmemset(m_text, unit, count);
+    if (atStart) {
+        std::wmemmove(m_text + count, m_text, length);
+        std::wmemset(m_text, unit, count);
+    } else {
+        std::wmemset(m_text + length, unit, count);
+    }
     SetLengthUnits(length + count);
     return true;
 }

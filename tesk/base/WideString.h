@@ -108,6 +108,7 @@ private:
     };
 
     Header* GetHeader() const;
+    bool InsertRepeated(bool atStart, wchar_t unit, int32_t count);
     void SetLengthUnits(int32_t units);
     // Replaces units [position, position + removed) by count units of source.
     bool Splice(int32_t position, int32_t removed, const wchar_t* source, int32_t count);
