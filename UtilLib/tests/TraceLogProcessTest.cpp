@@ -149,10 +149,19 @@ TEST_F(TraceLogProcessTest, ConcurrentWritersLoseNoLine)
     SetTestLimits(name_, 4 * 1024 * 1024, 3);
     std::set<std::wstring> written, dropped;
     RunWriters(name_, 4, 4, 40, &written, &dropped);
+    // A writer that Wine starts only after the others have ended opens the log
+    // as its first opener and moves it to a copy, so the lines are gathered
+    // from the copies as well.
     bool wellFormed = true;
-    const std::vector<TaggedLine> lines = TaggedLines(Path(0), &wellFormed);
+    std::vector<TaggedLine> lines;
+    for (int copy = 3; copy >= 0; --copy)
+    {
+        if (copy > 0 && !ReadLogFile(Path(copy)).exists)
+            continue;
+        const std::vector<TaggedLine> part = TaggedLines(Path(copy), &wellFormed);
+        lines.insert(lines.end(), part.begin(), part.end());
+    }
     EXPECT_TRUE(wellFormed);
-    EXPECT_FALSE(ReadLogFile(Path(1)).exists);
     std::set<std::wstring> found;
     for (const TaggedLine& line : lines)
         EXPECT_TRUE(found.insert(line.tag).second) << "duplicate " << std::string(line.tag.begin(), line.tag.end());
