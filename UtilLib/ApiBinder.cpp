@@ -1,8 +1,8 @@
-#include "ApiBinder.h"
+#include "UtilLib/ApiBinder.h"
 
-#include "BoundApi.h"
-#include "HResultUtil.h"
-#include "UniqueHandle.h"
+#include "UtilLib/BoundApi.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <shlwapi.h>
 

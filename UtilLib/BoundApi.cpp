@@ -1,7 +1,7 @@
-#include "BoundApi.h"
+#include "UtilLib/BoundApi.h"
 
-#include "ApiBinder.h"
-#include "UniqueHandle.h"
+#include "UtilLib/ApiBinder.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <cstddef>
 

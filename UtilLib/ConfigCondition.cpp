@@ -1,4 +1,4 @@
-#include "ConfigCondition.h"
+#include "UtilLib/ConfigCondition.h"
 
 #include <climits>
 #include <cwchar>
@@ -72,47 +72,47 @@ public:
     // Shunting-yard step for one token.
     ConditionResult Add(ConditionOperand token) {
         if (token.kind != ConditionOperator) {
-            m_output.push_back(std::move(token));
+            output_.push_back(std::move(token));
             return ConditionOk;
         }
         if (token.op == CondOpOpen) {
-            m_stack.push_back(std::move(token));
-            ++m_openGroups;
+            stack_.push_back(std::move(token));
+            ++openGroups_;
             return ConditionOk;
         }
         if (token.op == CondOpClose) {
-            if (m_openGroups == 0) return ConditionUnmatchedClose;
-            while (!m_stack.empty()) {
-                ConditionOperand top = std::move(m_stack.back());
-                m_stack.pop_back();
+            if (openGroups_ == 0) return ConditionUnmatchedClose;
+            while (!stack_.empty()) {
+                ConditionOperand top = std::move(stack_.back());
+                stack_.pop_back();
                 if (top.op == CondOpOpen) break;
-                m_output.push_back(std::move(top));
+                output_.push_back(std::move(top));
             }
-            --m_openGroups;
+            --openGroups_;
             return ConditionOk;
         }
         // Only a strictly higher operator on top moves out, and only that one:
         // equal precedences therefore group to the right.
-        if (!m_stack.empty() && m_stack.back().op != CondOpOpen && m_stack.back().precedence > token.precedence) {
-            m_output.push_back(std::move(m_stack.back()));
-            m_stack.pop_back();
+        if (!stack_.empty() && stack_.back().op != CondOpOpen && stack_.back().precedence > token.precedence) {
+            output_.push_back(std::move(stack_.back()));
+            stack_.pop_back();
         }
-        m_stack.push_back(std::move(token));
+        stack_.push_back(std::move(token));
         return ConditionOk;
     }
 
     std::vector<ConditionOperand> Finish() {
-        while (!m_stack.empty()) {
-            m_output.push_back(std::move(m_stack.back()));
-            m_stack.pop_back();
+        while (!stack_.empty()) {
+            output_.push_back(std::move(stack_.back()));
+            stack_.pop_back();
         }
-        return std::move(m_output);
+        return std::move(output_);
     }
 
 private:
-    std::vector<ConditionOperand> m_stack;
-    std::vector<ConditionOperand> m_output;
-    int m_openGroups = 0;
+    std::vector<ConditionOperand> stack_;
+    std::vector<ConditionOperand> output_;
+    int openGroups_ = 0;
 };
 
 bool IsGroupMarker(const ConditionOperand& o) { return o.kind == ConditionOperator; }

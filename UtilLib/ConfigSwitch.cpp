@@ -1,6 +1,6 @@
-#include "ConfigSwitch.h"
+#include "UtilLib/ConfigSwitch.h"
 
-#include "RuntimeCfg.h"
+#include "UtilLib/RuntimeCfg.h"
 
 #include <cwchar>
 
@@ -12,7 +12,7 @@ void SetSwitchNumber(SwitchValue& sv, int32_t value) {
 
 const SwitchValue& ConfigSwitch::GetValue() const noexcept {
     static const SwitchValue kUndeclared = {0, 0, L"0"};
-    return m_entry ? m_entry->second : kUndeclared;
+    return entry_ ? entry_->second : kUndeclared;
 }
 
 int32_t SwitchLevel(const ConfigSwitch& sw) noexcept {

@@ -31,20 +31,20 @@ void SetSwitchNumber(SwitchValue& sv, int32_t value);
 // that no declaration filled reads as a zero switch.
 class ConfigSwitch {
 public:
-    constexpr ConfigSwitch() noexcept : m_map(nullptr), m_entry(nullptr) {}
-    ConfigSwitch(SwitchMap* map, SwitchMap::iterator pos) noexcept : m_map(map), m_entry(&*pos) {}
+    constexpr ConfigSwitch() noexcept : map_(nullptr), entry_(nullptr) {}
+    ConfigSwitch(SwitchMap* map, SwitchMap::iterator pos) noexcept : map_(map), entry_(&*pos) {}
 
     const SwitchValue& GetValue() const noexcept;
-    bool IsDeclared() const noexcept { return m_map != nullptr; }
-    const std::wstring* Name() const noexcept { return m_entry ? &m_entry->first : nullptr; }
+    bool IsDeclared() const noexcept { return map_ != nullptr; }
+    const std::wstring* Name() const noexcept { return entry_ ? &entry_->first : nullptr; }
     void Clear() noexcept {
-        m_map = nullptr;
-        m_entry = nullptr;
+        map_ = nullptr;
+        entry_ = nullptr;
     }
 
 private:
-    SwitchMap* m_map;
-    SwitchMap::value_type* m_entry; // map nodes never move
+    SwitchMap* map_;
+    SwitchMap::value_type* entry_; // map nodes never move
 };
 
 // True once the runtime configuration has finished loading. Until then every

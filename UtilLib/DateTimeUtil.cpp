@@ -1,6 +1,6 @@
-#include "DateTimeUtil.h"
+#include "UtilLib/DateTimeUtil.h"
 
-#include "HResultUtil.h"
+#include "UtilLib/HResultUtil.h"
 
 #include <oleauto.h>
 

@@ -1,4 +1,4 @@
-#include "FileVersion.h"
+#include "UtilLib/FileVersion.h"
 
 #include <cwchar>
 #include <cwctype>

@@ -1,4 +1,4 @@
-#include "HostProcess.h"
+#include "UtilLib/HostProcess.h"
 
 #include <strsafe.h>
 

@@ -1,4 +1,4 @@
-#include "LibraryBindings.h"
+#include "UtilLib/LibraryBindings.h"
 
 namespace LibraryBindings {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoundApi.h"
+#include "UtilLib/BoundApi.h"
 
 // Windows functions that the library's modules bind at run time, one object
 // per (library, export). They bind on their first Resolve; a function that is

@@ -1,6 +1,6 @@
-#include "LibrarySwitches.h"
+#include "UtilLib/LibrarySwitches.h"
 
-#include "InitOrder.h"
+#include "UtilLib/InitOrder.h"
 
 namespace LibrarySwitches {
 

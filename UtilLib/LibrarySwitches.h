@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConfigSwitch.h"
+#include "UtilLib/ConfigSwitch.h"
 
 // The switches that the utility library's modules declare at start-up. Only
 // "GlobalTrace" is read (by every trace call site); the others are declared so

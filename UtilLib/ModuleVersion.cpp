@@ -1,6 +1,6 @@
-#include "ModuleVersion.h"
+#include "UtilLib/ModuleVersion.h"
 
-#include "HostProcess.h"
+#include "UtilLib/HostProcess.h"
 
 #include <strsafe.h>
 

@@ -1,7 +1,7 @@
-#include "NamedObjects.h"
+#include "UtilLib/NamedObjects.h"
 
-#include "HResultUtil.h"
-#include "OsInfo.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/OsInfo.h"
 
 #include <strsafe.h>
 

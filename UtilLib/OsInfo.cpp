@@ -1,10 +1,10 @@
-#include "OsInfo.h"
+#include "UtilLib/OsInfo.h"
 
-#include "ApiBinder.h"
-#include "BoundApi.h"
-#include "HResultUtil.h"
-#include "RegistryUtil.h"
-#include "UniqueHandle.h"
+#include "UtilLib/ApiBinder.h"
+#include "UtilLib/BoundApi.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/RegistryUtil.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <cwchar>
 

@@ -1,7 +1,7 @@
-#include "RegistryUtil.h"
+#include "UtilLib/RegistryUtil.h"
 
-#include "OsInfo.h"
-#include "UniqueHandle.h"
+#include "UtilLib/OsInfo.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <cwchar>
 

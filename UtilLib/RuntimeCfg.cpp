@@ -1,12 +1,12 @@
-#include "RuntimeCfg.h"
+#include "UtilLib/RuntimeCfg.h"
 
-#include "ConfigCondition.h"
-#include "HostProcess.h"
-#include "InitOrder.h"
-#include "SpecialFolder.h"
-#include "TraceMessage.h"
-#include "UtilLibHostHooks.h"
-#include "XmlSerializer.h"
+#include "UtilLib/ConfigCondition.h"
+#include "UtilLib/HostProcess.h"
+#include "UtilLib/InitOrder.h"
+#include "UtilLib/SpecialFolder.h"
+#include "UtilLib/TraceMessage.h"
+#include "UtilLib/UtilLibHostHooks.h"
+#include "UtilLib/XmlSerializer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -169,7 +169,7 @@ const XmlMapChain* Diagnostics::GetMap(bool alternate, const XmlMapChain* parent
     CompleteMapOnce(complete,
                     [](void* c) {
                         Diagnostics* self = static_cast<Ctx*>(c)->self;
-                        int32_t offset = OffsetOfMember(self, &self->m_switches);
+                        int32_t offset = OffsetOfMember(self, &self->switches_);
                         children[0] = XmlRow(XmlCollection, L"switches", offset, sizeof(SwitchMap));
                         children[1] = XmlRow(XmlCollection, L"configstrings", offset, sizeof(SwitchMap));
                         children[2] = XmlMapEnd();
@@ -186,7 +186,7 @@ HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*c
         auto record = std::make_unique<SwitchElementRecord>();
         record->value.kind = k.kind;
         SwitchElementRecord* raw = record.get();
-        auto& pending = m_pending;
+        auto& pending = pending_;
         pending.push_back(std::move(record));
         HRESULT hr = context.reader->PushStructure(&k.node, context.elementName, raw);
         if (FAILED(hr)) pending.pop_back();
@@ -198,7 +198,7 @@ HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*c
 HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhase phase, void* field, void**,
                                bool*) {
     if (phase == XmlPhaseBefore || !IsSwitchElementName(context.elementName)) return S_OK;
-    auto& pending = m_pending;
+    auto& pending = pending_;
     auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.get() == field; });
     if (it == pending.end()) return S_OK;
     std::unique_ptr<SwitchElementRecord> record = std::move(*it);
@@ -215,13 +215,13 @@ HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhas
         v.value = ConfigStringNumber(v.text);
     else
         SetSwitchNumber(v, v.value);
-    m_switches.emplace(record->name, v); // the first applicable element wins
+    switches_.emplace(record->name, v); // the first applicable element wins
     return S_OK;
 }
 
 bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) const {
     if (!text || !*text) return defaultValue;
-    LookupContext ctx{&m_switches};
+    LookupContext ctx{&switches_};
     ConditionOperand result;
     if (EvaluateConditionExpression(text, &result, &LookupSwitch, &ctx) != ConditionOk) return defaultValue;
     return result.kind != ConditionString && result.value != 0;
@@ -242,7 +242,7 @@ HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t va
 
 // ---- RuntimeCfg ----
 
-RuntimeCfg::RuntimeCfg() noexcept : m_path{}, m_diagnostics(), m_loaded(0), m_loading(false) {}
+RuntimeCfg::RuntimeCfg() noexcept : path_{}, diagnostics_(), loaded_(0), loading_(false) {}
 
 RuntimeCfg& RuntimeCfg::Instance() {
     static RuntimeCfg instance;
@@ -267,7 +267,7 @@ const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
                     [](void* c) {
                         RuntimeCfg* self = static_cast<Ctx*>(c)->self;
                         children[0] = XmlRow(XmlEmbeddedObject, L"diagnostics",
-                                             OffsetOfMember(self, static_cast<IOvXmlSerialize*>(&self->m_diagnostics)),
+                                             OffsetOfMember(self, static_cast<IOvXmlSerialize*>(&self->diagnostics_)),
                                              sizeof(Diagnostics));
                         children[1] = XmlMapEnd();
                     },
@@ -276,10 +276,10 @@ const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
 }
 
 bool RuntimeCfg::IsLoaded() const noexcept {
-    return InterlockedCompareExchange(const_cast<volatile LONG*>(&m_loaded), 0, 0) != 0;
+    return InterlockedCompareExchange(const_cast<volatile LONG*>(&loaded_), 0, 0) != 0;
 }
 
-void RuntimeCfg::MarkLoaded() noexcept { InterlockedExchange(&m_loaded, 1); }
+void RuntimeCfg::MarkLoaded() noexcept { InterlockedExchange(&loaded_, 1); }
 
 HRESULT RuntimeCfg::ReadFile(const wchar_t* path) {
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
@@ -287,8 +287,8 @@ HRESULT RuntimeCfg::ReadFile(const wchar_t* path) {
     HRESULT hr = reader.DeserializeMapFromFile(path, false, &object,
                                                [](void* o) { return static_cast<IOvXmlSerialize*>(static_cast<RuntimeCfg*>(o)); });
     if (SUCCEEDED(hr)) {
-        wcsncpy(m_path, path, kConfigPathChars - 1);
-        m_path[kConfigPathChars - 1] = L'\0';
+        wcsncpy(path_, path, kConfigPathChars - 1);
+        path_[kConfigPathChars - 1] = L'\0';
     }
     return hr;
 }
@@ -296,8 +296,8 @@ HRESULT RuntimeCfg::ReadFile(const wchar_t* path) {
 HRESULT RuntimeCfg::Apply(RuntimeCfg& next) {
     HRESULT hr = ApplyHostConfigOverrides(this, &next);
     if (FAILED(hr)) return hr;
-    std::copy(std::begin(next.m_path), std::end(next.m_path), std::begin(m_path));
-    m_diagnostics.Switches() = next.m_diagnostics.Switches();
+    std::copy(std::begin(next.path_), std::end(next.path_), std::begin(path_));
+    diagnostics_.Switches() = next.diagnostics_.Switches();
     OnConfigurationApplied();
     return S_OK;
 }
@@ -321,7 +321,7 @@ HRESULT RuntimeCfg::LoadFromFile(const wchar_t* path) {
 
 HRESULT RuntimeCfg::Load() {
     if (ProcessLoadsNoConfig()) return S_FALSE;
-    m_loading = true;
+    loading_ = true;
     HRESULT hr = E_FAIL;
     bool done = false;
     if (g_configFolderHook) {
@@ -348,13 +348,13 @@ HRESULT RuntimeCfg::Load() {
     } else {
         MarkLoaded();
     }
-    m_loading = false;
+    loading_ = false;
     return hr;
 }
 
 RuntimeCfg& GetRuntimeCfg() {
     RuntimeCfg& cfg = RuntimeCfg::Instance();
-    if (!cfg.IsLoaded() && !cfg.m_loading) cfg.Load();
+    if (!cfg.IsLoaded() && !cfg.loading_) cfg.Load();
     return cfg;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ConfigSwitch.h"
-#include "XmlFieldMap.h"
+#include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/XmlFieldMap.h"
 
 #include <windows.h>
 #include <memory>
@@ -28,13 +28,13 @@ public:
     // any failure (an empty text included) gives the default.
     bool EvaluateCondition(const wchar_t* text, bool defaultValue) const;
 
-    SwitchMap& Switches() noexcept { return m_switches; }
-    const SwitchMap& Switches() const noexcept { return m_switches; }
+    SwitchMap& Switches() noexcept { return switches_; }
+    const SwitchMap& Switches() const noexcept { return switches_; }
 
 private:
-    SwitchMap m_switches;
+    SwitchMap switches_;
     // Switch elements being read, until the reader reports their end.
-    std::vector<std::unique_ptr<SwitchElementRecord>> m_pending;
+    std::vector<std::unique_ptr<SwitchElementRecord>> pending_;
 };
 
 // Sets value and text of the named switch, adding it with `kindIfNew` when it
@@ -66,9 +66,9 @@ public:
     HRESULT Apply(RuntimeCfg& next);
 
     bool IsLoaded() const noexcept;
-    const wchar_t* Path() const noexcept { return m_path; }
-    Diagnostics& GetDiagnostics() noexcept { return m_diagnostics; }
-    const Diagnostics& GetDiagnostics() const noexcept { return m_diagnostics; }
+    const wchar_t* Path() const noexcept { return path_; }
+    Diagnostics& GetDiagnostics() noexcept { return diagnostics_; }
+    const Diagnostics& GetDiagnostics() const noexcept { return diagnostics_; }
 
     const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override;
 
@@ -77,10 +77,10 @@ private:
     void MarkLoaded() noexcept;
     HRESULT ApplyEmpty();
 
-    wchar_t m_path[kConfigPathChars];
-    Diagnostics m_diagnostics;
-    volatile LONG m_loaded;
-    bool m_loading;
+    wchar_t path_[kConfigPathChars];
+    Diagnostics diagnostics_;
+    volatile LONG loaded_;
+    bool loading_;
 };
 
 // The singleton, loaded first when the configuration is not loaded yet.

@@ -1,8 +1,8 @@
-#include "SecurityAttributes.h"
+#include "UtilLib/SecurityAttributes.h"
 
-#include "BoundApi.h"
-#include "HResultUtil.h"
-#include "OsInfo.h"
+#include "UtilLib/BoundApi.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/OsInfo.h"
 
 #include <sddl.h>
 

@@ -1,8 +1,8 @@
-#include "SpecialFolder.h"
+#include "UtilLib/SpecialFolder.h"
 
-#include "HResultUtil.h"
-#include "OsInfo.h"
-#include "UtilLibHostHooks.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/OsInfo.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>

@@ -1,6 +1,6 @@
-#include "TraceCallSite.h"
+#include "UtilLib/TraceCallSite.h"
 
-#include "LibrarySwitches.h"
+#include "UtilLib/LibrarySwitches.h"
 
 bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch)
 {

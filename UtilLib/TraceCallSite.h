@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConfigSwitch.h"
-#include "TraceMessage.h"
+#include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/TraceMessage.h"
 
 // The call-site rule of every trace message: "GlobalTrace" decides first; when
 // it does not admit the level, the module's own switch does. Before the

@@ -1,16 +1,16 @@
-#include "TraceLog.h"
+#include "UtilLib/TraceLog.h"
 
-#include "HResultUtil.h"
-#include "HostProcess.h"
-#include "InitOrder.h"
-#include "ModuleVersion.h"
-#include "NamedObjects.h"
-#include "OsInfo.h"
-#include "SecurityAttributes.h"
-#include "SpecialFolder.h"
-#include "UtilLibHostHooks.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/HostProcess.h"
+#include "UtilLib/InitOrder.h"
+#include "UtilLib/ModuleVersion.h"
+#include "UtilLib/NamedObjects.h"
+#include "UtilLib/OsInfo.h"
+#include "UtilLib/SecurityAttributes.h"
+#include "UtilLib/SpecialFolder.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
-#include "TruSecLib/TruSec.h"
+#include "UtilLib/TruSecLib/TruSec.h"
 
 #include <cwchar>
 

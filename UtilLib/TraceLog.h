@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TraceLogNames.h"
-#include "UniqueHandle.h"
+#include "UtilLib/TraceLogNames.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "TraceLogNames.h"
+#include "UtilLib/TraceLogNames.h"
 
-#include "HostProcess.h"
-#include "RegistryUtil.h"
-#include "UtilLibHostHooks.h"
+#include "UtilLib/HostProcess.h"
+#include "UtilLib/RegistryUtil.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 #include <cwchar>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "TraceMessage.h"
+#include "UtilLib/TraceMessage.h"
 
-#include "BoundApi.h"
-#include "TraceLog.h"
+#include "UtilLib/BoundApi.h"
+#include "UtilLib/TraceLog.h"
 
 #include <cstdarg>
 #include <cstddef>

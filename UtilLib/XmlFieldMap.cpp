@@ -1,4 +1,4 @@
-#include "XmlFieldMap.h"
+#include "UtilLib/XmlFieldMap.h"
 
 #include <cwchar>
 #include <mutex>
@@ -64,7 +64,7 @@ const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind,
 const XmlMapChain* IOvXmlSerialize::ChainFor(bool alternate, const XmlMapChain* parent, const XmlMapNode* node,
                                              const XmlMapChain* base) {
     std::lock_guard<std::recursive_mutex> guard(MapLock());
-    XmlMapChain& chain = alternate ? m_alternateChain : m_chain;
+    XmlMapChain& chain = alternate ? alternateChain_ : chain_;
     if (alternate) {
         static const XmlFieldMapEntry emptyMap[] = {XmlMapEnd()};
         static const XmlMapNode emptyNode = {L"", emptyMap, emptyMap};

@@ -181,7 +181,7 @@ public:
 
 protected:
     IOvXmlSerialize() = default;
-    IOvXmlSerialize(const IOvXmlSerialize&) : m_chain{}, m_alternateChain{} {}
+    IOvXmlSerialize(const IOvXmlSerialize&) : chain_{}, alternateChain_{} {}
     IOvXmlSerialize& operator=(const IOvXmlSerialize&) { return *this; }
 
     // Fills this object's chain with `node` on first use (the node itself is
@@ -194,6 +194,6 @@ protected:
 
 private:
     // Copies never take the chains: they point at the object they belong to.
-    XmlMapChain m_chain{};
-    XmlMapChain m_alternateChain{};
+    XmlMapChain chain_{};
+    XmlMapChain alternateChain_{};
 };

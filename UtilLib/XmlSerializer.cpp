@@ -1,10 +1,10 @@
-#include "XmlSerializer.h"
+#include "UtilLib/XmlSerializer.h"
 
-#include "ConfigSwitch.h"
-#include "HResultUtil.h"
-#include "TraceMessage.h"
-#include "UniqueHandle.h"
-#include "XmlValueConverter.h"
+#include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/HResultUtil.h"
+#include "UtilLib/TraceMessage.h"
+#include "UtilLib/UniqueHandle.h"
+#include "UtilLib/XmlValueConverter.h"
 
 #include <expat.h>
 #include <shlwapi.h>
@@ -175,7 +175,7 @@ struct COvXmlSerializer::Impl {
             if (uri == kSoapEnvelopeUri)
                 return ((flags & XmlReaderSoapTargetNamespace) ? L"%s%@" : L"%soap%@") + local;
             if (flags & XmlReaderSoapTargetNamespace) {
-                const std::wstring& target = self->m_targetNamespace;
+                const std::wstring& target = self->targetNamespace_;
                 if (!uri.empty() && target.find(uri) != std::wstring::npos) return local;
                 return uri + L"@" + local;
             }
@@ -432,7 +432,7 @@ struct COvXmlSerializer::Impl {
                 uint64_t v = 0;
                 if (value[0] == L'0' && value[1] == L'x') v = std::wcstoull(value + 2, nullptr, 16);
                 int64_t position = static_cast<int64_t>(v);
-                if (attrName == L"_tlc") position += self->m_basePosition;
+                if (attrName == L"_tlc") position += self->basePosition_;
                 if (positionCount <= static_cast<int>(kXmlMaxFrames) && positionCount > 0)
                     positions[positionCount - 1] = PositionEntry{position, attrName == L"_tlcp"};
                 continue;
@@ -701,7 +701,7 @@ struct COvXmlSerializer::Impl {
 };
 
 COvXmlSerializer::COvXmlSerializer(XmlRootResolver resolver, uint32_t flags)
-    : m_impl(std::make_unique<Impl>(this, resolver, flags)) {}
+    : impl_(std::make_unique<Impl>(this, resolver, flags)) {}
 
 COvXmlSerializer::~COvXmlSerializer() = default;
 
@@ -717,7 +717,7 @@ HRESULT COvXmlSerializer::DeserializeMapFromFile(const wchar_t* path, bool renam
 HRESULT COvXmlSerializer::_DeserializeMapFromFile(const wchar_t* path, bool renameBadFile,
                                                   const XmlMapChain* rootChain, void** object, IOvXmlSerialize* root) {
     if (!path) return E_POINTER;
-    Impl& impl = *m_impl;
+    Impl& impl = *impl_;
     if (!impl.parser) return E_OUTOFMEMORY;
     UniqueFileHandle file(
         CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -743,7 +743,7 @@ HRESULT COvXmlSerializer::_DeserializeMapFromFile(const wchar_t* path, bool rena
 }
 
 HRESULT COvXmlSerializer::PushStructure(const XmlMapNode* node, const wchar_t* elementName, void* object) {
-    Impl& impl = *m_impl;
+    Impl& impl = *impl_;
     XmlElementFrame* top = impl.Top();
     if (!node || !object) return E_POINTER;
     HRESULT hr = S_OK;

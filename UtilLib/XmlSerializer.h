@@ -1,5 +1,5 @@
 #pragma once
-#include "XmlFieldMap.h"
+#include "UtilLib/XmlFieldMap.h"
 
 #include <windows.h>
 #include <cstdint>
@@ -84,16 +84,16 @@ public:
     // For OnChildElement: pushes a structure frame filling `object` through `node`.
     HRESULT PushStructure(const XmlMapNode* node, const wchar_t* elementName, void* object);
 
-    void SetTargetNamespace(const wchar_t* text) { m_targetNamespace = text ? text : L""; }
+    void SetTargetNamespace(const wchar_t* text) { targetNamespace_ = text ? text : L""; }
     // Added to "_tlc" positions.
-    void SetBasePosition(int64_t base) { m_basePosition = base; }
+    void SetBasePosition(int64_t base) { basePosition_ = base; }
 
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> m_impl;
-    std::wstring m_targetNamespace;
-    int64_t m_basePosition = 0;
+    std::unique_ptr<Impl> impl_;
+    std::wstring targetNamespace_;
+    int64_t basePosition_ = 0;
 };
 
 // Moves a file that failed to parse aside as NAME.badNN.EXT (02 to 99).

@@ -1,7 +1,7 @@
-#include "XmlValueConverter.h"
+#include "UtilLib/XmlValueConverter.h"
 
-#include "DateTimeUtil.h"
-#include "FileVersion.h"
+#include "UtilLib/DateTimeUtil.h"
+#include "UtilLib/FileVersion.h"
 
 #include <oleauto.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "XmlFieldMap.h"
+#include "UtilLib/XmlFieldMap.h"
 
 #include <windows.h>
 #include <cstddef>

@@ -1,18 +1,3 @@
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TRIPLE i686-w64-mingw32)
-
-set(CMAKE_C_COMPILER ${TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${TRIPLE}-windres)
-set(CMAKE_AR ${TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
-set(CMAKE_RANLIB ${TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
-
-# The dependency cache (built by scripts/lib/build-deps) sits beside the MinGW sysroot.
-set(LUMORA_DEPS_DIR "$ENV{LUMORA_DEPS_DIR}" CACHE PATH "dependency cache root")
-set(CMAKE_FIND_ROOT_PATH /usr/${TRIPLE} ${LUMORA_DEPS_DIR}/${TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(ZLIB_USE_STATIC_LIBS ON)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)

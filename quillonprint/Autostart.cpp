@@ -1,11 +1,11 @@
-#include "Autostart.h"
+#include "quillonprint/Autostart.h"
 
 #include <windows.h>
 
-#include "QuillonPrintTrace.h"
-#include "RegistryKey.h"
-#include "TextFunctions.h"
-#include "WideString.h"
+#include "quillonprint/QuillonPrintTrace.h"
+#include "tesk/base/RegistryKey.h"
+#include "tesk/base/TextFunctions.h"
+#include "tesk/base/WideString.h"
 
 bool BuildQuotedModulePath(WideString& path)
 {

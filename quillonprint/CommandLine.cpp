@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "quillonprint/CommandLine.h"
 
 #include <cwctype>
 
-#include "StringList.h"
-#include "WideString.h"
+#include "tesk/base/StringList.h"
+#include "tesk/base/WideString.h"
 
 bool TokenizeCommandLine(StringList& list, const wchar_t* text)
 {

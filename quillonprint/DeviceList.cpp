@@ -1,11 +1,11 @@
-#include "DeviceList.h"
+#include "quillonprint/DeviceList.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
-#include "QvrlnkClient.h"
+#include "quillonprint/QvrlnkClient.h"
 
 using namespace qvrlnk;
 
@@ -23,7 +23,7 @@ std::wstring FieldText(const wchar_t (&field)[N])
 
 }  // namespace
 
-DeviceList::DeviceList() : m_records(), m_serverMac(), m_autoConnectHandle(0), m_serverIp(0), m_count(0)
+DeviceList::DeviceList() : records_(), serverMac_(), autoConnectHandle_(0), serverIp_(0), count_(0)
 {
 }
 
@@ -54,11 +54,11 @@ bool DeviceList::Refresh(const uint8_t* mac)
 {
     if (!mac)
         return false;
-    m_count = 0;
+    count_ = 0;
     ServerEntry entry;
-    if (!FindServerByMac(mac, &entry, &m_serverIp))
+    if (!FindServerByMac(mac, &entry, &serverIp_))
         return false;
-    std::memcpy(m_serverMac, entry.mac, kMacLength);
+    std::memcpy(serverMac_, entry.mac, kMacLength);
 
     static_assert(sizeof(DeviceRecord[kMaxDevices]) == kDeviceBufferBytes, "device buffer");
     DeviceRecord records[kMaxDevices];
@@ -69,16 +69,16 @@ bool DeviceList::Refresh(const uint8_t* mac)
     std::memcpy(&ip, &entry.ip, sizeof ip);
     if (!QvrlnkClient::EnumDevices(ip, records, kDeviceBufferBytes, &outWord, &recordCount))
         return false;
-    m_count = static_cast<int32_t>(std::min<uint32_t>(recordCount, kMaxDevices));
-    std::memcpy(m_records, records, static_cast<size_t>(m_count) * sizeof(DeviceRecord));
+    count_ = static_cast<int32_t>(std::min<uint32_t>(recordCount, kMaxDevices));
+    std::memcpy(records_, records, static_cast<size_t>(count_) * sizeof(DeviceRecord));
     return true;
 }
 
 int DeviceList::FindPrinter() const
 {
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < count_; ++i) {
         uint32_t classWord;
-        std::memcpy(&classWord, &m_records[i].classWord, sizeof classWord);
+        std::memcpy(&classWord, &records_[i].classWord, sizeof classWord);
         if ((classWord >> 16) == kUsbClassPrinter)
             return i;
     }
@@ -93,13 +93,13 @@ bool DeviceList::StartAutoConnect(const wchar_t* printerName)
 
     std::wstring names;
     std::wstring ids;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < count_; ++i) {
         if (i > 0) {
             names += L',';
             ids += L',';
         }
-        names += FieldText(m_records[i].name);
-        ids += FieldText(m_records[i].id);
+        names += FieldText(records_[i].name);
+        ids += FieldText(records_[i].id);
     }
 
     AutoConnectParams params;
@@ -107,20 +107,20 @@ bool DeviceList::StartAutoConnect(const wchar_t* printerName)
     params.printerName = printerName;
     params.deviceNames = names.c_str();
     params.deviceIds = ids.c_str();
-    params.value1 = m_records[0].value1;
-    params.value2 = m_records[0].value2;
+    params.value1 = records_[0].value1;
+    params.value2 = records_[0].value2;
     params.flags = 1;
-    std::memcpy(params.serverMac, m_serverMac, kMacLength);
-    params.serverIp = m_serverIp;
-    m_autoConnectHandle = QvrlnkClient::StartAutoPrnConnect(&params);
-    return m_autoConnectHandle != 0;
+    std::memcpy(params.serverMac, serverMac_, kMacLength);
+    params.serverIp = serverIp_;
+    autoConnectHandle_ = QvrlnkClient::StartAutoPrnConnect(&params);
+    return autoConnectHandle_ != 0;
 }
 
 bool DeviceList::EndAutoConnect()
 {
-    if (m_autoConnectHandle != 0) {
-        QvrlnkClient::EndAutoPrnConnect(m_autoConnectHandle);
-        m_autoConnectHandle = 0;
+    if (autoConnectHandle_ != 0) {
+        QvrlnkClient::EndAutoPrnConnect(autoConnectHandle_);
+        autoConnectHandle_ = 0;
     }
     return true;
 }

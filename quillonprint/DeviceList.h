@@ -3,7 +3,7 @@
 // What the client library last reported for the router's device server: its
 // USB devices, and the handle of the automatic printer connection.
 
-#include "QvrlnkApi.h"
+#include "quillonprint/QvrlnkApi.h"
 
 class DeviceList {
 public:
@@ -20,15 +20,15 @@ public:
     bool StartAutoConnect(const wchar_t* printerName);
     bool EndAutoConnect();
 
-    int Count() const { return m_count; }
-    const qvrlnk::DeviceRecord& Record(int index) const { return m_records[index]; }
-    uint32_t AutoConnectHandle() const { return m_autoConnectHandle; }
-    uint32_t ServerIp() const { return m_serverIp; }
+    int Count() const { return count_; }
+    const qvrlnk::DeviceRecord& Record(int index) const { return records_[index]; }
+    uint32_t AutoConnectHandle() const { return autoConnectHandle_; }
+    uint32_t ServerIp() const { return serverIp_; }
 
 private:
-    qvrlnk::DeviceRecord m_records[qvrlnk::kMaxDevices];
-    uint8_t m_serverMac[qvrlnk::kMacLength];
-    uint32_t m_autoConnectHandle;
-    uint32_t m_serverIp;
-    int32_t m_count;
+    qvrlnk::DeviceRecord records_[qvrlnk::kMaxDevices];
+    uint8_t serverMac_[qvrlnk::kMacLength];
+    uint32_t autoConnectHandle_;
+    uint32_t serverIp_;
+    int32_t count_;
 };

@@ -1,8 +1,8 @@
-#include "HostHooks.h"
+#include "quillonprint/HostHooks.h"
 
 #include <cwchar>
 
-#include "RuntimeCfg.h"
+#include "UtilLib/RuntimeCfg.h"
 
 HRESULT AppendProductFolder(wchar_t* folder, size_t capacity)
 {

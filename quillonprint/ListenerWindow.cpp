@@ -1,12 +1,12 @@
-#include "ListenerWindow.h"
+#include "quillonprint/ListenerWindow.h"
 
 #include <wtsapi32.h>
 
-#include "HResultUtil.h"
-#include "PrinterRefresh.h"
-#include "QuillonPrintTrace.h"
-#include "SessionEvent.h"
-#include "VUSB.h"
+#include "UtilLib/HResultUtil.h"
+#include "quillonprint/PrinterRefresh.h"
+#include "quillonprint/QuillonPrintTrace.h"
+#include "quillonprint/SessionEvent.h"
+#include "quillonprint/VUSB.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "PrinterRefresh.h"
+#include "quillonprint/PrinterRefresh.h"
 
-#include "Autostart.h"
-#include "QuillonPrintTrace.h"
-#include "RegistryKey.h"
-#include "SessionEvent.h"
-#include "VUSB.h"
-#include "WideString.h"
+#include "quillonprint/Autostart.h"
+#include "quillonprint/QuillonPrintTrace.h"
+#include "tesk/base/RegistryKey.h"
+#include "quillonprint/SessionEvent.h"
+#include "quillonprint/VUSB.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 

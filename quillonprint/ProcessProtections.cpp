@@ -1,4 +1,4 @@
-#include "ProcessProtections.h"
+#include "quillonprint/ProcessProtections.h"
 
 #include <windows.h>
 

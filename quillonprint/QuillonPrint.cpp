@@ -4,18 +4,18 @@
 
 #include <new>
 
-#include "Autostart.h"
-#include "CommandLine.h"
-#include "ListenerWindow.h"
-#include "ProcessProtections.h"
-#include "QuillonPrintTrace.h"
-#include "RefreshPrinterThread.h"
-#include "SessionEvent.h"
-#include "SingleInstance.h"
-#include "StringList.h"
-#include "TeskApplication.h"
-#include "TextFunctions.h"
-#include "WideString.h"
+#include "quillonprint/Autostart.h"
+#include "quillonprint/CommandLine.h"
+#include "quillonprint/ListenerWindow.h"
+#include "quillonprint/ProcessProtections.h"
+#include "quillonprint/QuillonPrintTrace.h"
+#include "quillonprint/RefreshPrinterThread.h"
+#include "quillonprint/SessionEvent.h"
+#include "quillonprint/SingleInstance.h"
+#include "tesk/base/StringList.h"
+#include "tesk/base/TeskApplication.h"
+#include "tesk/base/TextFunctions.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 

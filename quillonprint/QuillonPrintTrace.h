@@ -4,7 +4,7 @@
 // "QuillonPrintTrace" must admit the level; only then is a record built and
 // the text formatted.
 
-#include "TraceCallSite.h"
+#include "UtilLib/TraceCallSite.h"
 
 // The printer manager's own switch, the first declared in the process: its
 // declaration loads config.xml.

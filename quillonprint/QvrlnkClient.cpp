@@ -1,4 +1,4 @@
-#include "QvrlnkClient.h"
+#include "quillonprint/QvrlnkClient.h"
 
 #include <string>
 

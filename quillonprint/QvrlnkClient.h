@@ -5,7 +5,7 @@
 // call does nothing and returns 0 (the failed value of all four), and the
 // next call tries again.
 
-#include "QvrlnkApi.h"
+#include "quillonprint/QvrlnkApi.h"
 
 namespace QvrlnkClient {
 

@@ -1,8 +1,8 @@
-#include "RefreshPrinterThread.h"
+#include "quillonprint/RefreshPrinterThread.h"
 
-#include "ListenerWindow.h"
-#include "MessagePumpWaits.h"
-#include "SessionEvent.h"
+#include "quillonprint/ListenerWindow.h"
+#include "tesk/base/MessagePumpWaits.h"
+#include "quillonprint/SessionEvent.h"
 
 HRESULT RefreshPrinterThread::Run()
 {
@@ -11,7 +11,7 @@ HRESULT RefreshPrinterThread::Run()
         HANDLE event = GetSessionEvent();
         if (!event || WaitForSingleObject(event, INFINITE) != WAIT_OBJECT_0)
             return E_UNEXPECTED;
-        PostMessageW(m_listenerWindow, GetRefreshPrinterMessage(), 0, 0);
+        PostMessageW(listenerWindow_, GetRefreshPrinterMessage(), 0, 0);
         HRESULT slept = SleepPumpingMessages(kRefreshPeriodMs);
         // A sleep that ended early (no timer, a quit in this queue) would
         // return at once every time: fall back to a plain sleep, never spin.

@@ -6,11 +6,11 @@
 
 #include <windows.h>
 
-#include "BackgroundThread.h"
+#include "tesk/base/BackgroundThread.h"
 
 class RefreshPrinterThread : public BackgroundThread {
 public:
-    explicit RefreshPrinterThread(HWND listenerWindow) : m_listenerWindow(listenerWindow) {}
+    explicit RefreshPrinterThread(HWND listenerWindow) : listenerWindow_(listenerWindow) {}
 
     static constexpr DWORD kRefreshPeriodMs = 5000;
 
@@ -18,5 +18,5 @@ protected:
     HRESULT Run() override;
 
 private:
-    HWND m_listenerWindow;
+    HWND listenerWindow_;
 };

@@ -1,4 +1,4 @@
-#include "SessionEvent.h"
+#include "quillonprint/SessionEvent.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "SingleInstance.h"
+#include "quillonprint/SingleInstance.h"
 
 #include <windows.h>
 
 #include <memory>
 
-#include "ListenerWindow.h"
-#include "QuillonPrintTrace.h"
-#include "TextFunctions.h"
-#include "UniqueHandle.h"
-#include "WideString.h"
+#include "quillonprint/ListenerWindow.h"
+#include "quillonprint/QuillonPrintTrace.h"
+#include "tesk/base/TextFunctions.h"
+#include "UtilLib/UniqueHandle.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "VUSB.h"
+#include "quillonprint/VUSB.h"
 
 #include <cstring>
 #include <new>
 
-#include "InitOrder.h"
-#include "QuillonPrintTrace.h"
-#include "TextFunctions.h"
+#include "UtilLib/InitOrder.h"
+#include "quillonprint/QuillonPrintTrace.h"
+#include "tesk/base/TextFunctions.h"
 
 // Built after the configuration and before the switches and the trace log.
 VUSB g_vusb LUMORA_INIT_PRIORITY(LUMORA_INIT_HOST_OBJECTS);
@@ -19,25 +19,25 @@ bool VUSB::Init(const uint8_t* mac, const wchar_t* printerName)
 {
     if (!mac || !printerName)
         return false;
-    m_printerName.Assign(printerName, -1);
-    if (!m_devices.Refresh(mac)) {
+    printerName_.Assign(printerName, -1);
+    if (!devices_.Refresh(mac)) {
         QP_TRACE_ERROR(L"QuillonPrint : VUSB::Init() -- printer refresh failed.\r\n");
         Reset();
         return false;
     }
-    if (m_devices.HasPrinter()) {
-        m_devices.FindServerByMac(mac, nullptr, &m_serverIp);
-        delete[] m_macCopy;
-        m_macCopy = new (std::nothrow) uint8_t[qvrlnk::kMacLength];
-        if (m_macCopy)
-            std::memcpy(m_macCopy, mac, qvrlnk::kMacLength);
-        m_printerPresent = true;
+    if (devices_.HasPrinter()) {
+        devices_.FindServerByMac(mac, nullptr, &serverIp_);
+        delete[] macCopy_;
+        macCopy_ = new (std::nothrow) uint8_t[qvrlnk::kMacLength];
+        if (macCopy_)
+            std::memcpy(macCopy_, mac, qvrlnk::kMacLength);
+        printerPresent_ = true;
         QP_TRACE_INFO(L"QuillonPrint : VUSB::Init() -- refresh printer (%s) with ip address (%d).\r\n",
-                      m_printerName.CStr(), static_cast<int>(m_serverIp));
+                      printerName_.CStr(), static_cast<int>(serverIp_));
         return true;
     }
     QP_TRACE_INFO(L"QuillonPrint : VUSB::Init() -- printer is not plugged in.\r\n");
-    m_printerPresent = false;
+    printerPresent_ = false;
     return false;
 }
 
@@ -45,37 +45,37 @@ bool VUSB::StateHasChanged(const uint8_t* mac, const wchar_t* printerName)
 {
     if (!mac || !printerName)
         return false;
-    if (!m_macCopy || m_printerName.IsEmpty() || m_serverIp == 0 ||
-        std::memcmp(mac, m_macCopy, qvrlnk::kMacLength) != 0)
+    if (!macCopy_ || printerName_.IsEmpty() || serverIp_ == 0 ||
+        std::memcmp(mac, macCopy_, qvrlnk::kMacLength) != 0)
         return true;
     uint32_t serverIp = 0;
-    if (!m_devices.FindServerByMac(mac, nullptr, &serverIp))
+    if (!devices_.FindServerByMac(mac, nullptr, &serverIp))
         serverIp = 0;
-    if (serverIp != m_serverIp || !StrEquals(printerName, m_printerName.CStr()))
+    if (serverIp != serverIp_ || !StrEquals(printerName, printerName_.CStr()))
         return true;
-    if (!m_devices.Refresh(m_macCopy)) {
+    if (!devices_.Refresh(macCopy_)) {
         QP_TRACE_ERROR(L"QuillonPrint : VUSB::StateHasChanged() -- printer refresh failed.\r\n");
         return false;
     }
-    return m_devices.HasPrinter() != m_printerPresent;
+    return devices_.HasPrinter() != printerPresent_;
 }
 
 bool VUSB::StartAutoPrint()
 {
-    if (m_printerName.IsEmpty())
+    if (printerName_.IsEmpty())
         return false;
-    return m_devices.StartAutoConnect(m_printerName.CStr());
+    return devices_.StartAutoConnect(printerName_.CStr());
 }
 
 bool VUSB::EndAutoPrint()
 {
-    return m_devices.EndAutoConnect();
+    return devices_.EndAutoConnect();
 }
 
 void VUSB::Reset()
 {
-    delete[] m_macCopy;
-    m_macCopy = nullptr;
-    m_serverIp = 0;
-    m_printerPresent = false;
+    delete[] macCopy_;
+    macCopy_ = nullptr;
+    serverIp_ = 0;
+    printerPresent_ = false;
 }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "DeviceList.h"
-#include "WideString.h"
+#include "quillonprint/DeviceList.h"
+#include "tesk/base/WideString.h"
 
 class VUSB {
 public:
@@ -28,18 +28,18 @@ public:
     // Forgets the stored MAC, server address and presence.
     void Reset();
 
-    const DeviceList& Devices() const { return m_devices; }
-    const WideString& PrinterName() const { return m_printerName; }
-    uint32_t ServerIp() const { return m_serverIp; }
-    bool PrinterPresent() const { return m_printerPresent; }
-    bool HasState() const { return m_macCopy != nullptr; }
+    const DeviceList& Devices() const { return devices_; }
+    const WideString& PrinterName() const { return printerName_; }
+    uint32_t ServerIp() const { return serverIp_; }
+    bool PrinterPresent() const { return printerPresent_; }
+    bool HasState() const { return macCopy_ != nullptr; }
 
 private:
-    DeviceList m_devices;
-    WideString m_printerName;
-    uint8_t* m_macCopy = nullptr;
-    uint32_t m_serverIp = 0;
-    bool m_printerPresent = false;
+    DeviceList devices_;
+    WideString printerName_;
+    uint8_t* macCopy_ = nullptr;
+    uint32_t serverIp_ = 0;
+    bool printerPresent_ = false;
 };
 
 // The process's one instance.

@@ -1,6 +1,6 @@
 #pragma once
-#include "OsDetection.h"
-#include "VantrelWindows.h"
+#include "vantrel/OsDetection.h"
+#include "vantrel/VantrelWindows.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "DriverInstaller.h"
+#include "vantrel/DriverInstaller.h"
 
-#include "DriverVersion.h"
-#include "PathFunctions.h"
-#include "SafeNames.h"
-#include "SetupLog.h"
-#include "TextFunctions.h"
+#include "vantrel/DriverVersion.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/SafeNames.h"
+#include "vantrel/SetupLog.h"
+#include "vantrel/TextFunctions.h"
 
 #include <cstring>
 

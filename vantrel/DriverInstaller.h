@@ -1,6 +1,6 @@
 #pragma once
-#include "DeviceInstallApi.h"
-#include "InstallerTypes.h"
+#include "vantrel/DeviceInstallApi.h"
+#include "vantrel/InstallerTypes.h"
 
 #include <string>
 #include <vector>

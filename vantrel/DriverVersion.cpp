@@ -1,6 +1,6 @@
-#include "DriverVersion.h"
+#include "vantrel/DriverVersion.h"
 
-#include "TextFunctions.h"
+#include "vantrel/TextFunctions.h"
 
 namespace vantrel {
 

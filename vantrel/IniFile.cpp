@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "vantrel/IniFile.h"
 
-#include "VantrelWindows.h"
+#include "vantrel/VantrelWindows.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "Installer.h"
+#include "vantrel/Installer.h"
 
-#include "DriverInstaller.h"
-#include "InstallerSettings.h"
-#include "PathFunctions.h"
-#include "SetupLog.h"
+#include "vantrel/DriverInstaller.h"
+#include "vantrel/InstallerSettings.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/SetupLog.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "DeviceInstallApi.h"
-#include "RegistryBookkeeping.h"
+#include "vantrel/DeviceInstallApi.h"
+#include "vantrel/RegistryBookkeeping.h"
 
 #include <string>
 

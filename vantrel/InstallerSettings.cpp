@@ -1,10 +1,10 @@
-#include "InstallerSettings.h"
+#include "vantrel/InstallerSettings.h"
 
-#include "IniFile.h"
-#include "PathFunctions.h"
-#include "SafeNames.h"
-#include "SetupLog.h"
-#include "TextFunctions.h"
+#include "vantrel/IniFile.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/SafeNames.h"
+#include "vantrel/SetupLog.h"
+#include "vantrel/TextFunctions.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "InstallerTypes.h"
-#include "OsDetection.h"
+#include "vantrel/InstallerTypes.h"
+#include "vantrel/OsDetection.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "VantrelWindows.h"
+#include "vantrel/VantrelWindows.h"
 
 #include <string>
 

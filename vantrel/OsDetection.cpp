@@ -1,8 +1,8 @@
-#include "OsDetection.h"
+#include "vantrel/OsDetection.h"
 
-#include "IniFile.h"
-#include "SystemLibrary.h"
-#include "TextFunctions.h"
+#include "vantrel/IniFile.h"
+#include "vantrel/SystemLibrary.h"
+#include "vantrel/TextFunctions.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "PathFunctions.h"
+#include "vantrel/PathFunctions.h"
 
-#include "UniqueHandle.h"
+#include "vantrel/UniqueHandle.h"
 
 #include <cstring>
 #include <vector>

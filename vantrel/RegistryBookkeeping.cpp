@@ -1,8 +1,8 @@
-#include "RegistryBookkeeping.h"
+#include "vantrel/RegistryBookkeeping.h"
 
-#include "SetupLog.h"
-#include "TextFunctions.h"
-#include "UniqueHandle.h"
+#include "vantrel/SetupLog.h"
+#include "vantrel/TextFunctions.h"
+#include "vantrel/UniqueHandle.h"
 
 namespace vantrel {
 

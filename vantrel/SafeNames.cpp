@@ -1,6 +1,6 @@
-#include "SafeNames.h"
+#include "vantrel/SafeNames.h"
 
-#include "TextFunctions.h"
+#include "vantrel/TextFunctions.h"
 
 #include <cctype>
 

@@ -1,8 +1,8 @@
-#include "SetupLog.h"
+#include "vantrel/SetupLog.h"
 
-#include "PathFunctions.h"
-#include "TextFunctions.h"
-#include "UniqueHandle.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/TextFunctions.h"
+#include "vantrel/UniqueHandle.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "SystemLibrary.h"
+#include "vantrel/SystemLibrary.h"
 
-#include "PathFunctions.h"
+#include "vantrel/PathFunctions.h"
 
 namespace vantrel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "UniqueHandle.h"
+#include "vantrel/UniqueHandle.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
-#include "TextFunctions.h"
+#include "vantrel/TextFunctions.h"
 
-#include "VantrelWindows.h"
+#include "vantrel/VantrelWindows.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
-#include "WindowsDeviceInstallApi.h"
+#include "vantrel/WindowsDeviceInstallApi.h"
 
-#include "PathFunctions.h"
-#include "SystemLibrary.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/SystemLibrary.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
-#include "DeviceInstallApi.h"
-#include "UniqueHandle.h"
+#include "vantrel/DeviceInstallApi.h"
+#include "vantrel/UniqueHandle.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
-#include "Installer.h"
-#include "PathFunctions.h"
-#include "WindowsDeviceInstallApi.h"
+#include "vantrel/Installer.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/WindowsDeviceInstallApi.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandTail, int)
 {

@@ -1,6 +1,6 @@
-#include "ExHResult.h"
+#include "UtilLib/TruSecLib/ExHResult.h"
 
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 HRESULT HResultFromTrusecEx(const trusec::ex& e)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
 // The security classes in one include.
-#include "ExHResult.h"
-#include "ace.h"
-#include "acl.h"
-#include "apis.h"
-#include "ex.h"
-#include "priv.h"
-#include "sd.h"
-#include "sid.h"
+#include "UtilLib/TruSecLib/ExHResult.h"
+#include "UtilLib/TruSecLib/ace.h"
+#include "UtilLib/TruSecLib/acl.h"
+#include "UtilLib/TruSecLib/apis.h"
+#include "UtilLib/TruSecLib/ex.h"
+#include "UtilLib/TruSecLib/priv.h"
+#include "UtilLib/TruSecLib/sd.h"
+#include "UtilLib/TruSecLib/sid.h"

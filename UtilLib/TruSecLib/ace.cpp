@@ -1,6 +1,6 @@
-#include "ace.h"
+#include "UtilLib/TruSecLib/ace.h"
 
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 #include <cstring>
 

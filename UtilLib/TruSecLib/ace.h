@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sid.h"
+#include "UtilLib/TruSecLib/sid.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "acl.h"
+#include "UtilLib/TruSecLib/acl.h"
 
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 #include <algorithm>
 #include <new>

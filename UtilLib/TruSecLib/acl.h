@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ace.h"
+#include "UtilLib/TruSecLib/ace.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "apis.h"
+#include "UtilLib/TruSecLib/apis.h"
 
-#include "ex.h"
-#include "priv.h"
+#include "UtilLib/TruSecLib/ex.h"
+#include "UtilLib/TruSecLib/priv.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sd.h"
+#include "UtilLib/TruSecLib/sd.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 namespace trusec {
 

@@ -1,6 +1,6 @@
-#include "priv.h"
+#include "UtilLib/TruSecLib/priv.h"
 
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 #include <new>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "sd.h"
+#include "UtilLib/TruSecLib/sd.h"
 
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acl.h"
-#include "sid.h"
+#include "UtilLib/TruSecLib/acl.h"
+#include "UtilLib/TruSecLib/sid.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "sid.h"
+#include "UtilLib/TruSecLib/sid.h"
 
-#include "ex.h"
+#include "UtilLib/TruSecLib/ex.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
-#include "ApiBinder.h"
-#include "BoundApi.h"
-#include "TestPaths.h"
+#include "UtilLib/ApiBinder.h"
+#include "UtilLib/BoundApi.h"
+#include "UtilLib/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

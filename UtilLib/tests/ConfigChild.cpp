@@ -2,11 +2,11 @@
 // the first switch (which loads config.xml beside the program), the core
 // switches, the trace log, then the remaining declarations. It prints the
 // order of those stages and the switches named on its command line.
-#include "ConfigChildStages.h"
-#include "ConfigSwitch.h"
-#include "InitOrder.h"
-#include "RuntimeCfg.h"
-#include "UtilLibHostHooks.h"
+#include "UtilLib/tests/ConfigChildStages.h"
+#include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/InitOrder.h"
+#include "UtilLib/RuntimeCfg.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 #include <windows.h>
 

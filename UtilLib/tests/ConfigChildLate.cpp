@@ -1,6 +1,6 @@
 // Linked first, yet constructed after every object with a start-up priority.
-#include "ConfigChildStages.h"
-#include "ConfigSwitch.h"
+#include "UtilLib/tests/ConfigChildStages.h"
+#include "UtilLib/ConfigSwitch.h"
 
 namespace {
 struct LateDeclaration {

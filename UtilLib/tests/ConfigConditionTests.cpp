@@ -1,4 +1,4 @@
-#include "ConfigCondition.h"
+#include "UtilLib/ConfigCondition.h"
 
 #include <gtest/gtest.h>
 

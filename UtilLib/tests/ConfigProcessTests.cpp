@@ -1,7 +1,7 @@
 // The process's own configuration: loaded once, by the first declaration,
 // from config.xml beside the program. Each case runs a copy of the child
 // program in a folder of its own.
-#include "XmlTestFiles.h"
+#include "UtilLib/tests/XmlTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(ConfigProcess, VozadeReadsNoConfiguration) {
 
 } // namespace
 
-#include "DebuggerCapture.h"
+#include "UtilLib/tests/DebuggerCapture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ConfigSwitch.h"
-#include "RuntimeCfg.h"
+#include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/RuntimeCfg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Host hooks of the configuration tests: every applied configuration gets the
 // switch "Test.Override" forced to 3, as a host's overrides would.
-#include "RuntimeCfg.h"
-#include "UtilLibHostHooks.h"
+#include "UtilLib/RuntimeCfg.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 namespace {
 

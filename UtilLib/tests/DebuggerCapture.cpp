@@ -1,6 +1,6 @@
-#include "DebuggerCapture.h"
+#include "UtilLib/tests/DebuggerCapture.h"
 
-#include "UniqueHandle.h"
+#include "UtilLib/UniqueHandle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "HostProcess.h"
-#include "ModuleVersion.h"
-#include "TestPaths.h"
+#include "UtilLib/HostProcess.h"
+#include "UtilLib/ModuleVersion.h"
+#include "UtilLib/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

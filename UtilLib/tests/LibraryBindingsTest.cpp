@@ -1,4 +1,4 @@
-#include "LibraryBindings.h"
+#include "UtilLib/LibraryBindings.h"
 
 #include <gtest/gtest.h>
 

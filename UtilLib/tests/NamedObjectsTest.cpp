@@ -1,6 +1,6 @@
-#include "NamedObjects.h"
-#include "SecurityAttributes.h"
-#include "UniqueHandle.h"
+#include "UtilLib/NamedObjects.h"
+#include "UtilLib/SecurityAttributes.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OsInfo.h"
+#include "UtilLib/OsInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "RegistryUtil.h"
-#include "UniqueHandle.h"
+#include "UtilLib/RegistryUtil.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 

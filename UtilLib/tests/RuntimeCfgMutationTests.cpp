@@ -1,7 +1,7 @@
 // Robustness: mutated config.xml files always give a loaded configuration
 // (what could be read plus the host's overrides) or a clean failure.
-#include "RuntimeCfg.h"
-#include "XmlTestFiles.h"
+#include "UtilLib/RuntimeCfg.h"
+#include "UtilLib/tests/XmlTestFiles.h"
 
 #include <gtest/gtest.h>
 

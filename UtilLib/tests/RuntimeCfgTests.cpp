@@ -1,5 +1,5 @@
-#include "RuntimeCfg.h"
-#include "XmlTestFiles.h"
+#include "UtilLib/RuntimeCfg.h"
+#include "UtilLib/tests/XmlTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SpecialFolder.h"
-#include "TestHostHooks.h"
-#include "TestPaths.h"
+#include "UtilLib/SpecialFolder.h"
+#include "UtilLib/tests/TestHostHooks.h"
+#include "UtilLib/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestHostHooks.h"
+#include "UtilLib/tests/TestHostHooks.h"
 
 #include <cwchar>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilLibHostHooks.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 // The product folder that the tests' host hooks append.
 constexpr const wchar_t* kTestProductFolder = L"UtilLibTest";

@@ -1,9 +1,9 @@
 // Child program of the trace tests: writes trace records for one scenario
 // while the test reads what reaches the debugger.
-#include "RuntimeCfg.h"
-#include "TraceCallSite.h"
-#include "TraceMessage.h"
-#include "UtilLibHostHooks.h"
+#include "UtilLib/RuntimeCfg.h"
+#include "UtilLib/TraceCallSite.h"
+#include "UtilLib/TraceMessage.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "TraceLogFixture.h"
+#include "UtilLib/tests/TraceLogFixture.h"
 
-#include "ModuleVersion.h"
-#include "NamedObjects.h"
-#include "OsInfo.h"
-#include "SpecialFolder.h"
-#include "TestPaths.h"
+#include "UtilLib/ModuleVersion.h"
+#include "UtilLib/NamedObjects.h"
+#include "UtilLib/OsInfo.h"
+#include "UtilLib/SpecialFolder.h"
+#include "UtilLib/tests/TestPaths.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TraceLog.h"
-#include "UniqueHandle.h"
+#include "UtilLib/TraceLog.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The trace log shared by several processes of one program.
-#include "TraceLogFixture.h"
+#include "UtilLib/tests/TraceLogFixture.h"
 
-#include "DebuggerCapture.h"
-#include "NamedObjects.h"
+#include "UtilLib/tests/DebuggerCapture.h"
+#include "UtilLib/NamedObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The trace log inside one process: file format, rotation, limits, names and
 // the write lock.
-#include "TraceLogFixture.h"
+#include "UtilLib/tests/TraceLogFixture.h"
 
-#include "NamedObjects.h"
+#include "UtilLib/NamedObjects.h"
 
-#include "TruSecLib/TruSec.h"
+#include "UtilLib/TruSecLib/TruSec.h"
 
 #include <gtest/gtest.h>
 #include <sddl.h>

@@ -1,4 +1,4 @@
-#include "TraceLogTestHooks.h"
+#include "UtilLib/tests/TraceLogTestHooks.h"
 
 // The test program itself opens no log of its own.
 const UtilLibHostHooks g_utilLibHostHooks = {AppendTraceLogTestProductFolder, nullptr, nullptr, nullptr};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UtilLibHostHooks.h"
+#include "UtilLib/UtilLibHostHooks.h"
 
 #include <cwchar>
 

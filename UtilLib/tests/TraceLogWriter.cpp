@@ -1,10 +1,10 @@
 // Child program of the trace log tests: one process of a program whose log
 // the test examines. The first argument names the program's log (the base
 // name), the second the scenario.
-#include "TraceLogTestHooks.h"
-#include "TraceLog.h"
-#include "TraceMessage.h"
-#include "UniqueHandle.h"
+#include "UtilLib/tests/TraceLogTestHooks.h"
+#include "UtilLib/TraceLog.h"
+#include "UtilLib/TraceMessage.h"
+#include "UtilLib/UniqueHandle.h"
 
 #include <windows.h>
 #include <shellapi.h>

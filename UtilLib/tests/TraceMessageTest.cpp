@@ -1,6 +1,6 @@
-#include "DebuggerCapture.h"
-#include "TestPaths.h"
-#include "TraceMessage.h"
+#include "UtilLib/tests/DebuggerCapture.h"
+#include "UtilLib/tests/TestPaths.h"
+#include "UtilLib/TraceMessage.h"
 
 #include <gtest/gtest.h>
 

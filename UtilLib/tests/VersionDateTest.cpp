@@ -1,5 +1,5 @@
-#include "DateTimeUtil.h"
-#include "FileVersion.h"
+#include "UtilLib/DateTimeUtil.h"
+#include "UtilLib/FileVersion.h"
 
 #include <gtest/gtest.h>
 

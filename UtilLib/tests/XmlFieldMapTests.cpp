@@ -1,4 +1,4 @@
-#include "XmlFieldMap.h"
+#include "UtilLib/XmlFieldMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "XmlSerializer.h"
-#include "XmlTestFiles.h"
-#include "XmlValueConverter.h"
+#include "UtilLib/XmlSerializer.h"
+#include "UtilLib/tests/XmlTestFiles.h"
+#include "UtilLib/XmlValueConverter.h"
 
 #include <gtest/gtest.h>
 

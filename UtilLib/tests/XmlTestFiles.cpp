@@ -1,4 +1,4 @@
-#include "XmlTestFiles.h"
+#include "UtilLib/tests/XmlTestFiles.h"
 
 #include <shellapi.h>
 
@@ -9,21 +9,21 @@ TempFolder::TempFolder() {
     static std::atomic<int> counter{0};
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    m_path = std::wstring(temp) + L"xmlcfg-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    path_ = std::wstring(temp) + L"xmlcfg-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
              std::to_wstring(counter++) + L"-" + std::to_wstring(GetTickCount()) + L"\\";
-    CreateDirectoryW(m_path.c_str(), nullptr);
+    CreateDirectoryW(path_.c_str(), nullptr);
 }
 
 TempFolder::~TempFolder() {
     WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW((m_path + L"*").c_str(), &fd);
+    HANDLE h = FindFirstFileW((path_ + L"*").c_str(), &fd);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((m_path + fd.cFileName).c_str());
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((path_ + fd.cFileName).c_str());
         } while (FindNextFileW(h, &fd));
         FindClose(h);
     }
-    RemoveDirectoryW(m_path.c_str());
+    RemoveDirectoryW(path_.c_str());
 }
 
 std::wstring TempFolder::Write(const std::wstring& name, const std::string& bytes) const {

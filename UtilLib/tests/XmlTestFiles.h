@@ -11,15 +11,15 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::wstring& Path() const { return m_path; } // ends with a backslash
-    std::wstring File(const std::wstring& name) const { return m_path + name; }
+    const std::wstring& Path() const { return path_; } // ends with a backslash
+    std::wstring File(const std::wstring& name) const { return path_ + name; }
     // Writes the bytes as they are.
     std::wstring Write(const std::wstring& name, const std::string& bytes) const;
     bool Exists(const std::wstring& name) const;
     std::string Read(const std::wstring& name) const;
 
 private:
-    std::wstring m_path;
+    std::wstring path_;
 };
 
 // UTF-16 little-endian bytes of a text, optionally with a byte-order mark.

@@ -1,4 +1,4 @@
-#include "XmlValueConverter.h"
+#include "UtilLib/XmlValueConverter.h"
 
 #include <gtest/gtest.h>
 

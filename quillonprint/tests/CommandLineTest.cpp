@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
-#include "StringList.h"
+#include "quillonprint/CommandLine.h"
+#include "tesk/base/StringList.h"
 
 namespace {
 

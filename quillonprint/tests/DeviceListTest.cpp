@@ -1,7 +1,7 @@
 #include <string>
 
-#include "DeviceList.h"
-#include "StandInFixture.h"
+#include "quillonprint/DeviceList.h"
+#include "quillonprint/tests/StandInFixture.h"
 
 namespace {
 

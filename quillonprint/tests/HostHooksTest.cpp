@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HostHooks.h"
-#include "RuntimeCfg.h"
+#include "quillonprint/HostHooks.h"
+#include "UtilLib/RuntimeCfg.h"
 
 namespace {
 

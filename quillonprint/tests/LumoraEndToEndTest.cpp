@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "LumoraHarness.h"
+#include "quillonprint/tests/LumoraHarness.h"
 
 namespace {
 
@@ -397,8 +397,8 @@ TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
 
 TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsThere)
 {
-    std::wstring library = m_drivers + L"\\Qvrlnk.dll";
-    std::wstring aside = m_folder + L"\\Qvrlnk.dll.aside";
+    std::wstring library = drivers_ + L"\\Qvrlnk.dll";
+    std::wstring aside = folder_ + L"\\Qvrlnk.dll.aside";
     ASSERT_TRUE(MoveFileW(library.c_str(), aside.c_str()));
     HANDLE process = StartLumora();
     HWND listener = WaitForListener(kWait);

@@ -1,4 +1,4 @@
-#include "LumoraHarness.h"
+#include "quillonprint/tests/LumoraHarness.h"
 
 #include <algorithm>
 #include <fstream>
@@ -61,19 +61,19 @@ void LumoraHarness::SetUp()
     GetTempPathW(MAX_PATH, temp);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info->name();
-    m_folder = std::wstring(temp) + L"lumora-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    folder_ = std::wstring(temp) + L"lumora-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                std::wstring(name.begin(), name.end());
-    m_drivers = m_folder + L"\\drivers";
-    m_exe = m_folder + L"\\Lumora.exe";
-    CreateDirectoryW(m_folder.c_str(), nullptr);
-    CreateDirectoryW(m_drivers.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(WindowsPathOf(LUMORA_EXE_PATH).c_str(), m_exe.c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(WindowsPathOf(QVRLNK_DLL_PATH).c_str(), (m_drivers + L"\\Qvrlnk.dll").c_str(), FALSE));
-    DeleteFileW((m_drivers + L"\\qvrlnk-journal.txt").c_str());
+    drivers_ = folder_ + L"\\drivers";
+    exe_ = folder_ + L"\\Lumora.exe";
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    CreateDirectoryW(drivers_.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(WindowsPathOf(LUMORA_EXE_PATH).c_str(), exe_.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(WindowsPathOf(QVRLNK_DLL_PATH).c_str(), (drivers_ + L"\\Qvrlnk.dll").c_str(), FALSE));
+    DeleteFileW((drivers_ + L"\\qvrlnk-journal.txt").c_str());
 
-    m_saved.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"RouterMacAddress"));
-    m_saved.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"VUSBPrinterName"));
-    m_saved.push_back(Save(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora"));
+    saved_.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"RouterMacAddress"));
+    saved_.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"VUSBPrinterName"));
+    saved_.push_back(Save(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora"));
 
     SetRouterMac(kRouterMac, sizeof kRouterMac);
     SetPrinterName(L"Office Laser");
@@ -83,7 +83,7 @@ void LumoraHarness::SetUp()
 
 void LumoraHarness::TearDown()
 {
-    for (const auto& traced : m_processes) {
+    for (const auto& traced : processes_) {
         HANDLE process = traced->Handle();
         if (IsRunning(process)) {
             if (HWND listener = FindWindowW(L"Quillon Print - Event Listener Window", nullptr))
@@ -93,15 +93,15 @@ void LumoraHarness::TearDown()
             WaitForSingleObject(process, 5000);
         }
     }
-    m_processes.clear();
-    for (const auto& saved : m_saved)
+    processes_.clear();
+    for (const auto& saved : saved_)
         Restore(saved);
-    m_saved.clear();
+    saved_.clear();
     for (const wchar_t* file : {L"\\Qvrlnk.dll", L"\\qvrlnk-world.txt", L"\\qvrlnk-journal.txt"})
-        DeleteFileW((m_drivers + file).c_str());
-    RemoveDirectoryW(m_drivers.c_str());
-    DeleteFileW(m_exe.c_str());
-    RemoveDirectoryW(m_folder.c_str());
+        DeleteFileW((drivers_ + file).c_str());
+    RemoveDirectoryW(drivers_.c_str());
+    DeleteFileW(exe_.c_str());
+    RemoveDirectoryW(folder_.c_str());
 }
 
 HANDLE LumoraHarness::StartLumora(const std::wstring& arguments)
@@ -109,18 +109,18 @@ HANDLE LumoraHarness::StartLumora(const std::wstring& arguments)
     std::wstring commandLine = QuotedProgramPath();
     if (!arguments.empty())
         commandLine += L" " + arguments;
-    auto process = TracedProcess::Start(m_exe, commandLine, m_folder);
+    auto process = TracedProcess::Start(exe_, commandLine, folder_);
     if (!process) {
         ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
         return nullptr;
     }
-    m_processes.push_back(std::move(process));
-    return m_processes.back()->Handle();
+    processes_.push_back(std::move(process));
+    return processes_.back()->Handle();
 }
 
 std::wstring LumoraHarness::TraceOf(HANDLE process) const
 {
-    for (const auto& traced : m_processes)
+    for (const auto& traced : processes_)
         if (traced->Handle() == process)
             return traced->Trace();
     return std::wstring();
@@ -168,7 +168,7 @@ HWND LumoraHarness::WaitForListener(DWORD ms)
 void LumoraHarness::SetWorld(const std::vector<std::string>& lines)
 {
     // Written aside and moved in, so the stand-in never reads half a world.
-    std::wstring target = m_drivers + L"\\qvrlnk-world.txt";
+    std::wstring target = drivers_ + L"\\qvrlnk-world.txt";
     std::wstring staging = target + L".new";
     {
         std::ofstream out(staging.c_str(), std::ios::binary | std::ios::trunc);
@@ -181,7 +181,7 @@ void LumoraHarness::SetWorld(const std::vector<std::string>& lines)
 std::vector<std::string> LumoraHarness::Journal() const
 {
     std::vector<std::string> lines;
-    std::ifstream in((m_drivers + L"\\qvrlnk-journal.txt").c_str(), std::ios::binary);
+    std::ifstream in((drivers_ + L"\\qvrlnk-journal.txt").c_str(), std::ios::binary);
     std::string line;
     while (std::getline(in, line))
         lines.push_back(line);

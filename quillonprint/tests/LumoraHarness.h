@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TracedProcess.h"
+#include "quillonprint/tests/TracedProcess.h"
 
 struct SavedRegistryValue {
     HKEY root;
@@ -62,15 +62,15 @@ protected:
     // The autostart value, or nothing.
     bool ReadAutostart(std::wstring* value);
     void SetAutostart(const std::wstring& value);
-    std::wstring QuotedProgramPath() const { return L"\"" + m_exe + L"\""; }
+    std::wstring QuotedProgramPath() const { return L"\"" + exe_ + L"\""; }
 
-    std::wstring m_folder;
-    std::wstring m_exe;
-    std::wstring m_drivers;
+    std::wstring folder_;
+    std::wstring exe_;
+    std::wstring drivers_;
 
 private:
-    std::vector<SavedRegistryValue> m_saved;
-    std::vector<std::unique_ptr<TracedProcess>> m_processes;
+    std::vector<SavedRegistryValue> saved_;
+    std::vector<std::unique_ptr<TracedProcess>> processes_;
 };
 
 // The home network of most tests: a neighbour's server first, then the

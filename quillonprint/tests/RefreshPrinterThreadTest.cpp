@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ListenerWindow.h"
-#include "RefreshPrinterThread.h"
-#include "SessionEvent.h"
+#include "quillonprint/ListenerWindow.h"
+#include "quillonprint/RefreshPrinterThread.h"
+#include "quillonprint/SessionEvent.h"
 
 namespace {
 

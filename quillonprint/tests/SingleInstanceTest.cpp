@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SingleInstance.h"
-#include "WideString.h"
+#include "quillonprint/SingleInstance.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StandInFixture.h"
+#include "quillonprint/tests/StandInFixture.h"
 
 #include <fstream>
 
@@ -8,27 +8,27 @@ void StandInFixture::SetUp()
     GetTempPathW(MAX_PATH, temp);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    m_folder = std::wstring(temp) + L"qvrlnk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    folder_ = std::wstring(temp) + L"qvrlnk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                std::wstring(name.begin(), name.end());
-    CreateDirectoryW(m_folder.c_str(), nullptr);
-    m_world = m_folder + L"\\world.txt";
-    m_journal = m_folder + L"\\journal.txt";
-    DeleteFileW(m_world.c_str());
-    DeleteFileW(m_journal.c_str());
-    SetEnvironmentVariableW(L"QVRLNK_WORLD", m_world.c_str());
-    SetEnvironmentVariableW(L"QVRLNK_JOURNAL", m_journal.c_str());
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    world_ = folder_ + L"\\world.txt";
+    journal_ = folder_ + L"\\journal.txt";
+    DeleteFileW(world_.c_str());
+    DeleteFileW(journal_.c_str());
+    SetEnvironmentVariableW(L"QVRLNK_WORLD", world_.c_str());
+    SetEnvironmentVariableW(L"QVRLNK_JOURNAL", journal_.c_str());
 }
 
 void StandInFixture::TearDown()
 {
-    DeleteFileW(m_world.c_str());
-    DeleteFileW(m_journal.c_str());
-    RemoveDirectoryW(m_folder.c_str());
+    DeleteFileW(world_.c_str());
+    DeleteFileW(journal_.c_str());
+    RemoveDirectoryW(folder_.c_str());
 }
 
 void StandInFixture::SetWorld(const std::vector<std::string>& lines)
 {
-    std::ofstream out(m_world.c_str(), std::ios::binary | std::ios::trunc);
+    std::ofstream out(world_.c_str(), std::ios::binary | std::ios::trunc);
     for (const auto& line : lines)
         out << line << "\n";
 }
@@ -36,7 +36,7 @@ void StandInFixture::SetWorld(const std::vector<std::string>& lines)
 std::vector<std::string> StandInFixture::JournalLines() const
 {
     std::vector<std::string> lines;
-    std::ifstream in(m_journal.c_str(), std::ios::binary);
+    std::ifstream in(journal_.c_str(), std::ios::binary);
     std::string line;
     while (std::getline(in, line))
         lines.push_back(line);
@@ -54,5 +54,5 @@ std::vector<std::string> StandInFixture::Calls(const std::string& exportName) co
 
 void StandInFixture::ClearJournal()
 {
-    DeleteFileW(m_journal.c_str());
+    DeleteFileW(journal_.c_str());
 }

@@ -22,7 +22,7 @@ protected:
     std::vector<std::string> Calls(const std::string& exportName) const;
     void ClearJournal();
 
-    std::wstring m_folder;
-    std::wstring m_world;
-    std::wstring m_journal;
+    std::wstring folder_;
+    std::wstring world_;
+    std::wstring journal_;
 };

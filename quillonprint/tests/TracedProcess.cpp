@@ -1,4 +1,4 @@
-#include "TracedProcess.h"
+#include "quillonprint/tests/TracedProcess.h"
 
 namespace {
 
@@ -32,38 +32,38 @@ std::unique_ptr<TracedProcess> TracedProcess::Start(const std::wstring& exe, con
                                                     const std::wstring& folder)
 {
     std::unique_ptr<TracedProcess> traced(new TracedProcess());
-    traced->m_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    traced->started_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // The debugger's calls must all come from the thread that created the process.
-    traced->m_thread = std::thread(&TracedProcess::DebugLoop, traced.get(), exe, commandLine, folder);
-    WaitForSingleObject(traced->m_started, INFINITE);
-    if (!traced->m_process)
+    traced->thread_ = std::thread(&TracedProcess::DebugLoop, traced.get(), exe, commandLine, folder);
+    WaitForSingleObject(traced->started_, INFINITE);
+    if (!traced->process_)
         return nullptr;
     return traced;
 }
 
 TracedProcess::~TracedProcess()
 {
-    if (m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(m_process, 99);
+    if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 99);
     }
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_process)
-        CloseHandle(m_process);
-    if (m_started)
-        CloseHandle(m_started);
+    if (thread_.joinable())
+        thread_.join();
+    if (process_)
+        CloseHandle(process_);
+    if (started_)
+        CloseHandle(started_);
 }
 
 std::wstring TracedProcess::Trace() const
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_trace;
+    std::lock_guard<std::mutex> hold(lock_);
+    return trace_;
 }
 
 void TracedProcess::Append(const std::wstring& text)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_trace += text;
+    std::lock_guard<std::mutex> hold(lock_);
+    trace_ += text;
 }
 
 void TracedProcess::DebugLoop(std::wstring exe, std::wstring commandLine, std::wstring folder)
@@ -75,9 +75,9 @@ void TracedProcess::DebugLoop(std::wstring exe, std::wstring commandLine, std::w
                                   nullptr, folder.c_str(), &startup, &info);
     if (created) {
         CloseHandle(info.hThread);
-        m_process = info.hProcess;
+        process_ = info.hProcess;
     }
-    SetEvent(m_started);
+    SetEvent(started_);
     if (!created)
         return;
 
@@ -94,7 +94,7 @@ void TracedProcess::DebugLoop(std::wstring exe, std::wstring commandLine, std::w
                 continueStatus = DBG_EXCEPTION_NOT_HANDLED;
             break;
         case OUTPUT_DEBUG_STRING_EVENT:
-            Append(ReadDebugString(m_process, event.u.DebugString));
+            Append(ReadDebugString(process_, event.u.DebugString));
             break;
         case CREATE_PROCESS_DEBUG_EVENT:
             if (event.u.CreateProcessInfo.hFile)

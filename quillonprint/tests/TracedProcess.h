@@ -22,7 +22,7 @@ public:
     TracedProcess& operator=(const TracedProcess&) = delete;
 
     // Owned by this object; valid until it is destroyed.
-    HANDLE Handle() const { return m_process; }
+    HANDLE Handle() const { return process_; }
     // Every debugger text received so far, in order, joined.
     std::wstring Trace() const;
 
@@ -31,9 +31,9 @@ private:
     void DebugLoop(std::wstring exe, std::wstring commandLine, std::wstring folder);
     void Append(const std::wstring& text);
 
-    HANDLE m_process = nullptr;
-    HANDLE m_started = nullptr;
-    std::thread m_thread;
-    mutable std::mutex m_lock;
-    std::wstring m_trace;
+    HANDLE process_ = nullptr;
+    HANDLE started_ = nullptr;
+    std::thread thread_;
+    mutable std::mutex lock_;
+    std::wstring trace_;
 };

@@ -1,8 +1,8 @@
 #include <memory>
 #include <string>
 
-#include "StandInFixture.h"
-#include "VUSB.h"
+#include "quillonprint/tests/StandInFixture.h"
+#include "quillonprint/VUSB.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "QvrlnkApi.h"
-#include "StandInJournal.h"
-#include "StandInWorld.h"
+#include "quillonprint/QvrlnkApi.h"
+#include "standins/qvrlnk/StandInJournal.h"
+#include "standins/qvrlnk/StandInWorld.h"
 
 using namespace qvrlnk;
 

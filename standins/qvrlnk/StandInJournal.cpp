@@ -1,4 +1,4 @@
-#include "StandInJournal.h"
+#include "standins/qvrlnk/StandInJournal.h"
 
 #include <windows.h>
 

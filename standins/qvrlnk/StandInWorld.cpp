@@ -1,4 +1,4 @@
-#include "StandInWorld.h"
+#include "standins/qvrlnk/StandInWorld.h"
 
 #include <windows.h>
 

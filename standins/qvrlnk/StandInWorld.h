@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "QvrlnkApi.h"
+#include "quillonprint/QvrlnkApi.h"
 
 struct StandInServer {
     uint8_t mac[qvrlnk::kMacLength] = {};

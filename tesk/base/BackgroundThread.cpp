@@ -1,30 +1,30 @@
-#include "BackgroundThread.h"
+#include "tesk/base/BackgroundThread.h"
 
-#include "MessagePumpWaits.h"
-#include "ScopedHandle.h"
+#include "tesk/base/MessagePumpWaits.h"
+#include "tesk/base/ScopedHandle.h"
 
 using tesk::HResultFromLastError;
 using tesk::ScopedHandle;
 
 void BackgroundThread::AddRef()
 {
-    InterlockedIncrement(&m_refCount);
+    InterlockedIncrement(&refCount_);
 }
 
 void BackgroundThread::Release()
 {
-    if (InterlockedDecrement(&m_refCount) == 0)
+    if (InterlockedDecrement(&refCount_) == 0)
         delete this;
 }
 
 HRESULT BackgroundThread::Start(DWORD timeoutMs)
 {
-    if (m_state == Finished || m_state == Detached)
+    if (state_ == Finished || state_ == Detached)
         return E_UNEXPECTED;
-    if (m_state == Started)
+    if (state_ == Started)
         return E_PENDING;
 
-    m_state = Started;
+    state_ = Started;
     AddRef();  // for the duration of Start
     OnStarting();
     AddRef();  // the thread's own reference, dropped at the end of ThreadMain
@@ -38,15 +38,15 @@ HRESULT BackgroundThread::Start(DWORD timeoutMs)
         }
         CloseHandle(thread);
     } else {
-        m_result = HResultFromLastError();
+        result_ = HResultFromLastError();
         Release();
         finished = true;
     }
 
     HRESULT result;
     if (finished) {
-        m_state = Finished;
-        result = m_result;
+        state_ = Finished;
+        result = result_;
     } else {
         result = waitResult == E_PENDING ? E_PENDING : E_ABORT;
     }
@@ -67,7 +67,7 @@ HRESULT BackgroundThread::WaitForThread(HANDLE thread, DWORD timeoutMs)
             return hr;
     }
 
-    m_waitEvent = waitEvent.get();
+    waitEvent_ = waitEvent.get();
     HANDLE handles[] = {waitEvent.get(), thread, timer.get()};
     DWORD count = timer ? 3 : 2;
     HRESULT result;
@@ -90,17 +90,17 @@ HRESULT BackgroundThread::WaitForThread(HANDLE thread, DWORD timeoutMs)
         }
         break;
     }
-    m_waitEvent = nullptr;
+    waitEvent_ = nullptr;
     return result;
 }
 
 void BackgroundThread::Detach()
 {
-    if (m_state == Detached)
+    if (state_ == Detached)
         return;
-    m_state = Detached;
-    if (m_waitEvent)
-        SetEvent(m_waitEvent);
+    state_ = Detached;
+    if (waitEvent_)
+        SetEvent(waitEvent_);
     Release();
 }
 
@@ -112,9 +112,9 @@ DWORD WINAPI BackgroundThread::ThreadRoutine(void* self)
 
 void BackgroundThread::ThreadMain()
 {
-    m_result = OnThreadInit();
-    if (SUCCEEDED(m_result)) {
-        m_result = Run();
+    result_ = OnThreadInit();
+    if (SUCCEEDED(result_)) {
+        result_ = Run();
         OnThreadExit();
     }
     Release();

@@ -28,7 +28,7 @@ public:
     // Drops the creator's reference; the creator must not touch the object after it.
     void Detach();
 
-    LONG GetState() const { return m_state; }
+    LONG GetState() const { return state_; }
 
 protected:
     virtual ~BackgroundThread() = default;
@@ -43,8 +43,8 @@ private:
     void ThreadMain();
     HRESULT WaitForThread(HANDLE thread, DWORD timeoutMs);
 
-    volatile LONG m_state = Created;
-    volatile LONG m_refCount = 1;
-    HANDLE m_waitEvent = nullptr;
-    HRESULT m_result = S_OK;
+    volatile LONG state_ = Created;
+    volatile LONG refCount_ = 1;
+    HANDLE waitEvent_ = nullptr;
+    HRESULT result_ = S_OK;
 };

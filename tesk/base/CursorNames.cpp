@@ -1,4 +1,4 @@
-#include "CursorNames.h"
+#include "tesk/base/CursorNames.h"
 
 const NameValueEntry g_cursorNameTable[] = {
     {L"Default", 0},         {L"Arrow", 32512},    {L"IBeam", 32513},    {L"Wait", 32514},

@@ -3,7 +3,7 @@
 // The names of the Cursor property and the system cursor ids they stand for
 // (0 is the default cursor). Names match case-sensitively.
 
-#include "NameValueTable.h"
+#include "tesk/base/NameValueTable.h"
 
 #include <cstdint>
 

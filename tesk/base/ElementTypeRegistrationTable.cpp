@@ -1,4 +1,4 @@
-#include "ElementTypeRegistrationTable.h"
+#include "tesk/base/ElementTypeRegistrationTable.h"
 
 // No element type exists yet; the UI framework core fills this table.
 const ElementTypeRegistrationFunction g_elementTypeRegistrationTable[] = {

@@ -1,7 +1,7 @@
-#include "MessagePumpWaits.h"
+#include "tesk/base/MessagePumpWaits.h"
 
-#include "PreTranslateWindowMessage.h"
-#include "ScopedHandle.h"
+#include "tesk/base/PreTranslateWindowMessage.h"
+#include "tesk/base/ScopedHandle.h"
 
 using tesk::HResultFromLastError;
 using tesk::ScopedHandle;

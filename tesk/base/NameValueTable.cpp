@@ -1,6 +1,6 @@
-#include "NameValueTable.h"
+#include "tesk/base/NameValueTable.h"
 
-#include "TextFunctions.h"
+#include "tesk/base/TextFunctions.h"
 
 int32_t LookupValueByName(const wchar_t* name, const NameValueEntry* table, int32_t count, bool& found)
 {

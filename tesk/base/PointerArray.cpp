@@ -1,6 +1,6 @@
-#include "PointerArray.h"
+#include "tesk/base/PointerArray.h"
 
-#include "StringPair.h"
+#include "tesk/base/StringPair.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,15 +9,15 @@
 
 PointerArray::PointerArray(const PointerArray& other)
 {
-    if (other.m_count <= 0)
+    if (other.count_ <= 0)
         return;
-    auto* items = static_cast<void**>(std::malloc(static_cast<size_t>(other.m_count) * sizeof(void*)));
+    auto* items = static_cast<void**>(std::malloc(static_cast<size_t>(other.count_) * sizeof(void*)));
     if (!items)
         return;
-    std::memcpy(items, other.m_items, static_cast<size_t>(other.m_count) * sizeof(void*));
-    m_items = items;
-    m_count = other.m_count;
-    m_capacity = other.m_count;
+    std::memcpy(items, other.items_, static_cast<size_t>(other.count_) * sizeof(void*));
+    items_ = items;
+    count_ = other.count_;
+    capacity_ = other.count_;
 }
 
 PointerArray::~PointerArray()
@@ -27,41 +27,41 @@ PointerArray::~PointerArray()
 
 bool PointerArray::EnsureCapacity(int32_t needed)
 {
-    if (needed <= m_capacity)
+    if (needed <= capacity_)
         return true;
-    const int64_t grown = std::max<int64_t>({2 * static_cast<int64_t>(m_capacity), needed, 4});
+    const int64_t grown = std::max<int64_t>({2 * static_cast<int64_t>(capacity_), needed, 4});
     if (grown > INT32_MAX || static_cast<uint64_t>(grown) > SIZE_MAX / sizeof(void*))
         return false;
     auto* items = static_cast<void**>(std::malloc(static_cast<size_t>(grown) * sizeof(void*)));
     if (!items)
         return false;
-    if (m_count > 0)
-        std::memcpy(items, m_items, static_cast<size_t>(m_count) * sizeof(void*));
-    std::free(m_items);
-    m_items = items;
-    m_capacity = static_cast<int32_t>(grown);
+    if (count_ > 0)
+        std::memcpy(items, items_, static_cast<size_t>(count_) * sizeof(void*));
+    std::free(items_);
+    items_ = items;
+    capacity_ = static_cast<int32_t>(grown);
     return true;
 }
 
 bool PointerArray::Insert(void* item, int32_t index)
 {
-    if (m_count == INT32_MAX || !EnsureCapacity(m_count + 1))
+    if (count_ == INT32_MAX || !EnsureCapacity(count_ + 1))
         return false;
-    if (index < 0 || index > m_count)
-        index = m_count;
-    std::memmove(m_items + index + 1, m_items + index, static_cast<size_t>(m_count - index) * sizeof(void*));
-    m_items[index] = item;
-    ++m_count;
+    if (index < 0 || index > count_)
+        index = count_;
+    std::memmove(items_ + index + 1, items_ + index, static_cast<size_t>(count_ - index) * sizeof(void*));
+    items_[index] = item;
+    ++count_;
     return true;
 }
 
 void* PointerArray::RemoveAt(int32_t index)
 {
-    if (!m_items || index < 0 || index >= m_count)
+    if (!items_ || index < 0 || index >= count_)
         return nullptr;
-    void* item = m_items[index];
-    std::memmove(m_items + index, m_items + index + 1, static_cast<size_t>(m_count - index - 1) * sizeof(void*));
-    --m_count;
+    void* item = items_[index];
+    std::memmove(items_ + index, items_ + index + 1, static_cast<size_t>(count_ - index - 1) * sizeof(void*));
+    --count_;
     return item;
 }
 
@@ -73,13 +73,13 @@ void* PointerArray::Remove(void* item)
 
 void* PointerArray::At(int32_t index) const
 {
-    return m_items && index >= 0 && index < m_count ? m_items[index] : nullptr;
+    return items_ && index >= 0 && index < count_ ? items_[index] : nullptr;
 }
 
 int32_t PointerArray::IndexOf(const void* item) const
 {
-    for (int32_t i = 0; i < m_count; ++i) {
-        if (m_items[i] == item)
+    for (int32_t i = 0; i < count_; ++i) {
+        if (items_[i] == item)
             return i;
     }
     return -1;
@@ -87,8 +87,8 @@ int32_t PointerArray::IndexOf(const void* item) const
 
 int32_t PointerArray::FindIndex(const void* key, Comparator comparator) const
 {
-    for (int32_t i = 0; i < m_count; ++i) {
-        if (comparator(key, m_items[i]) == 0)
+    for (int32_t i = 0; i < count_; ++i) {
+        if (comparator(key, items_[i]) == 0)
             return i;
     }
     return -1;
@@ -97,18 +97,18 @@ int32_t PointerArray::FindIndex(const void* key, Comparator comparator) const
 void PointerArray::FreeStorage()
 {
     // Other code lays records over these three fields.
-    static_assert(offsetof(PointerArray, m_count) == 0, "count first");
-    static_assert(offsetof(PointerArray, m_capacity) == 4, "capacity second");
-    static_assert(offsetof(PointerArray, m_items) == 8, "items third");
-    std::free(m_items);
-    m_items = nullptr;
-    m_count = 0;
-    m_capacity = 0;
+    static_assert(offsetof(PointerArray, count_) == 0, "count first");
+    static_assert(offsetof(PointerArray, capacity_) == 4, "capacity second");
+    static_assert(offsetof(PointerArray, items_) == 8, "items third");
+    std::free(items_);
+    items_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
 }
 
 void PointerArray::DeleteStringPairs()
 {
-    for (int32_t i = 0; i < m_count; ++i)
-        delete static_cast<StringPair*>(m_items[i]);
-    m_count = 0;
+    for (int32_t i = 0; i < count_; ++i)
+        delete static_cast<StringPair*>(items_[i]);
+    count_ = 0;
 }

@@ -17,9 +17,9 @@ public:
     PointerArray& operator=(const PointerArray&) = delete;
     ~PointerArray();
 
-    int32_t GetCount() const { return m_count; }
-    int32_t GetCapacity() const { return m_capacity; }
-    void** GetItems() const { return m_items; }
+    int32_t GetCount() const { return count_; }
+    int32_t GetCapacity() const { return capacity_; }
+    void** GetItems() const { return items_; }
 
     bool EnsureCapacity(int32_t needed);
     // An index below 0 or past the count appends.
@@ -37,9 +37,9 @@ public:
 private:
     friend class StringList;
 
-    int32_t m_count = 0;
-    int32_t m_capacity = 0;
-    void** m_items = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+    void** items_ = nullptr;
 };
 
 #if defined(_WIN64)

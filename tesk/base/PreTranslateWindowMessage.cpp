@@ -1,4 +1,4 @@
-#include "PreTranslateWindowMessage.h"
+#include "tesk/base/PreTranslateWindowMessage.h"
 
 // No framework window exists until the UI framework core is built, so nothing
 // is consumed here.

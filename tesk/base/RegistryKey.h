@@ -21,7 +21,7 @@ public:
     // Closes any open key first; create makes the key when it is missing.
     bool Open(HKEY root, const wchar_t* subkey, REGSAM access, bool create);
     void Close();
-    HKEY Get() const { return m_key; }
+    HKEY Get() const { return key_; }
 
     // REG_SZ only; an empty value gives true and empty text.
     bool ReadString(const wchar_t* valueName, WideString& text);
@@ -38,7 +38,7 @@ public:
 private:
     bool RequireOpen() const;
 
-    HKEY m_key = nullptr;
+    HKEY key_ = nullptr;
 };
 
 // One-call forms: each opens the key, works and closes it on every road.

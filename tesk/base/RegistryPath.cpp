@@ -1,9 +1,9 @@
-#include "RegistryPath.h"
+#include "tesk/base/RegistryPath.h"
 
 #include <cwchar>
 #include <utility>
 
-#include "WideString.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 

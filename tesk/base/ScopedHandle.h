@@ -9,21 +9,21 @@ namespace tesk {
 // Closes a kernel handle on every road out of a wait.
 class ScopedHandle {
 public:
-    explicit ScopedHandle(HANDLE handle = nullptr) : m_handle(handle) {}
+    explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}
     ~ScopedHandle() { reset(); }
     ScopedHandle(const ScopedHandle&) = delete;
     ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
     void reset(HANDLE handle = nullptr)
     {
-        if (m_handle)
-            CloseHandle(m_handle);
-        m_handle = handle;
+        if (handle_)
+            CloseHandle(handle_);
+        handle_ = handle;
     }
 
 private:
-    HANDLE m_handle;
+    HANDLE handle_;
 };
 
 // The last error as an HRESULT; a failure that left no error still fails.

@@ -1,4 +1,4 @@
-#include "StringList.h"
+#include "tesk/base/StringList.h"
 
 #include <new>
 
@@ -10,12 +10,12 @@ StringList::~StringList()
 
 WideString* StringList::Slot(int32_t index) const
 {
-    return std::launder(reinterpret_cast<WideString*>(&m_array.m_items[index]));
+    return std::launder(reinterpret_cast<WideString*>(&array_.items_[index]));
 }
 
 const WideString* StringList::At(int32_t index) const
 {
-    if (!m_array.m_items || index < 0 || index >= m_array.m_count)
+    if (!array_.items_ || index < 0 || index >= array_.count_)
         return nullptr;
     return Slot(index);
 }
@@ -25,25 +25,25 @@ bool StringList::Insert(const wchar_t* text, int32_t index)
     WideString copy;
     if (!copy.Assign(text))
         return false;
-    if (index < 0 || index > m_array.m_count)
-        index = m_array.m_count;
-    if (!m_array.Insert(nullptr, index))
+    if (index < 0 || index > array_.count_)
+        index = array_.count_;
+    if (!array_.Insert(nullptr, index))
         return false;
     // The slot is raw pointer-sized storage: a string moves in without copying text.
-    copy.MoveTo(*WideString::ConstructAt(&m_array.m_items[index]));
+    copy.MoveTo(*WideString::ConstructAt(&array_.items_[index]));
     return true;
 }
 
 void StringList::Clear()
 {
-    for (int32_t i = 0; i < m_array.m_count; ++i)
+    for (int32_t i = 0; i < array_.count_; ++i)
         Slot(i)->~WideString();
-    m_array.m_count = 0;
+    array_.count_ = 0;
 }
 
 void StringList::FreeStorage()
 {
-    m_array.FreeStorage();
+    array_.FreeStorage();
 }
 
 bool StringList::Split(const wchar_t* text, wchar_t separator, bool& wellFormed)

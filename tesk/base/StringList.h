@@ -2,8 +2,8 @@
 
 // A PointerArray whose slots hold WideString values inline, owned by the list.
 
-#include "PointerArray.h"
-#include "WideString.h"
+#include "tesk/base/PointerArray.h"
+#include "tesk/base/WideString.h"
 
 class StringList {
 public:
@@ -12,8 +12,8 @@ public:
     StringList& operator=(const StringList&) = delete;
     ~StringList();
 
-    int32_t GetCount() const { return m_array.m_count; }
-    int32_t GetCapacity() const { return m_array.m_capacity; }
+    int32_t GetCount() const { return array_.count_; }
+    int32_t GetCapacity() const { return array_.capacity_; }
     // Null for an index outside 0 to count - 1.
     const WideString* At(int32_t index) const;
 
@@ -30,7 +30,7 @@ public:
 private:
     WideString* Slot(int32_t index) const;
 
-    PointerArray m_array;
+    PointerArray array_;
 };
 
 static_assert(sizeof(WideString) == sizeof(void*), "a string fits a list slot");

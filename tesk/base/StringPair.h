@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WideString.h"
+#include "tesk/base/WideString.h"
 
 // A name and a value, created on the heap; arrays of them carry the parameters
 // of a resource reference.

@@ -1,6 +1,6 @@
-#include "TeskApplication.h"
+#include "tesk/base/TeskApplication.h"
 
-#include "TextFunctions.h"
+#include "tesk/base/TextFunctions.h"
 
 #include <gdiplus.h>
 
@@ -14,21 +14,21 @@ TeskApplication* g_application = nullptr;
 
 } // namespace
 
-TeskApplication::TeskApplication() : m_uiThreadId(GetCurrentThreadId())
+TeskApplication::TeskApplication() : uiThreadId_(GetCurrentThreadId())
 {
 #if !defined(_WIN64)
-    static_assert(offsetof(TeskApplication, m_cleanups) == 8, "thread id and token first");
-    static_assert(offsetof(TeskApplication, m_resourceModule) == 24, "32-bit layout");
-    static_assert(offsetof(TeskApplication, m_palette) == 56, "32-bit layout");
+    static_assert(offsetof(TeskApplication, cleanups_) == 8, "thread id and token first");
+    static_assert(offsetof(TeskApplication, resourceModule_) == 24, "32-bit layout");
+    static_assert(offsetof(TeskApplication, palette_) == 56, "32-bit layout");
     static_assert(sizeof(TeskApplication) == 60, "32-bit layout");
 #endif
 }
 
 TeskApplication::~TeskApplication()
 {
-    if (m_palette)
-        DeleteObject(m_palette);
-    m_cleanups.FreeStorage();
+    if (palette_)
+        DeleteObject(palette_);
+    cleanups_.FreeStorage();
 }
 
 TeskApplication* TeskApplication::Get()
@@ -55,10 +55,10 @@ bool TeskApplication::Initialize(bool startGdiplus, const ElementTypeRegistratio
         Gdiplus::GdiplusStartupInput input; // version 1, no debug hook, nothing suppressed
         ULONG_PTR token = 0;
         if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
-            application->m_gdiplusToken = 0;
+            application->gdiplusToken_ = 0;
             return false;
         }
-        application->m_gdiplusToken = token;
+        application->gdiplusToken_ = token;
     }
 
     for (size_t i = 0; i < count; ++i) {
@@ -72,7 +72,7 @@ bool TeskApplication::RegisterCleanup(CleanupCallback callback, void* data)
 {
     if (!g_application)
         return false;
-    PointerArray& cleanups = g_application->m_cleanups;
+    PointerArray& cleanups = g_application->cleanups_;
     if (!cleanups.Append(reinterpret_cast<void*>(callback)))
         return false;
     if (!cleanups.Append(data)) {
@@ -86,13 +86,13 @@ void TeskApplication::RunCleanups()
 {
     // Take each pair off the end before calling it, so a callback that
     // registers another clean-up neither loses it nor runs it twice.
-    while (m_cleanups.GetCount() >= 2) {
-        void* data = m_cleanups.RemoveAt(m_cleanups.GetCount() - 1);
-        auto callback = reinterpret_cast<CleanupCallback>(m_cleanups.RemoveAt(m_cleanups.GetCount() - 1));
+    while (cleanups_.GetCount() >= 2) {
+        void* data = cleanups_.RemoveAt(cleanups_.GetCount() - 1);
+        auto callback = reinterpret_cast<CleanupCallback>(cleanups_.RemoveAt(cleanups_.GetCount() - 1));
         if (callback)
             callback(data);
     }
-    m_cleanups.RemoveAt(0);
+    cleanups_.RemoveAt(0);
 }
 
 void TeskApplication::Shutdown()
@@ -101,9 +101,9 @@ void TeskApplication::Shutdown()
     if (!application)
         return;
     application->RunCleanups();
-    if (application->m_gdiplusToken != 0) {
-        Gdiplus::GdiplusShutdown(application->m_gdiplusToken);
-        application->m_gdiplusToken = 0;
+    if (application->gdiplusToken_ != 0) {
+        Gdiplus::GdiplusShutdown(application->gdiplusToken_);
+        application->gdiplusToken_ = 0;
     }
     g_application = nullptr;
     delete application;
@@ -111,62 +111,62 @@ void TeskApplication::Shutdown()
 
 bool TeskApplication::IsUiThread() const
 {
-    return GetCurrentThreadId() == m_uiThreadId;
+    return GetCurrentThreadId() == uiThreadId_;
 }
 
 bool TeskApplication::GetLooseFileResources()
 {
-    return g_application ? g_application->m_looseFileResources : false;
+    return g_application ? g_application->looseFileResources_ : false;
 }
 
 HMODULE TeskApplication::GetResourceModule()
 {
-    return g_application ? g_application->m_resourceModule : nullptr;
+    return g_application ? g_application->resourceModule_ : nullptr;
 }
 
 const wchar_t* TeskApplication::GetResourceFolder()
 {
-    return g_application ? g_application->m_resourceFolder.CStr() : L"";
+    return g_application ? g_application->resourceFolder_.CStr() : L"";
 }
 
 WORD TeskApplication::GetResourceLanguage()
 {
-    return g_application ? g_application->m_resourceLanguage : 0x0400;
+    return g_application ? g_application->resourceLanguage_ : 0x0400;
 }
 
 bool TeskApplication::GetDefaultRightToLeft()
 {
-    return g_application ? g_application->m_defaultRightToLeft : false;
+    return g_application ? g_application->defaultRightToLeft_ : false;
 }
 
 const wchar_t* TeskApplication::MapFontName(const wchar_t* name)
 {
-    if (g_application && !g_application->m_fontNameOverride.IsEmpty())
-        return g_application->m_fontNameOverride.CStr();
+    if (g_application && !g_application->fontNameOverride_.IsEmpty())
+        return g_application->fontNameOverride_.CStr();
     return name;
 }
 
 float TeskApplication::ApplyMinimumFontSize(float size)
 {
-    return g_application ? std::max(g_application->m_minimumFontSize, size) : size;
+    return g_application ? std::max(g_application->minimumFontSize_, size) : size;
 }
 
 int32_t TeskApplication::GetWorkAreaWidth()
 {
-    return g_application ? g_application->m_workAreaWidth : 0;
+    return g_application ? g_application->workAreaWidth_ : 0;
 }
 
 int32_t TeskApplication::GetWorkAreaHeight()
 {
-    return g_application ? g_application->m_workAreaHeight : 0;
+    return g_application ? g_application->workAreaHeight_ : 0;
 }
 
 TeskApplication::ResourceProvider TeskApplication::GetResourceProvider()
 {
-    return g_application ? g_application->m_resourceProvider : nullptr;
+    return g_application ? g_application->resourceProvider_ : nullptr;
 }
 
 HPALETTE TeskApplication::GetPalette()
 {
-    return g_application ? g_application->m_palette : nullptr;
+    return g_application ? g_application->palette_ : nullptr;
 }

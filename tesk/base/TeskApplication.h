@@ -4,9 +4,9 @@
 // element-type registration, exit clean-up callbacks and the framework's
 // resource settings. The static accessors give defaults when no object exists.
 
-#include "ElementTypeRegistrationTable.h"
-#include "PointerArray.h"
-#include "WideString.h"
+#include "tesk/base/ElementTypeRegistrationTable.h"
+#include "tesk/base/PointerArray.h"
+#include "tesk/base/WideString.h"
 
 #include <windows.h>
 
@@ -32,7 +32,7 @@ public:
     static bool RegisterCleanup(CleanupCallback callback, void* data);
 
     bool IsUiThread() const;
-    bool HasGdiplus() const { return m_gdiplusToken != 0; }
+    bool HasGdiplus() const { return gdiplusToken_ != 0; }
 
     static bool GetLooseFileResources();
     static HMODULE GetResourceModule();
@@ -54,18 +54,18 @@ private:
     ~TeskApplication();
     void RunCleanups();
 
-    DWORD m_uiThreadId;
-    ULONG_PTR m_gdiplusToken = 0;
-    PointerArray m_cleanups; // pairs: callback, then its data
-    bool m_looseFileResources = false;
-    HMODULE m_resourceModule = nullptr;
-    WideString m_resourceFolder;
-    WideString m_fontNameOverride;
-    WORD m_resourceLanguage = 0x0400;
-    bool m_defaultRightToLeft = false;
-    float m_minimumFontSize = 0.0f;
-    int32_t m_workAreaWidth = 0;
-    int32_t m_workAreaHeight = 0;
-    ResourceProvider m_resourceProvider = nullptr;
-    HPALETTE m_palette = nullptr;
+    DWORD uiThreadId_;
+    ULONG_PTR gdiplusToken_ = 0;
+    PointerArray cleanups_; // pairs: callback, then its data
+    bool looseFileResources_ = false;
+    HMODULE resourceModule_ = nullptr;
+    WideString resourceFolder_;
+    WideString fontNameOverride_;
+    WORD resourceLanguage_ = 0x0400;
+    bool defaultRightToLeft_ = false;
+    float minimumFontSize_ = 0.0f;
+    int32_t workAreaWidth_ = 0;
+    int32_t workAreaHeight_ = 0;
+    ResourceProvider resourceProvider_ = nullptr;
+    HPALETTE palette_ = nullptr;
 };

@@ -1,6 +1,6 @@
-#include "ValueConversions.h"
+#include "tesk/base/ValueConversions.h"
 
-#include "TextFunctions.h"
+#include "tesk/base/TextFunctions.h"
 
 #include <oleauto.h>
 
@@ -15,14 +15,14 @@ const LCID kInvariantLocale = 127;
 class SystemString {
 public:
     SystemString() = default;
-    ~SystemString() { SysFreeString(m_text); }
+    ~SystemString() { SysFreeString(text_); }
     SystemString(const SystemString&) = delete;
     SystemString& operator=(const SystemString&) = delete;
-    BSTR* Receive() { return &m_text; }
-    BSTR Get() const { return m_text; }
+    BSTR* Receive() { return &text_; }
+    BSTR Get() const { return text_; }
 
 private:
-    BSTR m_text = nullptr;
+    BSTR text_ = nullptr;
 };
 
 } // namespace

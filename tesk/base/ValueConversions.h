@@ -4,7 +4,7 @@
 // the expression language. Parsers report success only through ok; they set no
 // last error and skip no trailing text unless their comment says so.
 
-#include "WideString.h"
+#include "tesk/base/WideString.h"
 
 #include <windows.h>
 

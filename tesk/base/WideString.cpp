@@ -1,8 +1,8 @@
-#include "WideString.h"
+#include "tesk/base/WideString.h"
 
-#include "RegistryKey.h"
-#include "TeskApplication.h"
-#include "TextFunctions.h"
+#include "tesk/base/RegistryKey.h"
+#include "tesk/base/TeskApplication.h"
+#include "tesk/base/TextFunctions.h"
 
 #include <algorithm>
 #include <climits>
@@ -107,35 +107,35 @@ bool ReadLocaleText(LCID locale, LCTYPE type, wchar_t (&buffer)[5])
 
 class ClipboardSession {
 public:
-    explicit ClipboardSession(HWND window) : m_open(OpenClipboard(window) != FALSE) {}
+    explicit ClipboardSession(HWND window) : open_(OpenClipboard(window) != FALSE) {}
     ~ClipboardSession()
     {
-        if (m_open)
+        if (open_)
             CloseClipboard();
     }
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
-    bool IsOpen() const { return m_open; }
+    bool IsOpen() const { return open_; }
 
 private:
-    bool m_open;
+    bool open_;
 };
 
 class GlobalLockGuard {
 public:
-    explicit GlobalLockGuard(HGLOBAL memory) : m_memory(memory), m_data(GlobalLock(memory)) {}
+    explicit GlobalLockGuard(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
     ~GlobalLockGuard()
     {
-        if (m_data)
-            GlobalUnlock(m_memory);
+        if (data_)
+            GlobalUnlock(memory_);
     }
     GlobalLockGuard(const GlobalLockGuard&) = delete;
     GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
-    void* Get() const { return m_data; }
+    void* Get() const { return data_; }
 
 private:
-    HGLOBAL m_memory;
-    void* m_data;
+    HGLOBAL memory_;
+    void* data_;
 };
 
 } // namespace
@@ -157,9 +157,9 @@ WideString::WideString(const WideString& other, int32_t count)
     Assign(other.CStr(), count);
 }
 
-WideString::WideString(WideString&& other) noexcept : m_text(other.m_text)
+WideString::WideString(WideString&& other) noexcept : text_(other.text_)
 {
-    other.m_text = nullptr;
+    other.text_ = nullptr;
 }
 
 WideString& WideString::operator=(const WideString& other)
@@ -178,7 +178,7 @@ WideString& WideString::operator=(WideString&& other) noexcept
 
 WideString::~WideString()
 {
-    FreeBlock(m_text);
+    FreeBlock(text_);
 }
 
 WideString WideString::ConstructFromResource(UINT id)
@@ -195,28 +195,28 @@ WideString* WideString::ConstructAt(void* address)
 
 WideString::Header* WideString::GetHeader() const
 {
-    return m_text ? reinterpret_cast<Header*>(m_text) - 1 : nullptr;
+    return text_ ? reinterpret_cast<Header*>(text_) - 1 : nullptr;
 }
 
 const wchar_t* WideString::CStr() const
 {
-    return m_text ? m_text : kEmptyText;
+    return text_ ? text_ : kEmptyText;
 }
 
 int32_t WideString::GetLength() const
 {
-    return m_text ? GetHeader()->length / static_cast<int32_t>(sizeof(wchar_t)) : 0;
+    return text_ ? GetHeader()->length / static_cast<int32_t>(sizeof(wchar_t)) : 0;
 }
 
 int32_t WideString::GetCapacity() const
 {
-    return m_text ? GetHeader()->capacity / static_cast<int32_t>(sizeof(wchar_t)) : 0;
+    return text_ ? GetHeader()->capacity / static_cast<int32_t>(sizeof(wchar_t)) : 0;
 }
 
 void WideString::SetLengthUnits(int32_t units)
 {
     GetHeader()->length = units * static_cast<int32_t>(sizeof(wchar_t));
-    m_text[units] = L'\0';
+    text_[units] = L'\0';
 }
 
 bool WideString::Reserve(int32_t units)
@@ -238,22 +238,22 @@ bool WideString::Reserve(int32_t units)
         return false;
     const int32_t length = GetLength();
     if (length > 0)
-        std::memcpy(text, m_text, length * sizeof(wchar_t));
-    FreeBlock(m_text);
-    m_text = text;
+        std::memcpy(text, text_, length * sizeof(wchar_t));
+    FreeBlock(text_);
+    text_ = text;
     SetLengthUnits(length);
     return true;
 }
 
 void WideString::Free()
 {
-    FreeBlock(m_text);
-    m_text = nullptr;
+    FreeBlock(text_);
+    text_ = nullptr;
 }
 
 void WideString::Clear()
 {
-    if (m_text)
+    if (text_)
         SetLengthUnits(0);
 }
 
@@ -262,17 +262,17 @@ void WideString::MoveTo(WideString& other)
     if (&other == this)
         return;
     other.Free();
-    other.m_text = m_text;
-    m_text = nullptr;
+    other.text_ = text_;
+    text_ = nullptr;
 }
 
 bool WideString::PointsInto(const wchar_t* pointer) const
 {
-    if (!m_text || !pointer)
+    if (!text_ || !pointer)
         return false;
     // Compare as integers: the pointers may belong to unrelated blocks.
     const auto p = reinterpret_cast<uintptr_t>(pointer);
-    const auto begin = reinterpret_cast<uintptr_t>(m_text);
+    const auto begin = reinterpret_cast<uintptr_t>(text_);
     return p >= begin && p <= begin + GetLength() * sizeof(wchar_t);
 }
 
@@ -286,7 +286,7 @@ bool WideString::Resize(int32_t units)
         return false;
     const int32_t length = GetLength();
     if (units > length)
-        std::wmemset(m_text + length, L'\0', units - length);
+        std::wmemset(text_ + length, L'\0', units - length);
     SetLengthUnits(units);
     return true;
 }
@@ -301,7 +301,7 @@ bool WideString::Splice(int32_t position, int32_t removed, const wchar_t* source
         SetLastError(ERROR_OUTOFMEMORY);
         return false;
     }
-    if (!m_text && newLength == 0)
+    if (!text_ && newLength == 0)
         return true;
     const int32_t capacity = GetCapacity();
     const int32_t tail = length - position - removed;
@@ -316,18 +316,18 @@ bool WideString::Splice(int32_t position, int32_t removed, const wchar_t* source
         if (!text)
             return false;
         if (position > 0)
-            std::memcpy(text, m_text, position * sizeof(wchar_t));
+            std::memcpy(text, text_, position * sizeof(wchar_t));
         if (count > 0)
             std::memcpy(text + position, source, count * sizeof(wchar_t));
         if (tail > 0)
-            std::memcpy(text + position + count, m_text + position + removed, tail * sizeof(wchar_t));
-        FreeBlock(m_text);
-        m_text = text;
+            std::memcpy(text + position + count, text_ + position + removed, tail * sizeof(wchar_t));
+        FreeBlock(text_);
+        text_ = text;
     } else {
         if (tail > 0 && removed != count)
-            std::memmove(m_text + position + count, m_text + position + removed, tail * sizeof(wchar_t));
+            std::memmove(text_ + position + count, text_ + position + removed, tail * sizeof(wchar_t));
         if (count > 0)
-            std::memcpy(m_text + position, source, count * sizeof(wchar_t));
+            std::memcpy(text_ + position, source, count * sizeof(wchar_t));
     }
     SetLengthUnits(static_cast<int32_t>(newLength));
     return true;
@@ -374,10 +374,10 @@ bool WideString::InsertRepeated(bool atStart, wchar_t unit, int32_t count)
     if (!Reserve(length + count))
         return false;
     if (atStart) {
-        std::wmemmove(m_text + count, m_text, length);
-        std::wmemset(m_text, unit, count);
+        std::wmemmove(text_ + count, text_, length);
+        std::wmemset(text_, unit, count);
     } else {
-        std::wmemset(m_text + length, unit, count);
+        std::wmemset(text_ + length, unit, count);
     }
     SetLengthUnits(length + count);
     return true;
@@ -406,7 +406,7 @@ void WideString::RemoveHead(int32_t units)
         SetLengthUnits(0);
         return;
     }
-    std::wmemmove(m_text, m_text + units, length - units);
+    std::wmemmove(text_, text_ + units, length - units);
     SetLengthUnits(length - units);
 }
 
@@ -414,7 +414,7 @@ void WideString::TrimLeft()
 {
     const int32_t length = GetLength();
     int32_t spaces = 0;
-    while (spaces < length && CharIsSpace(m_text[spaces]))
+    while (spaces < length && CharIsSpace(text_[spaces]))
         ++spaces;
     RemoveHead(spaces);
 }
@@ -423,7 +423,7 @@ void WideString::TrimRight()
 {
     int32_t length = GetLength();
     const int32_t original = length;
-    while (length > 0 && CharIsSpace(m_text[length - 1]))
+    while (length > 0 && CharIsSpace(text_[length - 1]))
         --length;
     if (length != original)
         SetLengthUnits(length);
@@ -438,13 +438,13 @@ void WideString::Trim()
 void WideString::MakeLower()
 {
     if (GetLength() > 0)
-        _wcslwr(m_text);
+        _wcslwr(text_);
 }
 
 void WideString::MakeUpper()
 {
     if (GetLength() > 0)
-        _wcsupr(m_text);
+        _wcsupr(text_);
 }
 
 void WideString::RemoveIf(bool (*predicate)(wchar_t unit, wchar_t key), wchar_t key)
@@ -452,8 +452,8 @@ void WideString::RemoveIf(bool (*predicate)(wchar_t unit, wchar_t key), wchar_t 
     const int32_t length = GetLength();
     int32_t kept = 0;
     for (int32_t i = 0; i < length; ++i) {
-        if (!predicate(m_text[i], key))
-            m_text[kept++] = m_text[i];
+        if (!predicate(text_[i], key))
+            text_[kept++] = text_[i];
     }
     if (kept != length)
         SetLengthUnits(kept);
@@ -472,8 +472,8 @@ void WideString::ReplaceChar(wchar_t unit, wchar_t replacement)
     }
     const int32_t length = GetLength();
     for (int32_t i = 0; i < length; ++i) {
-        if (m_text[i] == unit)
-            m_text[i] = replacement;
+        if (text_[i] == unit)
+            text_[i] = replacement;
     }
 }
 
@@ -492,12 +492,12 @@ bool WideString::StripMnemonics()
     const int32_t length = GetLength();
     int32_t out = 0;
     for (int32_t i = 0; i < length; ++i) {
-        if (m_text[i] == L'&') {
+        if (text_[i] == L'&') {
             ++i; // keep what follows, so "&&" leaves one "&"; a trailing "&" goes
             if (i == length)
                 break;
         }
-        m_text[out++] = m_text[i];
+        text_[out++] = text_[i];
     }
     if (out != length)
         SetLengthUnits(out);
@@ -513,7 +513,7 @@ bool WideString::Replace(const wchar_t* search, const wchar_t* replacement)
     const int32_t replacementLength = StrLength(replacement);
 
     int32_t occurrences = 0;
-    for (int32_t at = 0, found; (found = StrFind(m_text + at, search)) >= 0; at += found + searchLength)
+    for (int32_t at = 0, found; (found = StrFind(text_ + at, search)) >= 0; at += found + searchLength)
         ++occurrences;
     if (occurrences == 0)
         return true;
@@ -533,11 +533,11 @@ bool WideString::Replace(const wchar_t* search, const wchar_t* replacement)
     if (!result.Reserve(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(target, 1), kMaxUnits))))
         return false;
     int32_t at = 0;
-    for (int32_t found; (found = StrFind(m_text + at, search)) >= 0; at += found + searchLength) {
-        result.Splice(result.GetLength(), 0, m_text + at, found);
+    for (int32_t found; (found = StrFind(text_ + at, search)) >= 0; at += found + searchLength) {
+        result.Splice(result.GetLength(), 0, text_ + at, found);
         result.Splice(result.GetLength(), 0, replacement, replacementLength);
     }
-    result.Splice(result.GetLength(), 0, m_text + at, length - at);
+    result.Splice(result.GetLength(), 0, text_ + at, length - at);
     result.MoveTo(*this);
     return true;
 }
@@ -566,7 +566,7 @@ bool WideString::AssignFromCodePage(UINT codePage, const char* bytes, int32_t co
     const int units = MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
     if (units <= 0 || !Resize(units))
         return false;
-    const int converted = MultiByteToWideChar(codePage, 0, bytes, count, m_text, units);
+    const int converted = MultiByteToWideChar(codePage, 0, bytes, count, text_, units);
     if (converted <= 0) {
         Clear();
         return false;
@@ -676,7 +676,7 @@ bool WideString::FormatInteger(bool grouped, LCID locale, int32_t value)
     }
     if (!Resize(size - 1))
         return false;
-    if (GetNumberFormatW(locale, 0, plain, &numberFormat, m_text, size) != size) {
+    if (GetNumberFormatW(locale, 0, plain, &numberFormat, text_, size) != size) {
         Clear();
         return false;
     }
@@ -706,7 +706,7 @@ bool WideString::DateOrTime(bool date, LCID locale, DWORD flags, const SYSTEMTIM
         return true;
     if (!Resize(size - 1))
         return false;
-    if (call(m_text, size) != size) {
+    if (call(text_, size) != size) {
         Clear();
         return false;
     }
@@ -733,17 +733,17 @@ bool WideString::FormatIsoDateTime(const SYSTEMTIME& time)
     }
     if (!Resize(19))
         return false;
-    WriteDecimalDigits(4, m_text, time.wYear);
-    m_text[4] = L'-';
-    WriteDecimalDigits(2, m_text + 5, time.wMonth);
-    m_text[7] = L'-';
-    WriteDecimalDigits(2, m_text + 8, time.wDay);
-    m_text[10] = L'T';
-    WriteDecimalDigits(2, m_text + 11, time.wHour);
-    m_text[13] = L':';
-    WriteDecimalDigits(2, m_text + 14, time.wMinute);
-    m_text[16] = L':';
-    WriteDecimalDigits(2, m_text + 17, time.wSecond);
+    WriteDecimalDigits(4, text_, time.wYear);
+    text_[4] = L'-';
+    WriteDecimalDigits(2, text_ + 5, time.wMonth);
+    text_[7] = L'-';
+    WriteDecimalDigits(2, text_ + 8, time.wDay);
+    text_[10] = L'T';
+    WriteDecimalDigits(2, text_ + 11, time.wHour);
+    text_[13] = L':';
+    WriteDecimalDigits(2, text_ + 14, time.wMinute);
+    text_[16] = L':';
+    WriteDecimalDigits(2, text_ + 17, time.wSecond);
     return true;
 }
 
@@ -997,18 +997,18 @@ bool WideString::ReadToken(const wchar_t*& cursor, wchar_t separator)
 
 // ---- WideStringBuffer -------------------------------------------------------
 
-WideStringBuffer::WideStringBuffer(WideString& string, int32_t units) : m_string(&string), m_text(nullptr)
+WideStringBuffer::WideStringBuffer(WideString& string, int32_t units) : string_(&string), text_(nullptr)
 {
     if (units < 1) {
         string.Clear();
         return;
     }
     if (string.Resize(units))
-        m_text = string.m_text;
+        text_ = string.text_;
 }
 
 void WideStringBuffer::SetLength(int32_t units)
 {
-    if (m_text && units >= 0 && units < m_string->GetLength())
-        m_string->SetLengthUnits(units);
+    if (text_ && units >= 0 && units < string_->GetLength())
+        string_->SetLengthUnits(units);
 }

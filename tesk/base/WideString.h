@@ -33,7 +33,7 @@ public:
     int32_t GetLength() const;
     // Units the block can hold without growing (0 without a block).
     int32_t GetCapacity() const;
-    wchar_t CharAt(int32_t index) const { return m_text[index]; }
+    wchar_t CharAt(int32_t index) const { return text_[index]; }
     bool IsEmpty() const { return GetLength() == 0; }
 
     bool Reserve(int32_t units);
@@ -118,7 +118,7 @@ private:
                     const wchar_t* format);
     bool ExpandByteTemplate(const wchar_t* pattern, const WideString& number);
 
-    wchar_t* m_text = nullptr;
+    wchar_t* text_ = nullptr;
 };
 
 // Direct write access to a string resized to exactly a number of units.
@@ -129,13 +129,13 @@ public:
     WideStringBuffer(const WideStringBuffer&) = delete;
     WideStringBuffer& operator=(const WideStringBuffer&) = delete;
 
-    wchar_t* Get() const { return m_text; }
+    wchar_t* Get() const { return text_; }
     // Shortens the string when the length is below its current length.
     void SetLength(int32_t units);
 
 private:
-    WideString* m_string;
-    wchar_t* m_text;
+    WideString* string_;
+    wchar_t* text_;
 };
 
 // Scales value by unit into "whole", "whole.ff" or "whole.f" with the locale's

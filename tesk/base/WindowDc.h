@@ -5,19 +5,19 @@
 // The device context of a window for the lifetime of this holder.
 class WindowDc {
 public:
-    explicit WindowDc(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
     ~WindowDc()
     {
-        if (m_dc)
-            ReleaseDC(m_window, m_dc);
+        if (dc_)
+            ReleaseDC(window_, dc_);
     }
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
 
-    HDC Get() const { return m_dc; }
-    HWND GetWindow() const { return m_window; }
+    HDC Get() const { return dc_; }
+    HWND GetWindow() const { return window_; }
 
 private:
-    HWND m_window;
-    HDC m_dc;
+    HWND window_;
+    HDC dc_;
 };

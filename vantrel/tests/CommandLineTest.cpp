@@ -1,5 +1,5 @@
-#include "InstallerSettings.h"
-#include "SetupLog.h"
+#include "vantrel/InstallerSettings.h"
+#include "vantrel/SetupLog.h"
 
 #include <gtest/gtest.h>
 

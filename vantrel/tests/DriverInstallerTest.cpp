@@ -1,6 +1,6 @@
-#include "DriverInstaller.h"
-#include "FakeDeviceInstallApi.h"
-#include "TestSupport.h"
+#include "vantrel/DriverInstaller.h"
+#include "vantrel/tests/FakeDeviceInstallApi.h"
+#include "vantrel/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

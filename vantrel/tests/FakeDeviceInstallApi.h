@@ -1,6 +1,6 @@
 #pragma once
-#include "DeviceInstallApi.h"
-#include "TextFunctions.h"
+#include "vantrel/DeviceInstallApi.h"
+#include "vantrel/TextFunctions.h"
 
 #include <cstring>
 #include <map>

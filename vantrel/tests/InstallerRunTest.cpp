@@ -1,7 +1,7 @@
-#include "FakeDeviceInstallApi.h"
-#include "Installer.h"
-#include "PathFunctions.h"
-#include "TestSupport.h"
+#include "vantrel/tests/FakeDeviceInstallApi.h"
+#include "vantrel/Installer.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

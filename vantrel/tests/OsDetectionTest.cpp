@@ -1,4 +1,4 @@
-#include "OsDetection.h"
+#include "vantrel/OsDetection.h"
 
 #include <gtest/gtest.h>
 

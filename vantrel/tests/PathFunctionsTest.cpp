@@ -1,4 +1,4 @@
-#include "PathFunctions.h"
+#include "vantrel/PathFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "RegistryBookkeeping.h"
-#include "TestSupport.h"
+#include "vantrel/RegistryBookkeeping.h"
+#include "vantrel/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

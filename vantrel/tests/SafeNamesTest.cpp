@@ -1,5 +1,5 @@
-#include "DriverVersion.h"
-#include "SafeNames.h"
+#include "vantrel/DriverVersion.h"
+#include "vantrel/SafeNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PathFunctions.h"
-#include "SetupLog.h"
-#include "TestSupport.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/SetupLog.h"
+#include "vantrel/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

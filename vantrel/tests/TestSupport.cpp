@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "vantrel/tests/TestSupport.h"
 
-#include "UniqueHandle.h"
+#include "vantrel/UniqueHandle.h"
 
 #include <atomic>
 #include <cstdio>

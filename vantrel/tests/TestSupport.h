@@ -1,6 +1,6 @@
 #pragma once
-#include "SetupLog.h"
-#include "VantrelWindows.h"
+#include "vantrel/SetupLog.h"
+#include "vantrel/VantrelWindows.h"
 
 #include <string>
 #include <vector>

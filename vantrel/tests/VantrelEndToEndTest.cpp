@@ -1,10 +1,10 @@
 // Runs the real Vantrel.exe under Wine with the sample driver package copied into a temp
 // program folder, and checks what a user would see: exit code, Setup.txt, the registry,
 // the device nodes and the files in the system's drivers and inf folders.
-#include "PathFunctions.h"
-#include "TestSupport.h"
-#include "UniqueHandle.h"
-#include "VantrelTestPaths.h"
+#include "vantrel/PathFunctions.h"
+#include "vantrel/tests/TestSupport.h"
+#include "vantrel/UniqueHandle.h"
+#include "vantrel/tests/VantrelTestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "SystemLibrary.h"
-#include "TestSupport.h"
-#include "VantrelTestPaths.h"
-#include "WindowsDeviceInstallApi.h"
+#include "vantrel/SystemLibrary.h"
+#include "vantrel/tests/TestSupport.h"
+#include "vantrel/tests/VantrelTestPaths.h"
+#include "vantrel/WindowsDeviceInstallApi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "UtilLib/TruSecLib/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 

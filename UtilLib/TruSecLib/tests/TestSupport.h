@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TruSecLib/TruSec.h"
+#include "UtilLib/TruSecLib/TruSec.h"
 
 #include <windows.h>
 #include <sddl.h>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BackgroundThread.h"
+#include "tesk/base/BackgroundThread.h"
 
 namespace {
 
@@ -32,42 +32,42 @@ struct Observed {
 class ProbeThread : public BackgroundThread {
 public:
     ProbeThread(Observed& seen, HRESULT initResult, HRESULT runResult, bool waitForRelease)
-        : m_seen(seen), m_initResult(initResult), m_runResult(runResult), m_waitForRelease(waitForRelease)
+        : seen_(seen), initResult_(initResult), runResult_(runResult), waitForRelease_(waitForRelease)
     {
     }
 
 protected:
     ~ProbeThread() override
     {
-        ++m_seen.destroyed;
-        SetEvent(m_seen.destroyedEvent);
+        ++seen_.destroyed;
+        SetEvent(seen_.destroyedEvent);
     }
-    void OnStarting() override { m_seen.startingThread = GetCurrentThreadId(); }
+    void OnStarting() override { seen_.startingThread = GetCurrentThreadId(); }
     HRESULT OnThreadInit() override
     {
-        m_seen.initThread = GetCurrentThreadId();
-        return m_initResult;
+        seen_.initThread = GetCurrentThreadId();
+        return initResult_;
     }
     HRESULT Run() override
     {
-        m_seen.runThread = GetCurrentThreadId();
-        ++m_seen.runs;
-        SetEvent(m_seen.running);
-        if (m_waitForRelease)
-            WaitForSingleObject(m_seen.release, 10000);
-        return m_runResult;
+        seen_.runThread = GetCurrentThreadId();
+        ++seen_.runs;
+        SetEvent(seen_.running);
+        if (waitForRelease_)
+            WaitForSingleObject(seen_.release, 10000);
+        return runResult_;
     }
     void OnThreadExit() override
     {
-        m_seen.exitThread = GetCurrentThreadId();
-        ++m_seen.exits;
+        seen_.exitThread = GetCurrentThreadId();
+        ++seen_.exits;
     }
 
 private:
-    Observed& m_seen;
-    HRESULT m_initResult;
-    HRESULT m_runResult;
-    bool m_waitForRelease;
+    Observed& seen_;
+    HRESULT initResult_;
+    HRESULT runResult_;
+    bool waitForRelease_;
 };
 
 const HRESULT kRunResult = 0x00040123;  // a success code that is neither S_OK nor S_FALSE

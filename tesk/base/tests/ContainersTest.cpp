@@ -1,7 +1,7 @@
-#include "NameValueTable.h"
-#include "PointerArray.h"
-#include "StringList.h"
-#include "StringPair.h"
+#include "tesk/base/NameValueTable.h"
+#include "tesk/base/PointerArray.h"
+#include "tesk/base/StringList.h"
+#include "tesk/base/StringPair.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MessagePumpWaits.h"
+#include "tesk/base/MessagePumpWaits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OsVersion.h"
+#include "tesk/base/OsVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RegistryKey.h"
-#include "WideString.h"
+#include "tesk/base/RegistryKey.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 
@@ -17,29 +17,29 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_subkey = L"Software\\LumoraTests\\Registry-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        subkey_ = L"Software\\LumoraTests\\Registry-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                    std::wstring(info->name(), info->name() + std::strlen(info->name()));
-        RegDeleteTreeW(HKEY_CURRENT_USER, m_subkey.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, subkey_.c_str());
         HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, m_subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                                  nullptr, &key, nullptr));
-        m_key = key;
+        key_ = key;
     }
     void TearDown() override
     {
-        if (m_key)
-            RegCloseKey(m_key);
-        RegDeleteTreeW(HKEY_CURRENT_USER, m_subkey.c_str());
+        if (key_)
+            RegCloseKey(key_);
+        RegDeleteTreeW(HKEY_CURRENT_USER, subkey_.c_str());
     }
 
     void SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size)
     {
-        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(m_key, name, 0, type, static_cast<const BYTE*>(data), size));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_, name, 0, type, static_cast<const BYTE*>(data), size));
     }
-    const wchar_t* Subkey() const { return m_subkey.c_str(); }
+    const wchar_t* Subkey() const { return subkey_.c_str(); }
 
-    std::wstring m_subkey;
-    HKEY m_key = nullptr;
+    std::wstring subkey_;
+    HKEY key_ = nullptr;
 };
 
 TEST_F(RegistryKeyTest, StringRoundTripAndEmptyValue)
@@ -197,7 +197,7 @@ TEST_F(RegistryKeyTest, ClosedKeyFailsWithInvalidHandle)
 
 TEST_F(RegistryKeyTest, OpenWithCreateMakesTheKey)
 {
-    std::wstring child = m_subkey + L"\\Child";
+    std::wstring child = subkey_ + L"\\Child";
     RegistryKey key;
     EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, child.c_str(), KEY_READ, false));
     ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, child.c_str(), KEY_READ | KEY_WRITE, true));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RegistryPath.h"
-#include "WideString.h"
+#include "tesk/base/RegistryPath.h"
+#include "tesk/base/WideString.h"
 
 namespace {
 

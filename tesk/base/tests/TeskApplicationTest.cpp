@@ -1,6 +1,6 @@
-#include "CursorNames.h"
-#include "TeskApplication.h"
-#include "WindowDc.h"
+#include "tesk/base/CursorNames.h"
+#include "tesk/base/TeskApplication.h"
+#include "tesk/base/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(nullptr, TeskApplication::Get());
-        g_log = &m_log;
+        g_log = &log_;
         g_registrationCalls = 0;
     }
     void TearDown() override
@@ -34,7 +34,7 @@ protected:
         TeskApplication::Shutdown();
         g_log = nullptr;
     }
-    std::vector<int> m_log;
+    std::vector<int> log_;
 };
 
 void ExpectDefaults()
@@ -117,16 +117,16 @@ TEST_F(TeskApplicationTest, CleanupsRunLastRegisteredFirstWithTheirData)
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &first));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &second));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &third));
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(log_.empty());
     TeskApplication::Shutdown();
-    EXPECT_EQ((std::vector<int>{3, 2, 1}), m_log);
+    EXPECT_EQ((std::vector<int>{3, 2, 1}), log_);
 
     // Clean-ups belong to one application's life: a new one starts with none.
-    m_log.clear();
+    log_.clear();
     EXPECT_FALSE(TeskApplication::RegisterCleanup(LogCleanup, &first));
     ASSERT_TRUE(TeskApplication::Initialize(false));
     TeskApplication::Shutdown();
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(log_.empty());
 }
 
 namespace {
@@ -148,7 +148,7 @@ TEST_F(TeskApplicationTest, CleanupRegisteredDuringShutdownStillRunsOnce)
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &first));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(RegisterAnotherCleanup, &second));
     TeskApplication::Shutdown();
-    EXPECT_EQ((std::vector<int>{2, 99, 1}), m_log);
+    EXPECT_EQ((std::vector<int>{2, 99, 1}), log_);
 }
 
 TEST(CursorNames, CaseSensitiveTable)

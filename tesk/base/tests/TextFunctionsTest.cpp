@@ -1,4 +1,4 @@
-#include "TextFunctions.h"
+#include "tesk/base/TextFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ValueConversions.h"
+#include "tesk/base/ValueConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "TeskApplication.h"
-#include "WideString.h"
+#include "tesk/base/TeskApplication.h"
+#include "tesk/base/WideString.h"
 
 #include <gtest/gtest.h>
 
