@@ -21,7 +21,7 @@ bool IsRetriedLoadError(DWORD error)
     return error == ERROR_MOD_NOT_FOUND || error == ERROR_PROC_NOT_FOUND;
 }
 
-} // namespace
+}  // namespace
 
 ApiBinder& ApiBinder::Instance()
 {
@@ -86,8 +86,7 @@ HRESULT ApiBinder::Resolve(const wchar_t* folder, FARPROC* function, BoundApi& a
                 api.module_ = ::LoadLibraryW(path.c_str());
                 if (api.module_ == nullptr) {
                     DWORD error = ::GetLastError();
-                    api.state_ = error == ERROR_MOD_NOT_FOUND ? BoundApi::kNotBound
-                                                              : HResultFromWin32Error(error);
+                    api.state_ = error == ERROR_MOD_NOT_FOUND ? BoundApi::kNotBound : HResultFromWin32Error(error);
                 }
             }
         }
@@ -98,8 +97,7 @@ HRESULT ApiBinder::Resolve(const wchar_t* folder, FARPROC* function, BoundApi& a
             } else {
                 // The module stays loaded: only the lookup is tried again.
                 DWORD error = ::GetLastError();
-                api.state_ = IsRetriedLoadError(error) ? BoundApi::kNotBound
-                                                       : HResultFromWin32Error(error);
+                api.state_ = IsRetriedLoadError(error) ? BoundApi::kNotBound : HResultFromWin32Error(error);
             }
         }
     }

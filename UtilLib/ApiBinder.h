@@ -9,8 +9,7 @@ class BoundApi;
 
 // The process's loader for `BoundApi` objects, with a map of library file
 // names to replacement file names.
-class ApiBinder
-{
+class ApiBinder {
 public:
     static ApiBinder& Instance();
 

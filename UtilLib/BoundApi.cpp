@@ -5,8 +5,7 @@
 
 #include <cstddef>
 
-BoundApi::BoundApi(const char* exportName, const wchar_t* library) noexcept
-    : export_(exportName), library_(library)
+BoundApi::BoundApi(const char* exportName, const wchar_t* library) noexcept : export_(exportName), library_(library)
 {
     static_assert(offsetof(BoundApi, function_) == sizeof(CRITICAL_SECTION), "function follows the lock");
     static_assert(offsetof(BoundApi, module_) == sizeof(CRITICAL_SECTION) + 3 * sizeof(void*), "module");
@@ -15,10 +14,7 @@ BoundApi::BoundApi(const char* exportName, const wchar_t* library) noexcept
     ::InitializeCriticalSection(&lock_);
 }
 
-BoundApi::BoundApi(WORD ordinal, const wchar_t* library) noexcept
-    : BoundApi(MAKEINTRESOURCEA(ordinal), library)
-{
-}
+BoundApi::BoundApi(WORD ordinal, const wchar_t* library) noexcept : BoundApi(MAKEINTRESOURCEA(ordinal), library) {}
 
 BoundApi::~BoundApi()
 {

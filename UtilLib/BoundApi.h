@@ -6,8 +6,7 @@
 // library and looks the export up on first use, and keeps trying while the
 // library or the export is missing. A library given by a bare file name is
 // loaded from the system folder only, never through the current directory.
-class BoundApi
-{
+class BoundApi {
 public:
     // Not bound yet (also after a missing library or export: retried).
     static constexpr HRESULT kNotBound = S_FALSE;
@@ -40,7 +39,7 @@ private:
 
     CRITICAL_SECTION lock_;
     FARPROC function_ = nullptr;
-    const char* export_;     // name, or an ordinal below 0x10000 as GetProcAddress takes it
+    const char* export_;  // name, or an ordinal below 0x10000 as GetProcAddress takes it
     const wchar_t* library_;
     HMODULE module_ = nullptr;
     HRESULT state_ = kNotBound;

@@ -37,10 +37,10 @@ enum ConditionOp : int32_t {
 struct ConditionOperand {
     ConditionOperandKind kind = ConditionNumber;
     ConditionOp op = CondOpNone;
-    const wchar_t* name = nullptr; // operator name
+    const wchar_t* name = nullptr;  // operator name
     int32_t precedence = 0;
-    std::wstring text;             // string operands
-    int32_t value = 0;             // number operands
+    std::wstring text;  // string operands
+    int32_t value = 0;  // number operands
 };
 
 enum ConditionResult : int32_t {
@@ -56,11 +56,11 @@ enum ConditionResult : int32_t {
 // Looks up an identifier starting at `text` (`available` characters up to the
 // end of the condition): fills `out` and the number of characters the
 // identifier used; false when none matches.
-using ConditionLookup = bool (*)(void* context, const wchar_t* text, size_t available, ConditionOperand* out,
-                                 size_t* used);
+using ConditionLookup = bool (*)(
+    void* context, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used);
 
-ConditionResult EvaluateConditionExpression(const wchar_t* text, ConditionOperand* result, ConditionLookup lookup,
-                                            void* lookupContext);
+ConditionResult EvaluateConditionExpression(
+    const wchar_t* text, ConditionOperand* result, ConditionLookup lookup, void* lookupContext);
 
 // A string operand's number: leading white space and a sign allowed, base 10,
 // 0 when it does not start with a number.

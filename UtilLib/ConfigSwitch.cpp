@@ -4,30 +4,36 @@
 
 #include <cwchar>
 
-void SetSwitchNumber(SwitchValue& sv, int32_t value) {
+void SetSwitchNumber(SwitchValue& sv, int32_t value)
+{
     sv.value = value;
-    if (_snwprintf(sv.text, kSwitchTextChars, L"%ld", static_cast<long>(value)) < 0) sv.text[0] = L'\0';
+    if (_snwprintf(sv.text, kSwitchTextChars, L"%ld", static_cast<long>(value)) < 0)
+        sv.text[0] = L'\0';
     sv.text[kSwitchTextChars - 1] = L'\0';
 }
 
-const SwitchValue& ConfigSwitch::GetValue() const noexcept {
+const SwitchValue& ConfigSwitch::GetValue() const noexcept
+{
     static const SwitchValue kUndeclared = {0, 0, L"0"};
     return entry_ ? entry_->second : kUndeclared;
 }
 
-int32_t SwitchLevel(const ConfigSwitch& sw) noexcept {
+int32_t SwitchLevel(const ConfigSwitch& sw) noexcept
+{
     return IsConfigLoaded() ? sw.GetValue().value : 0;
 }
 
 namespace {
 
-void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t defaultValue) {
+void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t defaultValue)
+{
     out.Clear();
-    if (!name || !*name) return;
+    if (!name || !*name)
+        return;
     SwitchMap& map = GetRuntimeCfg().GetDiagnostics().Switches();
     auto it = map.find(name);
     if (it == map.end()) {
-        SwitchValue sv{};
+        SwitchValue sv {};
         sv.kind = kind;
         SetSwitchNumber(sv, 0);
         it = map.emplace(name, sv).first;
@@ -36,31 +42,39 @@ void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t de
     out = ConfigSwitch(&map, it);
 }
 
-} // namespace
+}  // namespace
 
-void DeclareTraceSwitch(ConfigSwitch& out, const wchar_t* name) { Declare(out, name, SwitchKindTrace, 0); }
+void DeclareTraceSwitch(ConfigSwitch& out, const wchar_t* name)
+{
+    Declare(out, name, SwitchKindTrace, 0);
+}
 
-void DeclareBoolSwitch(ConfigSwitch& out, const wchar_t* name, bool defaultValue) {
+void DeclareBoolSwitch(ConfigSwitch& out, const wchar_t* name, bool defaultValue)
+{
     Declare(out, name, SwitchKindBool, defaultValue ? 1 : 0);
 }
 
-void DeclareIntSwitch(ConfigSwitch& out, const wchar_t* name, int32_t defaultValue) {
+void DeclareIntSwitch(ConfigSwitch& out, const wchar_t* name, int32_t defaultValue)
+{
     Declare(out, name, SwitchKindInt, defaultValue);
 }
 
-ConfigSwitch DeclareTraceSwitch(const wchar_t* name) {
+ConfigSwitch DeclareTraceSwitch(const wchar_t* name)
+{
     ConfigSwitch sw;
     DeclareTraceSwitch(sw, name);
     return sw;
 }
 
-ConfigSwitch DeclareBoolSwitch(const wchar_t* name, bool defaultValue) {
+ConfigSwitch DeclareBoolSwitch(const wchar_t* name, bool defaultValue)
+{
     ConfigSwitch sw;
     DeclareBoolSwitch(sw, name, defaultValue);
     return sw;
 }
 
-ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue) {
+ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue)
+{
     ConfigSwitch sw;
     DeclareIntSwitch(sw, name, defaultValue);
     return sw;

@@ -5,10 +5,10 @@
 
 // Kinds of a configuration switch.
 enum SwitchKind : int32_t {
-    SwitchKindTrace = 1,  // trace level 0 (off) to 4 (verbose)
-    SwitchKindBool = 2,   // 0 or 1
-    SwitchKindInt = 3,    // signed 32-bit integer
-    SwitchKindString = 4, // configuration string; value is its decimal reading
+    SwitchKindTrace = 1,   // trace level 0 (off) to 4 (verbose)
+    SwitchKindBool = 2,    // 0 or 1
+    SwitchKindInt = 3,     // signed 32-bit integer
+    SwitchKindString = 4,  // configuration string; value is its decimal reading
 };
 
 constexpr size_t kSwitchTextChars = 64;
@@ -37,14 +37,15 @@ public:
     const SwitchValue& GetValue() const noexcept;
     bool IsDeclared() const noexcept { return map_ != nullptr; }
     const std::wstring* Name() const noexcept { return entry_ ? &entry_->first : nullptr; }
-    void Clear() noexcept {
+    void Clear() noexcept
+    {
         map_ = nullptr;
         entry_ = nullptr;
     }
 
 private:
     SwitchMap* map_;
-    SwitchMap::value_type* entry_; // map nodes never move
+    SwitchMap::value_type* entry_;  // map nodes never move
 };
 
 // True once the runtime configuration has finished loading. Until then every

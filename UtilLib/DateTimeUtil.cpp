@@ -16,15 +16,14 @@ int CompareUnsigned(WORD a, WORD b)
 
 constexpr ULONGLONG kFileTimeUnitsPerHour = 36000000000ULL;
 
-} // namespace
+}  // namespace
 
 int CompareSystemTime(const SYSTEMTIME* a, const SYSTEMTIME* b)
 {
     if (a == nullptr || b == nullptr)
         return a == b ? 0 : -2;
-    const WORD SYSTEMTIME::*fields[] = {&SYSTEMTIME::wYear,   &SYSTEMTIME::wMonth,  &SYSTEMTIME::wDay,
-                                        &SYSTEMTIME::wHour,   &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond,
-                                        &SYSTEMTIME::wMilliseconds};
+    const WORD SYSTEMTIME::*fields[] = {&SYSTEMTIME::wYear, &SYSTEMTIME::wMonth, &SYSTEMTIME::wDay, &SYSTEMTIME::wHour,
+        &SYSTEMTIME::wMinute, &SYSTEMTIME::wSecond, &SYSTEMTIME::wMilliseconds};
     for (auto field : fields) {
         int order = CompareUnsigned(a->*field, b->*field);
         if (order != 0)
@@ -45,7 +44,7 @@ HRESULT LocalToUtc(const SYSTEMTIME& local, SYSTEMTIME* utc)
 
 HRESULT ParseDateText(const wchar_t* text, SYSTEMTIME* time)
 {
-    *time = SYSTEMTIME{};
+    *time = SYSTEMTIME {};
     if (text == nullptr)
         return E_INVALIDARG;
     DATE date = 0;
@@ -59,7 +58,7 @@ HRESULT ParseDateText(const wchar_t* text, SYSTEMTIME* time)
 
 HRESULT ParseIsoDateTime(const wchar_t* text, size_t length, SYSTEMTIME* time, bool keepZoneless)
 {
-    *time = SYSTEMTIME{};
+    *time = SYSTEMTIME {};
     if (text == nullptr)
         return E_INVALIDARG;
     std::wstring bounded(text, ::wcsnlen(text, length));
@@ -68,12 +67,12 @@ HRESULT ParseIsoDateTime(const wchar_t* text, size_t length, SYSTEMTIME* time, b
 
     unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     wchar_t zone[4] = {};
-    int count = std::swscanf(bounded.c_str(), L"%04u-%02u-%02uT%02u:%02u:%02u%3ls", &year, &month, &day, &hour,
-                             &minute, &second, zone);
+    int count = std::swscanf(
+        bounded.c_str(), L"%04u-%02u-%02uT%02u:%02u:%02u%3ls", &year, &month, &day, &hour, &minute, &second, zone);
     if (count < 6) {
         zone[0] = L'\0';
-        count = std::swscanf(bounded.c_str(), L"%04u%02u%02uT%02u%02u%02u%3ls", &year, &month, &day, &hour,
-                             &minute, &second, zone);
+        count = std::swscanf(
+            bounded.c_str(), L"%04u%02u%02uT%02u%02u%02u%3ls", &year, &month, &day, &hour, &minute, &second, zone);
     }
     if (count < 6)
         return E_INVALIDARG;

@@ -5,7 +5,7 @@
 
 void ClearVersion(FileVersion4* version)
 {
-    *version = FileVersion4{0, 0, 0, 0};
+    *version = FileVersion4 {0, 0, 0, 0};
 }
 
 HRESULT ParseVersion(FileVersion4* version, const wchar_t* text, bool clearFirst)
@@ -24,7 +24,7 @@ HRESULT ParseVersion(FileVersion4* version, const wchar_t* text, bool clearFirst
     // Scan into copies so that a failed longer form leaves no partial numbers.
     unsigned long parts[4] = {};
     if (std::swscanf(text, L"%lu.%lu.%lu.%lu", &parts[0], &parts[1], &parts[2], &parts[3]) == 4) {
-        *version = FileVersion4{parts[0], parts[1], parts[2], parts[3]};
+        *version = FileVersion4 {parts[0], parts[1], parts[2], parts[3]};
         return S_OK;
     }
     if (std::swscanf(text, L"%lu.%lu.%lu", &parts[0], &parts[1], &parts[2]) == 3) {

@@ -3,8 +3,7 @@
 #include <windows.h>
 
 // A four-part version number.
-struct FileVersion4
-{
+struct FileVersion4 {
     DWORD major;
     DWORD minor;
     DWORD build;

@@ -9,8 +9,7 @@ namespace {
 
 const wchar_t* const kKnownHosts[] = {L"ovsrvc", L"ovapp", L"regsvr32", L"ovsetup", L"ovctxth"};
 
-struct HostMapping
-{
+struct HostMapping {
     const wchar_t* host;
     const wchar_t* library;
 };
@@ -47,7 +46,7 @@ std::wstring ModuleFileName(HMODULE module)
     return std::wstring(path, length);
 }
 
-} // namespace
+}  // namespace
 
 std::wstring ModuleBaseName(const wchar_t* path)
 {

@@ -12,7 +12,7 @@ std::wstring ModuleBaseName(const wchar_t* path);
 // The host tables, by a module's file name (compared by base name, without
 // regard to case).
 bool IsKnownHostName(const wchar_t* moduleFileName);
-const wchar_t* MappedHostName(const wchar_t* moduleFileName);   // null when not mapped
+const wchar_t* MappedHostName(const wchar_t* moduleFileName);  // null when not mapped
 bool IsConfigSkippedHostName(const wchar_t* moduleFileName);
 
 // The same tests for a loaded module (null: the process's program).

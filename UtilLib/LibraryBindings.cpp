@@ -39,10 +39,10 @@ BoundApi User32_GetLastInputInfo("GetLastInputInfo", L"user32.dll");
 BoundApi User32_ChangeWindowMessageFilter("ChangeWindowMessageFilter", L"user32.dll");
 
 // "shell32.dll"
-BoundApi Shell32_Ordinal2(WORD{2}, L"shell32.dll");
-BoundApi Shell32_Ordinal4(WORD{4}, L"shell32.dll");
-BoundApi Shell32_Ordinal644(WORD{644}, L"shell32.dll");
-BoundApi Shell32_Ordinal645(WORD{645}, L"shell32.dll");
+BoundApi Shell32_Ordinal2(WORD {2}, L"shell32.dll");
+BoundApi Shell32_Ordinal4(WORD {4}, L"shell32.dll");
+BoundApi Shell32_Ordinal644(WORD {644}, L"shell32.dll");
+BoundApi Shell32_Ordinal645(WORD {645}, L"shell32.dll");
 
 // "winspool.drv"
 BoundApi WinSpool_FindFirstPrinterChangeNotification("FindFirstPrinterChangeNotification", L"winspool.drv");
@@ -130,4 +130,4 @@ BoundApi SvrApi_NetAccessDel("NetAccessDel", L"svrapi.dll");
 BoundApi Mpr_WNetCancelConnectionW("WNetCancelConnectionW", L"mpr.dll");
 BoundApi Mpr_WNetCancelConnectionA("WNetCancelConnectionA", L"mpr.dll");
 
-} // namespace LibraryBindings
+}  // namespace LibraryBindings

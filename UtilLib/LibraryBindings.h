@@ -137,4 +137,4 @@ extern BoundApi SvrApi_NetAccessDel;
 extern BoundApi Mpr_WNetCancelConnectionW;
 extern BoundApi Mpr_WNetCancelConnectionA;
 
-} // namespace LibraryBindings
+}  // namespace LibraryBindings

@@ -21,4 +21,4 @@ ConfigSwitch WinInetEmulationTrace = DeclareTraceSwitch(L"WinInetEmulationTrace"
 ConfigSwitch PingerTrace = DeclareTraceSwitch(L"PingerTrace");
 ConfigSwitch ICMPPacketTrace = DeclareTraceSwitch(L"ICMPPacketTrace");
 
-} // namespace LibrarySwitches
+}  // namespace LibrarySwitches

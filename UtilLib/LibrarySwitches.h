@@ -10,7 +10,7 @@ namespace LibrarySwitches {
 extern ConfigSwitch GlobalTrace;
 extern ConfigSwitch HResultTrace;
 extern ConfigSwitch OutputToLog;
-extern ConfigSwitch RuntimeCfgSwitch;   // "RuntimeCfg"
+extern ConfigSwitch RuntimeCfgSwitch;  // "RuntimeCfg"
 extern ConfigSwitch DeviceDriversTrace;
 extern ConfigSwitch TolerateDiagnosticDump;
 extern ConfigSwitch HttpRequestTrace;
@@ -22,4 +22,4 @@ extern ConfigSwitch WinInetEmulationTrace;
 extern ConfigSwitch PingerTrace;
 extern ConfigSwitch ICMPPacketTrace;
 
-} // namespace LibrarySwitches
+}  // namespace LibrarySwitches

@@ -18,8 +18,7 @@ bool GetFileFixedVersion(VS_FIXEDFILEINFO* record, const wchar_t* path)
         return false;
     void* fixed = nullptr;
     UINT length = 0;
-    if (!::VerQueryValueW(data.data(), L"\\", &fixed, &length) || fixed == nullptr ||
-        length < sizeof(VS_FIXEDFILEINFO))
+    if (!::VerQueryValueW(data.data(), L"\\", &fixed, &length) || fixed == nullptr || length < sizeof(VS_FIXEDFILEINFO))
         return false;
     std::memcpy(record, fixed, sizeof(VS_FIXEDFILEINFO));
     return true;
@@ -31,8 +30,7 @@ bool GetFileVersionText(wchar_t* text, size_t capacity, const wchar_t* path)
     if (!GetFileFixedVersion(&fixed, path))
         return false;
     return SUCCEEDED(::StringCchPrintfW(text, capacity, L"%d.%d.%d.%d", HIWORD(fixed.dwFileVersionMS),
-                                        LOWORD(fixed.dwFileVersionMS), HIWORD(fixed.dwFileVersionLS),
-                                        LOWORD(fixed.dwFileVersionLS)));
+        LOWORD(fixed.dwFileVersionMS), HIWORD(fixed.dwFileVersionLS), LOWORD(fixed.dwFileVersionLS)));
 }
 
 bool GetProductVersionText(wchar_t* text, size_t capacity, HMODULE module)

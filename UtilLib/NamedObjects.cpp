@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kObjectNameUnits = 1024;
 constexpr DWORD kMutantQueryState = 0x0001;
 
-} // namespace
+}  // namespace
 
 HRESULT MakeGlobalObjectName(wchar_t* buffer, size_t capacity, const wchar_t* name)
 {

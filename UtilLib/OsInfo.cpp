@@ -83,7 +83,7 @@ OsFacts GatherOsFacts()
         facts.versionKnown = true;
         facts.extended = true;
     } else {
-        facts.version = OSVERSIONINFOEXW{};
+        facts.version = OSVERSIONINFOEXW {};
         facts.version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
         facts.versionKnown = ::GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&facts.version)) != FALSE;
     }
@@ -97,13 +97,13 @@ OsFacts GatherOsFacts()
     facts.tabletPc = ::GetSystemMetrics(SM_TABLETPC) != 0;
     facts.mediaCenter = ::GetSystemMetrics(SM_MEDIACENTER) != 0;
     if (!facts.extended)
-        facts.productOptionsType = ReadRegistryText(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions",
-                                                    L"ProductType", 256);
+        facts.productOptionsType = ReadRegistryText(
+            HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", L"ProductType", 256);
     facts.ieVersion = ReadRegistryText(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Internet Explorer", L"Version", 80);
     return facts;
 }
 
-} // namespace
+}  // namespace
 
 OsKind ClassifyOsKind(const OsFacts& facts)
 {

@@ -4,8 +4,7 @@
 
 #include <string>
 
-enum OsKind : DWORD
-{
+enum OsKind : DWORD {
     OsKindUnknown = 0,
     OsKindWin32s = 1,
     OsKindWindows95 = 2,
@@ -24,8 +23,7 @@ enum OsKind : DWORD
 };
 
 // Edition codes; 0 unknown.
-enum OsEdition : DWORD
-{
+enum OsEdition : DWORD {
     OsEditionUnknown = 0,
     OsEditionStarter = 1,
     OsEditionHome = 2,
@@ -51,17 +49,16 @@ constexpr DWORD kNotWow64 = 1;
 constexpr DWORD kWow64 = 2;
 
 // The process-wide OS record.
-struct OsInfo
-{
+struct OsInfo {
     WORD major;
     WORD minor;
-    WORD build;             // low 16 bits of the build number
-    DWORD kind;             // OsKind
-    DWORD edition;          // OsEdition
-    DWORD wow64State;       // kNotWow64 or kWow64
+    WORD build;        // low 16 bits of the build number
+    DWORD kind;        // OsKind
+    DWORD edition;     // OsEdition
+    DWORD wow64State;  // kNotWow64 or kWow64
     WORD servicePackMajor;
     WORD servicePackMinor;
-    BYTE csdCharacter;      // last character of the service-pack text, 0 when empty
+    BYTE csdCharacter;  // last character of the service-pack text, 0 when empty
     WORD ieMajor;
     WORD ieMinor;
     WORD suiteMask;
@@ -70,19 +67,18 @@ struct OsInfo
 
 // Everything the record is derived from, gathered from the system by
 // GetOsInfo, or given by a test.
-struct OsFacts
-{
+struct OsFacts {
     bool versionKnown = false;
-    bool extended = false;             // the OSVERSIONINFOEXW part is valid
+    bool extended = false;  // the OSVERSIONINFOEXW part is valid
     OSVERSIONINFOEXW version = {};
     bool wow64 = false;
-    bool productInfoKnown = false;     // GetProductInfo exists and answered
+    bool productInfoKnown = false;  // GetProductInfo exists and answered
     DWORD productInfoType = 0;
-    bool starter = false;              // SM_STARTER
-    bool tabletPc = false;             // SM_TABLETPC
-    bool mediaCenter = false;          // SM_MEDIACENTER
-    std::wstring productOptionsType;   // "ProductType" of ProductOptions, read without the extended record
-    std::wstring ieVersion;            // "Version" of the Internet Explorer key
+    bool starter = false;             // SM_STARTER
+    bool tabletPc = false;            // SM_TABLETPC
+    bool mediaCenter = false;         // SM_MEDIACENTER
+    std::wstring productOptionsType;  // "ProductType" of ProductOptions, read without the extended record
+    std::wstring ieVersion;           // "Version" of the Internet Explorer key
 };
 
 OsKind ClassifyOsKind(const OsFacts& facts);

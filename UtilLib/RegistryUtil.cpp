@@ -9,7 +9,7 @@ namespace {
 
 constexpr wchar_t kMakerKey[] = L"Software\\Tarnell Systems";
 
-} // namespace
+}  // namespace
 
 bool IsMakerKey(HKEY, const wchar_t* keyPath)
 {

@@ -17,7 +17,6 @@
 
 HRESULT (*g_configFolderHook)(int* folderKind) = nullptr;
 
-
 // One switch element of config.xml while it is read.
 struct SwitchElementRecord {
     wchar_t name[kSwitchTextChars];
@@ -27,9 +26,11 @@ struct SwitchElementRecord {
 };
 
 namespace {
-bool TranslateName(int direction, int32_t* value, const wchar_t* text, size_t length,
-                   const wchar_t* const* names, int32_t count) {
-    if (direction != 1 || !value) return false;
+bool TranslateName(
+    int direction, int32_t* value, const wchar_t* text, size_t length, const wchar_t* const* names, int32_t count)
+{
+    if (direction != 1 || !value)
+        return false;
     for (int32_t i = 0; i < count; ++i) {
         if (std::wcslen(names[i]) == length && _wcsnicmp(names[i], text, length) == 0) {
             *value = i;
@@ -39,12 +40,14 @@ bool TranslateName(int direction, int32_t* value, const wchar_t* text, size_t le
     return false;
 }
 
-bool TraceLevelConverter(int direction, int32_t* value, const wchar_t* text, size_t length) {
+bool TraceLevelConverter(int direction, int32_t* value, const wchar_t* text, size_t length)
+{
     static const wchar_t* const kLevels[] = {L"off", L"error", L"warning", L"info", L"verbose"};
     return TranslateName(direction, value, text, length, kLevels, 5);
 }
 
-bool OnOffConverter(int direction, int32_t* value, const wchar_t* text, size_t length) {
+bool OnOffConverter(int direction, int32_t* value, const wchar_t* text, size_t length)
+{
     static const wchar_t* const kStates[] = {L"off", L"on"};
     return TranslateName(direction, value, text, length, kStates, 2);
 }
@@ -56,21 +59,18 @@ constexpr size_t kValueOffset = offsetof(SwitchElementRecord, value) + offsetof(
 constexpr size_t kTextOffset = offsetof(SwitchElementRecord, value) + offsetof(SwitchValue, text);
 constexpr size_t kNameBytes = sizeof(SwitchElementRecord::name);
 
-#define SWITCH_COMMON_ROWS                                                                                     \
-    XmlRow(XmlText, L"name", kNameOffset, kNameBytes), XmlRow(XmlString, L"if", kIfOffset, sizeof(std::wstring)), \
+#define SWITCH_COMMON_ROWS                                                                                             \
+    XmlRow(XmlText, L"name", kNameOffset, kNameBytes), XmlRow(XmlString, L"if", kIfOffset, sizeof(std::wstring)),      \
         XmlRow(XmlString, L"unless", kUnlessOffset, sizeof(std::wstring))
 
 const XmlFieldMapEntry kNoRows[] = {XmlMapEnd()};
 const XmlFieldMapEntry kSwitchRows[] = {SWITCH_COMMON_ROWS, XmlRow(XmlSigned, L"value", kValueOffset, 4), XmlMapEnd()};
-const XmlFieldMapEntry kTraceSwitchRows[] = {
-    SWITCH_COMMON_ROWS, XmlRow(XmlNamedValue, L"level", kValueOffset, 4, XmlRowTypeData(&TraceLevelConverter)),
-    XmlMapEnd()};
+const XmlFieldMapEntry kTraceSwitchRows[] = {SWITCH_COMMON_ROWS,
+    XmlRow(XmlNamedValue, L"level", kValueOffset, 4, XmlRowTypeData(&TraceLevelConverter)), XmlMapEnd()};
 const XmlFieldMapEntry kBoolSwitchRows[] = {
-    SWITCH_COMMON_ROWS, XmlRow(XmlNamedValue, L"state", kValueOffset, 4, XmlRowTypeData(&OnOffConverter)),
-    XmlMapEnd()};
-const XmlFieldMapEntry kConfigStringRows[] = {SWITCH_COMMON_ROWS,
-                                              XmlRow(XmlText, L"value", kTextOffset, sizeof(SwitchValue::text)),
-                                              XmlMapEnd()};
+    SWITCH_COMMON_ROWS, XmlRow(XmlNamedValue, L"state", kValueOffset, 4, XmlRowTypeData(&OnOffConverter)), XmlMapEnd()};
+const XmlFieldMapEntry kConfigStringRows[] = {
+    SWITCH_COMMON_ROWS, XmlRow(XmlText, L"value", kTextOffset, sizeof(SwitchValue::text)), XmlMapEnd()};
 #undef SWITCH_COMMON_ROWS
 
 struct SwitchElementKind {
@@ -86,19 +86,24 @@ const SwitchElementKind kSwitchElements[] = {
     {L"configstrings", L"configstring", SwitchKindString, {L"configstring", kConfigStringRows, kNoRows}},
 };
 
-bool IsSwitchElementName(const wchar_t* name) {
-    return name && std::any_of(std::begin(kSwitchElements), std::end(kSwitchElements),
-                               [&](const SwitchElementKind& k) { return std::wcscmp(k.element, name) == 0; });
+bool IsSwitchElementName(const wchar_t* name)
+{
+    return name && std::any_of(std::begin(kSwitchElements), std::end(kSwitchElements), [&](const SwitchElementKind& k) {
+        return std::wcscmp(k.element, name) == 0;
+    });
 }
 
 // A configuration string's number: 0x7FFFFFFF when no number could be read
 // (0 without reaching the end of the text) or the reading overflows.
-int32_t ConfigStringNumber(const wchar_t* text) {
+int32_t ConfigStringNumber(const wchar_t* text)
+{
     wchar_t* end = nullptr;
     errno = 0;
     long v = std::wcstol(text, &end, 10);
-    if (errno == ERANGE || v > INT32_MAX || v < INT32_MIN) return 0x7FFFFFFF;
-    if (v == 0 && end && *end != L'\0') return 0x7FFFFFFF;
+    if (errno == ERANGE || v > INT32_MAX || v < INT32_MIN)
+        return 0x7FFFFFFF;
+    if (v == 0 && end && *end != L'\0')
+        return 0x7FFFFFFF;
     return static_cast<int32_t>(v);
 }
 
@@ -106,13 +111,16 @@ struct LookupContext {
     const SwitchMap* map;
 };
 
-bool LookupSwitch(void* context, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used) {
+bool LookupSwitch(void* context, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used)
+{
     const SwitchMap& map = *static_cast<LookupContext*>(context)->map;
     for (const auto& entry : map) {
         const std::wstring& name = entry.first;
         // An empty name would match every identifier with nothing consumed.
-        if (name.empty() || name.size() > available) continue;
-        if (_wcsnicmp(name.c_str(), text, name.size()) != 0) continue;
+        if (name.empty() || name.size() > available)
+            continue;
+        if (_wcsnicmp(name.c_str(), text, name.size()) != 0)
+            continue;
         if (entry.second.kind == SwitchKindString) {
             out->kind = ConditionString;
             out->text = entry.second.text;
@@ -129,59 +137,74 @@ bool LookupSwitch(void* context, const wchar_t* text, size_t available, Conditio
 }
 
 template <class Member, class Object>
-int32_t OffsetOfMember(Object* object, Member* member) {
-    return static_cast<int32_t>(reinterpret_cast<const char*>(member) -
-                                reinterpret_cast<const char*>(static_cast<IOvXmlSerialize*>(object)));
+int32_t OffsetOfMember(Object* object, Member* member)
+{
+    return static_cast<int32_t>(
+        reinterpret_cast<const char*>(member) - reinterpret_cast<const char*>(static_cast<IOvXmlSerialize*>(object)));
 }
 
 // The host's overrides run on every newly loaded configuration.
-HRESULT ApplyHostConfigOverrides(RuntimeCfg* current, RuntimeCfg* next) {
+HRESULT ApplyHostConfigOverrides(RuntimeCfg* current, RuntimeCfg* next)
+{
     return g_utilLibHostHooks.ApplyConfigOverrides ? g_utilLibHostHooks.ApplyConfigOverrides(current, next) : S_OK;
 }
 
 // Between trace records, code sees the debugger alone as the output.
-void OnConfigurationApplied() { SetTraceOutputMask(TraceOutputDebugger); }
+void OnConfigurationApplied()
+{
+    SetTraceOutputMask(TraceOutputDebugger);
+}
 
 // The folder of a special folder kind, with its trailing backslash; empty
 // when it cannot be resolved.
-std::wstring ConfigFolder(int kind) {
+std::wstring ConfigFolder(int kind)
+{
     wchar_t path[MAX_PATH] = {};
-    if (FAILED(GetSpecialFolder(kind, path, false))) return std::wstring();
+    if (FAILED(GetSpecialFolder(kind, path, false)))
+        return std::wstring();
     return path;
 }
 
-bool ProcessLoadsNoConfig() { return IsConfigSkippedHost(nullptr); }
+bool ProcessLoadsNoConfig()
+{
+    return IsConfigSkippedHost(nullptr);
+}
 
-} // namespace
+}  // namespace
 
 // ---- Diagnostics ----
 
 Diagnostics::Diagnostics() = default;
 Diagnostics::~Diagnostics() = default;
 
-const XmlMapChain* Diagnostics::GetMap(bool alternate, const XmlMapChain* parent) {
+const XmlMapChain* Diagnostics::GetMap(bool alternate, const XmlMapChain* parent)
+{
     static XmlFieldMapEntry children[3];
     static XmlMapNode node = {L"diagnostics", kNoRows, children};
     static bool complete = false;
     struct Ctx {
         Diagnostics* self;
-    } ctx{this};
-    CompleteMapOnce(complete,
-                    [](void* c) {
-                        Diagnostics* self = static_cast<Ctx*>(c)->self;
-                        int32_t offset = OffsetOfMember(self, &self->switches_);
-                        children[0] = XmlRow(XmlCollection, L"switches", offset, sizeof(SwitchMap));
-                        children[1] = XmlRow(XmlCollection, L"configstrings", offset, sizeof(SwitchMap));
-                        children[2] = XmlMapEnd();
-                    },
-                    &ctx);
+    } ctx {this};
+    CompleteMapOnce(
+        complete,
+        [](void* c) {
+            Diagnostics* self = static_cast<Ctx*>(c)->self;
+            int32_t offset = OffsetOfMember(self, &self->switches_);
+            children[0] = XmlRow(XmlCollection, L"switches", offset, sizeof(SwitchMap));
+            children[1] = XmlRow(XmlCollection, L"configstrings", offset, sizeof(SwitchMap));
+            children[2] = XmlMapEnd();
+        },
+        &ctx);
     return ChainFor(alternate, parent, &node);
 }
 
-HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*collection*/) {
-    if (!context.reader || !context.elementName || !context.ownerElementName) return S_OK;
+HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*collection*/)
+{
+    if (!context.reader || !context.elementName || !context.ownerElementName)
+        return S_OK;
     for (const SwitchElementKind& k : kSwitchElements) {
-        if (std::wcscmp(k.collection, context.ownerElementName) != 0 || std::wcscmp(k.element, context.elementName) != 0)
+        if (std::wcscmp(k.collection, context.ownerElementName) != 0 ||
+            std::wcscmp(k.element, context.elementName) != 0)
             continue;
         auto record = std::make_unique<SwitchElementRecord>();
         record->value.kind = k.kind;
@@ -189,24 +212,29 @@ HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*c
         auto& pending = pending_;
         pending.push_back(std::move(record));
         HRESULT hr = context.reader->PushStructure(&k.node, context.elementName, raw);
-        if (FAILED(hr)) pending.pop_back();
+        if (FAILED(hr))
+            pending.pop_back();
         return hr;
     }
     return S_OK;
 }
 
-HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhase phase, void* field, void**,
-                               bool*) {
-    if (phase == XmlPhaseBefore || !IsSwitchElementName(context.elementName)) return S_OK;
+HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhase phase, void* field, void**, bool*)
+{
+    if (phase == XmlPhaseBefore || !IsSwitchElementName(context.elementName))
+        return S_OK;
     auto& pending = pending_;
     auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.get() == field; });
-    if (it == pending.end()) return S_OK;
+    if (it == pending.end())
+        return S_OK;
     std::unique_ptr<SwitchElementRecord> record = std::move(*it);
     pending.erase(it);
-    if (phase != XmlPhaseEnded) return S_OK;
+    if (phase != XmlPhaseEnded)
+        return S_OK;
 
     record->name[kSwitchTextChars - 1] = L'\0';
-    if (record->name[0] == L'\0') return S_OK;
+    if (record->name[0] == L'\0')
+        return S_OK;
     if (!EvaluateCondition(record->ifText.c_str(), true) || EvaluateCondition(record->unlessText.c_str(), false))
         return S_OK;
     SwitchValue& v = record->value;
@@ -215,24 +243,29 @@ HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhas
         v.value = ConfigStringNumber(v.text);
     else
         SetSwitchNumber(v, v.value);
-    switches_.emplace(record->name, v); // the first applicable element wins
+    switches_.emplace(record->name, v);  // the first applicable element wins
     return S_OK;
 }
 
-bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) const {
-    if (!text || !*text) return defaultValue;
-    LookupContext ctx{&switches_};
+bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) const
+{
+    if (!text || !*text)
+        return defaultValue;
+    LookupContext ctx {&switches_};
     ConditionOperand result;
-    if (EvaluateConditionExpression(text, &result, &LookupSwitch, &ctx) != ConditionOk) return defaultValue;
+    if (EvaluateConditionExpression(text, &result, &LookupSwitch, &ctx) != ConditionOk)
+        return defaultValue;
     return result.kind != ConditionString && result.value != 0;
 }
 
-HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t value, SwitchKind kindIfNew) {
-    if (!name || !*name) return E_INVALIDARG;
+HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t value, SwitchKind kindIfNew)
+{
+    if (!name || !*name)
+        return E_INVALIDARG;
     SwitchMap& map = diagnostics.Switches();
     auto it = map.find(name);
     if (it == map.end()) {
-        SwitchValue sv{};
+        SwitchValue sv {};
         sv.kind = kindIfNew;
         it = map.emplace(name, sv).first;
     }
@@ -242,9 +275,10 @@ HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t va
 
 // ---- RuntimeCfg ----
 
-RuntimeCfg::RuntimeCfg() noexcept : path_{}, diagnostics_(), loaded_(0), loading_(false) {}
+RuntimeCfg::RuntimeCfg() noexcept : path_ {}, diagnostics_(), loaded_(0), loading_(false) {}
 
-RuntimeCfg& RuntimeCfg::Instance() {
+RuntimeCfg& RuntimeCfg::Instance()
+{
     static RuntimeCfg instance;
     return instance;
 }
@@ -254,38 +288,44 @@ namespace {
 struct ConstructRuntimeCfgFirst {
     ConstructRuntimeCfgFirst() { RuntimeCfg::Instance(); }
 } s_constructRuntimeCfgFirst LUMORA_INIT_PRIORITY(LUMORA_INIT_RUNTIME_CFG);
-} // namespace
+}  // namespace
 
-const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent) {
+const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
+{
     static XmlFieldMapEntry children[2];
     static XmlMapNode node = {L"configuration", kNoRows, children};
     static bool complete = false;
     struct Ctx {
         RuntimeCfg* self;
-    } ctx{this};
-    CompleteMapOnce(complete,
-                    [](void* c) {
-                        RuntimeCfg* self = static_cast<Ctx*>(c)->self;
-                        children[0] = XmlRow(XmlEmbeddedObject, L"diagnostics",
-                                             OffsetOfMember(self, static_cast<IOvXmlSerialize*>(&self->diagnostics_)),
-                                             sizeof(Diagnostics));
-                        children[1] = XmlMapEnd();
-                    },
-                    &ctx);
+    } ctx {this};
+    CompleteMapOnce(
+        complete,
+        [](void* c) {
+            RuntimeCfg* self = static_cast<Ctx*>(c)->self;
+            children[0] = XmlRow(XmlEmbeddedObject, L"diagnostics",
+                OffsetOfMember(self, static_cast<IOvXmlSerialize*>(&self->diagnostics_)), sizeof(Diagnostics));
+            children[1] = XmlMapEnd();
+        },
+        &ctx);
     return ChainFor(alternate, parent, &node);
 }
 
-bool RuntimeCfg::IsLoaded() const noexcept {
+bool RuntimeCfg::IsLoaded() const noexcept
+{
     return InterlockedCompareExchange(const_cast<volatile LONG*>(&loaded_), 0, 0) != 0;
 }
 
-void RuntimeCfg::MarkLoaded() noexcept { InterlockedExchange(&loaded_, 1); }
+void RuntimeCfg::MarkLoaded() noexcept
+{
+    InterlockedExchange(&loaded_, 1);
+}
 
-HRESULT RuntimeCfg::ReadFile(const wchar_t* path) {
+HRESULT RuntimeCfg::ReadFile(const wchar_t* path)
+{
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     void* object = this;
-    HRESULT hr = reader.DeserializeMapFromFile(path, false, &object,
-                                               [](void* o) { return static_cast<IOvXmlSerialize*>(static_cast<RuntimeCfg*>(o)); });
+    HRESULT hr = reader.DeserializeMapFromFile(
+        path, false, &object, [](void* o) { return static_cast<IOvXmlSerialize*>(static_cast<RuntimeCfg*>(o)); });
     if (SUCCEEDED(hr)) {
         wcsncpy(path_, path, kConfigPathChars - 1);
         path_[kConfigPathChars - 1] = L'\0';
@@ -293,24 +333,29 @@ HRESULT RuntimeCfg::ReadFile(const wchar_t* path) {
     return hr;
 }
 
-HRESULT RuntimeCfg::Apply(RuntimeCfg& next) {
+HRESULT RuntimeCfg::Apply(RuntimeCfg& next)
+{
     HRESULT hr = ApplyHostConfigOverrides(this, &next);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr))
+        return hr;
     std::copy(std::begin(next.path_), std::end(next.path_), std::begin(path_));
     diagnostics_.Switches() = next.diagnostics_.Switches();
     OnConfigurationApplied();
     return S_OK;
 }
 
-HRESULT RuntimeCfg::ApplyEmpty() {
+HRESULT RuntimeCfg::ApplyEmpty()
+{
     auto empty = std::make_unique<RuntimeCfg>();
     return Apply(*empty);
 }
 
-HRESULT RuntimeCfg::LoadFromFile(const wchar_t* path) {
+HRESULT RuntimeCfg::LoadFromFile(const wchar_t* path)
+{
     auto next = std::make_unique<RuntimeCfg>();
     HRESULT hr = path ? next->ReadFile(path) : E_POINTER;
-    if (SUCCEEDED(hr)) hr = Apply(*next);
+    if (SUCCEEDED(hr))
+        hr = Apply(*next);
     if (FAILED(hr)) {
         // A partly read file is never applied; the host's overrides still are.
         ApplyEmpty();
@@ -319,8 +364,10 @@ HRESULT RuntimeCfg::LoadFromFile(const wchar_t* path) {
     return hr;
 }
 
-HRESULT RuntimeCfg::Load() {
-    if (ProcessLoadsNoConfig()) return S_FALSE;
+HRESULT RuntimeCfg::Load()
+{
+    if (ProcessLoadsNoConfig())
+        return S_FALSE;
     loading_ = true;
     HRESULT hr = E_FAIL;
     bool done = false;
@@ -331,7 +378,8 @@ HRESULT RuntimeCfg::Load() {
             if (!folder.empty()) {
                 auto next = std::make_unique<RuntimeCfg>();
                 hr = next->ReadFile((folder + L"config.xml").c_str());
-                if (SUCCEEDED(hr)) hr = Apply(*next);
+                if (SUCCEEDED(hr))
+                    hr = Apply(*next);
                 done = SUCCEEDED(hr);
             }
         }
@@ -352,10 +400,15 @@ HRESULT RuntimeCfg::Load() {
     return hr;
 }
 
-RuntimeCfg& GetRuntimeCfg() {
+RuntimeCfg& GetRuntimeCfg()
+{
     RuntimeCfg& cfg = RuntimeCfg::Instance();
-    if (!cfg.IsLoaded() && !cfg.loading_) cfg.Load();
+    if (!cfg.IsLoaded() && !cfg.loading_)
+        cfg.Load();
     return cfg;
 }
 
-bool IsConfigLoaded() noexcept { return RuntimeCfg::Instance().IsLoaded(); }
+bool IsConfigLoaded() noexcept
+{
+    return RuntimeCfg::Instance().IsLoaded();
+}

@@ -21,8 +21,8 @@ public:
 
     const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override;
     HRESULT OnChildElement(const XmlCallbackContext& context, void* collection) override;
-    HRESULT OnElement(const XmlCallbackContext& context, XmlElementPhase phase, void* field, void** target,
-                      bool* changed) override;
+    HRESULT OnElement(
+        const XmlCallbackContext& context, XmlElementPhase phase, void* field, void** target, bool* changed) override;
 
     // Evaluates an "if"/"unless" text over the switches already in this map;
     // any failure (an empty text included) gives the default.

@@ -10,7 +10,7 @@ namespace {
 
 using ConvertSddlFunction = BOOL WINAPI(LPCWSTR, DWORD, PSECURITY_DESCRIPTOR*, PULONG);
 
-} // namespace
+}  // namespace
 
 HRESULT SecurityAttributesFromSddl(const wchar_t* sddl, SECURITY_ATTRIBUTES** attributes)
 {

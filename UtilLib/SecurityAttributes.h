@@ -12,8 +12,7 @@ HRESULT SecurityAttributesFromSddl(const wchar_t* sddl, SECURITY_ATTRIBUTES** at
 void FreeSecurityAttributes(SECURITY_ATTRIBUTES* attributes);
 
 // Owns attributes made by SecurityAttributesFromSddl.
-class UniqueSecurityAttributes
-{
+class UniqueSecurityAttributes {
 public:
     UniqueSecurityAttributes() = default;
     ~UniqueSecurityAttributes() { FreeSecurityAttributes(attributes_); }

@@ -15,8 +15,7 @@ constexpr HRESULT kPathTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
 
 // Paths are published under the lock only when complete, so no thread ever
 // reads a path that another thread is still writing.
-struct FolderCache
-{
+struct FolderCache {
     SRWLOCK lock = SRWLOCK_INIT;
     bool ready[kSpecialFolderKindCount + 1] = {};
     wchar_t paths[kSpecialFolderKindCount + 1][MAX_PATH] = {};
@@ -66,7 +65,7 @@ HRESULT ProgramFolder(std::wstring& path)
 {
     HMODULE module = nullptr;
     if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              reinterpret_cast<LPCWSTR>(&ProgramFolder), &module))
+            reinterpret_cast<LPCWSTR>(&ProgramFolder), &module))
         return HResultFromLastError();
     wchar_t file[MAX_PATH];
     DWORD length = ::GetModuleFileNameW(module, file, MAX_PATH);
@@ -220,7 +219,7 @@ HRESULT CreateOneFolder(const std::wstring& folder)
     return HResultFromWin32Error(error);
 }
 
-} // namespace
+}  // namespace
 
 HRESULT GetSpecialFolder(int kind, wchar_t* path, bool create)
 {

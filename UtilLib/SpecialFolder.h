@@ -3,15 +3,14 @@
 #include <windows.h>
 
 // The product's numbered folders. Every resolved path ends with a backslash.
-enum SpecialFolderKind : int
-{
-    SpecialFolderInstall = 1,       // the install folder, else the program folder
-    SpecialFolderProgram = 2,       // the folder of the library's module
+enum SpecialFolderKind : int {
+    SpecialFolderInstall = 1,  // the install folder, else the program folder
+    SpecialFolderProgram = 2,  // the folder of the library's module
     SpecialFolderWebServer = 3,
     SpecialFolderComponents = 4,
-    SpecialFolderProductData = 5,   // common application data\Tarnell Systems\<product>
+    SpecialFolderProductData = 5,  // common application data\Tarnell Systems\<product>
     SpecialFolderHostProgram = 6,
-    SpecialFolderLog = 7,           // the trace log's folder
+    SpecialFolderLog = 7,  // the trace log's folder
     SpecialFolderFileDepot = 8,
     SpecialFolderImageCache = 9,
     SpecialFolderSetup = 10,

@@ -4,6 +4,6 @@
 
 bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch)
 {
-    return TraceLevelAdmitted(level, IsConfigLoaded(), SwitchLevel(LibrarySwitches::GlobalTrace),
-                              [&] { return SwitchLevel(moduleSwitch); });
+    return TraceLevelAdmitted(
+        level, IsConfigLoaded(), SwitchLevel(LibrarySwitches::GlobalTrace), [&] { return SwitchLevel(moduleSwitch); });
 }

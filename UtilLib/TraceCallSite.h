@@ -9,10 +9,10 @@
 bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch);
 
 // Builds a record and formats the message only when the level is admitted.
-#define UTIL_TRACE(moduleSwitch, level, ...)                                  \
-    do {                                                                      \
-        if (TraceAdmits((level), (moduleSwitch))) {                           \
-            TraceMessage utilTraceRecord_((level), true, __FILE__, __LINE__); \
-            utilTraceRecord_.Print(__VA_ARGS__);                              \
-        }                                                                     \
+#define UTIL_TRACE(moduleSwitch, level, ...)                                                                           \
+    do {                                                                                                               \
+        if (TraceAdmits((level), (moduleSwitch))) {                                                                    \
+            TraceMessage utilTraceRecord_((level), true, __FILE__, __LINE__);                                          \
+            utilTraceRecord_.Print(__VA_ARGS__);                                                                       \
+        }                                                                                                              \
     } while (0)

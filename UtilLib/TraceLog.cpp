@@ -41,8 +41,7 @@ HANDLE CreateLogMutex(const std::wstring& name, bool initialOwner, HRESULT* resu
 {
     UniqueSecurityAttributes attributes;
     HRESULT hr = SecurityAttributesFromSddl(kTraceLogMutexSddl, attributes.put());
-    if (FAILED(hr))
-    {
+    if (FAILED(hr)) {
         *result = hr;
         return nullptr;
     }
@@ -67,9 +66,8 @@ bool ProcessSettings(TraceLogSettings* settings)
         return false;
     settings->limits = ReadTraceLogLimits(settings->name);
     settings->open = IsKnownHostProcess(nullptr) ||
-                     (g_utilLibHostHooks.ShouldOpenLogFile != nullptr && g_utilLibHostHooks.ShouldOpenLogFile());
-    if (settings->open)
-    {
+        (g_utilLibHostHooks.ShouldOpenLogFile != nullptr && g_utilLibHostHooks.ShouldOpenLogFile());
+    if (settings->open) {
         if (FAILED(GetSpecialFolder(SpecialFolderLog, folder, true)))
             settings->open = false;
         settings->folder = folder;
@@ -77,7 +75,7 @@ bool ProcessSettings(TraceLogSettings* settings)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void BuildNewTraceLogFileDescriptor(trusec::sd& descriptor)
 {
@@ -126,8 +124,7 @@ void TraceLog::Open(const TraceLogSettings& settings)
 {
     // Every name is made now: a name that does not fit fails the opening.
     std::vector<std::wstring> paths(size_t(maxLogCount_) + 1);
-    for (int copy = 0; copy <= maxLogCount_; ++copy)
-    {
+    for (int copy = 0; copy <= maxLogCount_; ++copy) {
         const size_t units = copy == 0 ? kTraceLogOpenPathUnits : kTraceLogNameUnits;
         if (FAILED(FormatTraceLogPath(settings.folder, settings.name, copy, units, &paths[size_t(copy)])))
             return;
@@ -139,17 +136,15 @@ void TraceLog::Open(const TraceLogSettings& settings)
 
     if (!AcquireWriteLock())
         return;
-    struct LineLockScope
-    {
+    struct LineLockScope {
         TraceLog* log;
         ~LineLockScope() { log->ReleaseWriteLock(); }
-    } lineLock{this};
+    } lineLock {this};
 
     const HRESULT exists = NamedMutexExists(firstOpenerName.c_str());
     if (FAILED(exists))
         return;
-    if (exists == S_FALSE)
-    {
+    if (exists == S_FALSE) {
         HRESULT created = E_FAIL;
         UniqueKernelHandle marker(CreateLogMutex(firstOpenerName, true, &created));
         const DWORD error = ::GetLastError();
@@ -167,16 +162,12 @@ void TraceLog::Open(const TraceLogSettings& settings)
     trusec::sd descriptor;
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), nullptr, FALSE};
     SECURITY_ATTRIBUTES* fileAttributes = nullptr;
-    if (IsWindows2000OrLater())
-    {
-        try
-        {
+    if (IsWindows2000OrLater()) {
+        try {
             BuildNewTraceLogFileDescriptor(descriptor);
             attributes.lpSecurityDescriptor = static_cast<PSECURITY_DESCRIPTOR>(descriptor);
             fileAttributes = &attributes;
-        }
-        catch (trusec::ex* e)
-        {
+        } catch (trusec::ex* e) {
             // The log still works with the folder's default security.
             e->Delete();
         }
@@ -186,7 +177,7 @@ void TraceLog::Open(const TraceLogSettings& settings)
     // move the old log away (another process still has it open), it appends
     // to it rather than destroy what that process writes.
     file_.reset(::CreateFileW(CurrentPath().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, fileAttributes,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_)
         return;
     // A new, empty file gets its header, whoever created it.
@@ -240,11 +231,10 @@ void TraceLog::ReleaseWriteLock()
 void TraceLog::ShiftCopies(int steps)
 {
     const int count = maxLogCount_;
-    const int lowest = count - steps; // 0: the current log moves too
+    const int lowest = count - steps;  // 0: the current log moves too
     if (lowest < 0 || lowest > 1 || paths_.empty())
         return;
-    if (count == 0)
-    {
+    if (count == 0) {
         // No copies are kept: the first opener starts over.
         ::DeleteFileW(CopyPath(0).c_str());
         return;
@@ -254,13 +244,11 @@ void TraceLog::ShiftCopies(int steps)
     int freeCopy = 1;
     while (freeCopy <= count && FileExists(CopyPath(freeCopy)))
         ++freeCopy;
-    if (freeCopy > count)
-    {
+    if (freeCopy > count) {
         ::DeleteFileW(CopyPath(count).c_str());
         freeCopy = count;
     }
-    for (int i = freeCopy - 1; i >= lowest; --i)
-    {
+    for (int i = freeCopy - 1; i >= lowest; --i) {
         if (FileExists(CopyPath(i)))
             ::MoveFileW(CopyPath(i).c_str(), CopyPath(i + 1).c_str());
     }
@@ -276,8 +264,7 @@ HRESULT TraceLog::WriteHeader()
         version[0] = L'\0';
     const OsInfo& os = GetOsInfo();
     wchar_t header[512];
-    const int length = _snwprintf(
-        header, 512,
+    const int length = _snwprintf(header, 512,
         L"%s log file. Product version [%s]. Build type [%s]. OS version %d.%d.%d (SP %d.%d), IE version %d.%d.\r\n",
         L"Tarnell Systems", version, L"ship", int(os.major), int(os.minor), int(os.build), int(os.servicePackMajor),
         int(os.servicePackMinor), int(os.ieMajor), int(os.ieMinor));
@@ -300,15 +287,12 @@ HRESULT TraceLog::Rotate()
         return TruncateToHeader();
     ShiftCopies(maxLogCount_ - 1);
     if (!::CopyFileW(CurrentPath().c_str(), CopyPath(1).c_str(), TRUE))
-        return HResultFromLastError(); // nothing truncated: the caller appends
-    try
-    {
+        return HResultFromLastError();  // nothing truncated: the caller appends
+    try {
         trusec::sd descriptor;
         trusec::GetFileSecurity(CurrentPath().c_str(), DACL_SECURITY_INFORMATION, descriptor);
         trusec::SetFileSecurity(CopyPath(1).c_str(), DACL_SECURITY_INFORMATION, descriptor);
-    }
-    catch (trusec::ex* e)
-    {
+    } catch (trusec::ex* e) {
         // The copy holds every line already; only its access list is the
         // folder's. That is no reason to let the current log grow unbounded.
         e->Delete();
@@ -334,8 +318,7 @@ HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationA
     LARGE_INTEGER end = {};
     if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
         return HResultFromLastError();
-    if (rotationAllowed && end.QuadPart > LONGLONG(maxLogSize_))
-    {
+    if (rotationAllowed && end.QuadPart > LONGLONG(maxLogSize_)) {
         // A failed rotation keeps the log as it is and appends to it.
         Rotate();
         if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
@@ -352,7 +335,7 @@ bool TraceLog::WriteLine(const wchar_t* text, size_t length)
     ::GetLocalTime(&now);
     wchar_t stamp[32];
     const int stampLength = _snwprintf(stamp, 32, L"%02d/%02d/%02d %02d:%02d:%02d", int(now.wMonth), int(now.wDay),
-                                          int(now.wYear % 100), int(now.wHour), int(now.wMinute), int(now.wSecond));
+        int(now.wYear % 100), int(now.wHour), int(now.wMinute), int(now.wSecond));
     wchar_t thread[24];
     const int threadLength = _snwprintf(thread, 24, L" [%d] ", int(::GetCurrentThreadId()));
     bool written = true;
@@ -371,11 +354,10 @@ namespace {
 // Set while the process's log exists: lines traced before it is built (while
 // the configuration loads) or after it is gone (late destructors) are dropped
 // instead of reaching an object that is not alive.
-std::atomic<bool> g_traceLogAlive{false};
+std::atomic<bool> g_traceLogAlive {false};
 
 // Marked alive once the log is built, and dead before it is torn down.
-struct ProcessTraceLog
-{
+struct ProcessTraceLog {
     ProcessTraceLog() { g_traceLogAlive = true; }
     ~ProcessTraceLog() { g_traceLogAlive = false; }
     TraceLog log;
@@ -383,7 +365,7 @@ struct ProcessTraceLog
 
 ProcessTraceLog g_processTraceLog LUMORA_INIT_PRIORITY(LUMORA_INIT_TRACE_LOG);
 
-} // namespace
+}  // namespace
 
 TraceLog& GetTraceLog()
 {

@@ -15,10 +15,9 @@ constexpr DWORD kTraceLogWriteWaitMs = 100;
 
 // Everything a log needs to know about its program; the process's own log
 // takes it from the module, the registry and the host hooks.
-struct TraceLogSettings
-{
+struct TraceLogSettings {
     TraceLogModuleName name;
-    std::wstring folder; // ends with a backslash
+    std::wstring folder;  // ends with a backslash
     TraceLogLimits limits = {kDefaultTraceLogSize, int(kDefaultTraceLogCount)};
     bool open = false;
 };
@@ -27,8 +26,7 @@ struct TraceLogSettings
 // byte-order mark and a header line, rotated into numbered copies by size and
 // by the first process that opens it. Every write is serialised across
 // processes by a named mutex.
-class TraceLog
-{
+class TraceLog {
 public:
     // The process's own log.
     TraceLog();
@@ -73,8 +71,7 @@ private:
     const std::wstring& CopyPath(int copy) const { return paths_[size_t(copy)]; }
 
     UniqueFileHandle file_;
-    struct WriteLock
-    {
+    struct WriteLock {
         std::wstring name;
         UniqueKernelHandle handle;
         HRESULT createResult = E_FAIL;
@@ -83,7 +80,7 @@ private:
     UniqueKernelHandle firstOpenerMutex_;
     DWORD maxLogSize_ = kDefaultTraceLogSize;
     int maxLogCount_ = int(kDefaultTraceLogCount);
-    std::atomic<DWORD> ownerThreadId_{0};
+    std::atomic<DWORD> ownerThreadId_ {0};
 
     // paths_[0] is the current log, paths_[i] copy i.
     std::vector<std::wstring> paths_;

@@ -24,7 +24,7 @@ HRESULT FormatWhole(size_t units, std::wstring* out, const wchar_t* format, Args
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 TraceLogModuleName TraceLogModuleNameFromPath(const wchar_t* path)
 {
@@ -48,14 +48,12 @@ HRESULT GetTraceLogModuleName(TraceLogModuleName* name)
     std::call_once(once, [] {
         wchar_t path[MAX_PATH];
         const DWORD length = GetModulePath(path, nullptr);
-        if (length == 0 || length >= MAX_PATH)
-        {
+        if (length == 0 || length >= MAX_PATH) {
             result = E_FAIL;
             return;
         }
         cached = TraceLogModuleNameFromPath(path);
-        if (g_utilLibHostHooks.OverrideLogModuleName != nullptr)
-        {
+        if (g_utilLibHostHooks.OverrideLogModuleName != nullptr) {
             wchar_t base[MAX_PATH];
             ::lstrcpynW(base, cached.baseName.c_str(), MAX_PATH);
             g_utilLibHostHooks.OverrideLogModuleName(base, MAX_PATH);
@@ -69,26 +67,26 @@ HRESULT GetTraceLogModuleName(TraceLogModuleName* name)
     return result;
 }
 
-HRESULT FormatTraceLogPath(const std::wstring& folder, const TraceLogModuleName& name, int copy, size_t units,
-                           std::wstring* path)
+HRESULT FormatTraceLogPath(
+    const std::wstring& folder, const TraceLogModuleName& name, int copy, size_t units, std::wstring* path)
 {
     if (copy == 0)
-        return FormatWhole(units, path, L"%slogfile.%s%s.txt", folder.c_str(), name.baseName.c_str(),
-                           name.extension.c_str());
-    return FormatWhole(units, path, L"%slogfile.%s%s_%d.txt", folder.c_str(), name.baseName.c_str(),
-                       name.extension.c_str(), copy);
+        return FormatWhole(
+            units, path, L"%slogfile.%s%s.txt", folder.c_str(), name.baseName.c_str(), name.extension.c_str());
+    return FormatWhole(
+        units, path, L"%slogfile.%s%s_%d.txt", folder.c_str(), name.baseName.c_str(), name.extension.c_str(), copy);
 }
 
 HRESULT FormatTraceLogWriteMutexName(const TraceLogModuleName& name, std::wstring* mutexName)
 {
     return FormatWhole(kTraceLogNameUnits, mutexName, L"{CD22E2E4-9E22-47ad-9615-BD696FD7C6DF}:%s%s",
-                       name.baseName.c_str(), name.extension.c_str());
+        name.baseName.c_str(), name.extension.c_str());
 }
 
 HRESULT FormatTraceLogFirstOpenerMutexName(const TraceLogModuleName& name, std::wstring* mutexName)
 {
     return FormatWhole(kTraceLogNameUnits, mutexName, L"{F664564D-4401-4b88-9F59-A14D2B1EEB33}:%s%s",
-                       name.baseName.c_str(), name.extension.c_str());
+        name.baseName.c_str(), name.extension.c_str());
 }
 
 std::wstring TraceLogLimitsKey(const TraceLogModuleName& name)
@@ -111,5 +109,5 @@ TraceLogLimits ReadTraceLogLimits(const TraceLogModuleName& name)
 {
     const std::wstring key = TraceLogLimitsKey(name);
     return ClampTraceLogLimits(ReadRegistryDword(HKEY_LOCAL_MACHINE, key.c_str(), L"MaxLogSize", kDefaultTraceLogSize),
-                               ReadRegistryDword(HKEY_LOCAL_MACHINE, key.c_str(), L"MaxLogCount", kDefaultTraceLogCount));
+        ReadRegistryDword(HKEY_LOCAL_MACHINE, key.c_str(), L"MaxLogCount", kDefaultTraceLogCount));
 }

@@ -12,8 +12,7 @@ constexpr size_t kTraceLogOpenPathUnits = 260;
 
 // The two parts of a log's name: the program's base name ("BrevioPrint") and
 // its extension with "_" for the dot ("_exe").
-struct TraceLogModuleName
-{
+struct TraceLogModuleName {
     std::wstring baseName;
     std::wstring extension;
 };
@@ -29,8 +28,8 @@ TraceLogModuleName TraceLogModuleNameFromPath(const wchar_t* path);
 // "<folder>logfile.<base><ext>_<copy>.txt". A path that does not fit in
 // `units` units is refused (ERROR_FILENAME_EXCED_RANGE), never cut: a cut
 // path could name another log or another copy.
-HRESULT FormatTraceLogPath(const std::wstring& folder, const TraceLogModuleName& name, int copy, size_t units,
-                           std::wstring* path);
+HRESULT FormatTraceLogPath(
+    const std::wstring& folder, const TraceLogModuleName& name, int copy, size_t units, std::wstring* path);
 
 // The write mutex's and the first opener mutex's names, refused like paths.
 HRESULT FormatTraceLogWriteMutexName(const TraceLogModuleName& name, std::wstring* mutexName);
@@ -48,8 +47,7 @@ constexpr DWORD kDefaultTraceLogCount = 4;
 constexpr DWORD kMinTraceLogSize = 4096;
 constexpr int kMaxTraceLogCount = 99;
 
-struct TraceLogLimits
-{
+struct TraceLogLimits {
     DWORD maxLogSize;
     int maxLogCount;
 };

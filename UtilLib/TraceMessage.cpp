@@ -29,7 +29,7 @@ BoundApi& ReportEventWApi()
     return api;
 }
 
-} // namespace
+}  // namespace
 
 const wchar_t* TraceLevelName(int level)
 {

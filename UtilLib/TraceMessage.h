@@ -5,8 +5,7 @@
 #include <cstddef>
 
 // Trace levels; a switch at level N lets messages of levels 1 to N through.
-enum TraceLevel : int
-{
+enum TraceLevel : int {
     TraceLevelOff = 0,
     TraceLevelError = 1,
     TraceLevelWarning = 2,
@@ -33,8 +32,7 @@ constexpr size_t TraceBufferUnits = 1024;
 
 // One trace record, built on the caller's stack for one message. While it
 // lives it owns the output mask; its end puts the previous mask back.
-class TraceMessage
-{
+class TraceMessage {
 public:
     TraceMessage(int level, bool toFile, const char* sourceFile, int line);
     ~TraceMessage();

@@ -7,8 +7,7 @@
 // One move-only owner for every kind of handle; a traits type per kind says
 // what the empty value is and how the handle is released.
 template <class Traits>
-class UniqueHandle
-{
+class UniqueHandle {
 public:
     using pointer = typename Traits::pointer;
 
@@ -47,8 +46,7 @@ private:
     pointer value_ = Traits::Invalid();
 };
 
-struct KernelHandleTraits
-{
+struct KernelHandleTraits {
     using pointer = HANDLE;
     static pointer Invalid() noexcept { return nullptr; }
     static bool IsValid(pointer h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
@@ -56,32 +54,28 @@ struct KernelHandleTraits
 };
 
 // CreateFileW answers INVALID_HANDLE_VALUE, not null.
-struct FileHandleTraits
-{
+struct FileHandleTraits {
     using pointer = HANDLE;
     static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool IsValid(pointer h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
     static void Close(pointer h) noexcept { ::CloseHandle(h); }
 };
 
-struct RegKeyTraits
-{
+struct RegKeyTraits {
     using pointer = HKEY;
     static pointer Invalid() noexcept { return nullptr; }
     static bool IsValid(pointer h) noexcept { return h != nullptr; }
     static void Close(pointer h) noexcept { ::RegCloseKey(h); }
 };
 
-struct ModuleTraits
-{
+struct ModuleTraits {
     using pointer = HMODULE;
     static pointer Invalid() noexcept { return nullptr; }
     static bool IsValid(pointer h) noexcept { return h != nullptr; }
     static void Close(pointer h) noexcept { ::FreeLibrary(h); }
 };
 
-struct LocalMemoryTraits
-{
+struct LocalMemoryTraits {
     using pointer = HLOCAL;
     static pointer Invalid() noexcept { return nullptr; }
     static bool IsValid(pointer h) noexcept { return h != nullptr; }
@@ -95,8 +89,7 @@ using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
 
 // Holds a critical section for one scope.
-class CriticalSectionLock
-{
+class CriticalSectionLock {
 public:
     explicit CriticalSectionLock(CRITICAL_SECTION& section) noexcept : section_(section)
     {

@@ -9,8 +9,7 @@ class RuntimeCfg;
 // What the utility library asks of the program it is linked into. The host
 // defines the one table below (including this header, so the definition has
 // external linkage); a test program defines its own. A null entry is skipped.
-struct UtilLibHostHooks
-{
+struct UtilLibHostHooks {
     // Called while the product's special folders are resolved with a path that
     // ends in "Tarnell Systems" and a backslash; the host appends its product
     // folder name. capacity counts UTF-16 units, terminator included.

@@ -7,22 +7,28 @@ namespace {
 
 // Maps are completed on first use from any thread; a derived class completes
 // its base's map while holding the lock, hence recursive.
-std::recursive_mutex& MapLock() {
+std::recursive_mutex& MapLock()
+{
     static std::recursive_mutex lock;
     return lock;
 }
 
-const XmlFieldMapEntry* MapOf(const XmlMapChain* chain, XmlMapKind kind) {
-    if (!chain || !chain->node) return nullptr;
+const XmlFieldMapEntry* MapOf(const XmlMapChain* chain, XmlMapKind kind)
+{
+    if (!chain || !chain->node)
+        return nullptr;
     return kind == XmlMapKind::Attributes ? chain->node->attributes : chain->node->children;
 }
 
-const XmlMapChain* NextChain(const XmlMapChain* chain) {
+const XmlMapChain* NextChain(const XmlMapChain* chain)
+{
     return chain->base ? chain->base : chain->back;
 }
 
-bool RowAnswers(const XmlFieldMapEntry& row, const wchar_t* name) {
-    if (row.name && std::wcscmp(row.name, name) == 0) return true;
+bool RowAnswers(const XmlFieldMapEntry& row, const wchar_t* name)
+{
+    if (row.name && std::wcscmp(row.name, name) == 0)
+        return true;
     return row.nameMatcher && row.nameMatcher(name);
 }
 
@@ -30,11 +36,13 @@ bool RowAnswers(const XmlFieldMapEntry& row, const wchar_t* name) {
 // hang the reader.
 constexpr int kMaxChainsWalked = 64;
 
-} // namespace
+}  // namespace
 
 const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind, const wchar_t* name,
-                                      XmlMapPosition* position, bool quick, const XmlMapChain** owner) {
-    if (!start || !name) return nullptr;
+    XmlMapPosition* position, bool quick, const XmlMapChain** owner)
+{
+    if (!start || !name)
+        return nullptr;
     const XmlMapChain* chain = start;
     const XmlFieldMapEntry* row = MapOf(start, kind);
     if (quick && position && position->chain && position->row) {
@@ -47,22 +55,27 @@ const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind,
     for (;;) {
         if (row && row->type != XmlEnd) {
             if (RowAnswers(*row, name)) {
-                if (position) *position = XmlMapPosition{chain, row};
-                if (owner) *owner = chain;
+                if (position)
+                    *position = XmlMapPosition {chain, row};
+                if (owner)
+                    *owner = chain;
                 return row;
             }
             ++row;
         } else {
             chain = NextChain(chain);
-            if (!chain || ++chainsWalked > kMaxChainsWalked) return nullptr;
+            if (!chain || ++chainsWalked > kMaxChainsWalked)
+                return nullptr;
             row = MapOf(chain, kind);
         }
-        if (chain == firstChain && row == firstRow) return nullptr;
+        if (chain == firstChain && row == firstRow)
+            return nullptr;
     }
 }
 
-const XmlMapChain* IOvXmlSerialize::ChainFor(bool alternate, const XmlMapChain* parent, const XmlMapNode* node,
-                                             const XmlMapChain* base) {
+const XmlMapChain* IOvXmlSerialize::ChainFor(
+    bool alternate, const XmlMapChain* parent, const XmlMapNode* node, const XmlMapChain* base)
+{
     std::lock_guard<std::recursive_mutex> guard(MapLock());
     XmlMapChain& chain = alternate ? alternateChain_ : chain_;
     if (alternate) {
@@ -78,7 +91,8 @@ const XmlMapChain* IOvXmlSerialize::ChainFor(bool alternate, const XmlMapChain* 
     return &chain;
 }
 
-void IOvXmlSerialize::CompleteMapOnce(bool& done, void (*complete)(void* context), void* context) {
+void IOvXmlSerialize::CompleteMapOnce(bool& done, void (*complete)(void* context), void* context)
+{
     std::lock_guard<std::recursive_mutex> guard(MapLock());
     if (!done) {
         complete(context);

@@ -55,8 +55,8 @@ struct XmlMapNode;
 // characters) to *value; direction 0 (value to text) is for writers.
 using XmlNameConverter = bool (*)(int direction, int32_t* value, const wchar_t* text, size_t length);
 // Converter of a type 26 row: the pieces between the "," separators.
-using XmlNameListConverter = bool (*)(int direction, int32_t* value, const wchar_t* const* starts,
-                                      const size_t* lengths, size_t count);
+using XmlNameListConverter = bool (*)(
+    int direction, int32_t* value, const wchar_t* const* starts, const size_t* lengths, size_t count);
 using XmlCastFunction = IOvXmlSerialize* (*)(void* object);
 using XmlNameMatcher = bool (*)(const wchar_t* name);
 
@@ -75,17 +75,17 @@ union XmlRowTypeData {
 
 // One row of a field map: eleven 32-bit words in the 32-bit build.
 struct XmlFieldMapEntry {
-    int32_t type;             // XmlFieldType; 0 closes the map
-    int32_t elementValueType; // type 30 only: the type of the element's text
+    int32_t type;              // XmlFieldType; 0 closes the map
+    int32_t elementValueType;  // type 30 only: the type of the element's text
     const wchar_t* name;
-    int32_t reserved1;        // 0
-    int32_t fieldId;          // passed to change notifications; -1 for none
-    int32_t offset;           // byte offset of the field in the object
-    int32_t size;             // bytes: inline text capacity or number width
+    int32_t reserved1;  // 0
+    int32_t fieldId;    // passed to change notifications; -1 for none
+    int32_t offset;     // byte offset of the field in the object
+    int32_t size;       // bytes: inline text capacity or number width
     XmlRowTypeData typeData;
     XmlNameMatcher nameMatcher;
-    int32_t reserved2;        // -1
-    int32_t reserved3;        // 0
+    int32_t reserved2;  // -1
+    int32_t reserved3;  // 0
 };
 #if defined(_WIN64)
 static_assert(sizeof(XmlFieldMapEntry) == 56, "pointer-sized fields in the 64-bit build");
@@ -95,13 +95,15 @@ static_assert(offsetof(XmlFieldMapEntry, typeData) == 28, "row layout");
 #endif
 
 constexpr XmlFieldMapEntry XmlRow(int32_t type, const wchar_t* name, size_t offset, size_t size,
-                                  XmlRowTypeData data = XmlRowTypeData(), int32_t fieldId = -1,
-                                  XmlNameMatcher matcher = nullptr, int32_t elementValueType = 0) {
-    return XmlFieldMapEntry{type,   elementValueType,           name, 0, fieldId, static_cast<int32_t>(offset),
-                            static_cast<int32_t>(size), data, matcher, -1, 0};
+    XmlRowTypeData data = XmlRowTypeData(), int32_t fieldId = -1, XmlNameMatcher matcher = nullptr,
+    int32_t elementValueType = 0)
+{
+    return XmlFieldMapEntry {type, elementValueType, name, 0, fieldId, static_cast<int32_t>(offset),
+        static_cast<int32_t>(size), data, matcher, -1, 0};
 }
-constexpr XmlFieldMapEntry XmlMapEnd() {
-    return XmlFieldMapEntry{XmlEnd, 0, nullptr, 0, -1, 0, 0, XmlRowTypeData(), nullptr, -1, 0};
+constexpr XmlFieldMapEntry XmlMapEnd()
+{
+    return XmlFieldMapEntry {XmlEnd, 0, nullptr, 0, -1, 0, 0, XmlRowTypeData(), nullptr, -1, 0};
 }
 
 // The description of one class.
@@ -133,7 +135,7 @@ enum class XmlMapKind { Attributes, Children };
 // base link (or back link) until it returns to where it started. On success
 // `*position` and `*owner` name the row and the chain whose object holds it.
 const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind, const wchar_t* name,
-                                      XmlMapPosition* position, bool quick, const XmlMapChain** owner);
+    XmlMapPosition* position, bool quick, const XmlMapChain** owner);
 
 // The record handed to the object's callbacks.
 struct XmlCallbackContext {
@@ -145,9 +147,9 @@ struct XmlCallbackContext {
 };
 
 enum XmlElementPhase : int32_t {
-    XmlPhaseBefore = 0,   // before a frame is pushed or a text converted
-    XmlPhaseEnded = 1,    // the element ended without error
-    XmlPhaseFailed = 2,   // the element ended with an error
+    XmlPhaseBefore = 0,  // before a frame is pushed or a text converted
+    XmlPhaseEnded = 1,   // the element ended without error
+    XmlPhaseFailed = 2,  // the element ended with an error
 };
 
 // An object the XML reader can fill. The bookkeeping (its chains) is kept
@@ -158,42 +160,49 @@ public:
 
     virtual const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) = 0;
     virtual bool ReservedA() { return true; }
-    virtual HRESULT ReservedB(bool* flag) {
-        if (flag) *flag = false;
+    virtual HRESULT ReservedB(bool* flag)
+    {
+        if (flag)
+            *flag = false;
         return S_OK;
     }
-    virtual HRESULT OnPositionAttribute(const XmlCallbackContext&, int64_t /*value*/, bool /*relative*/) { return S_OK; }
+    virtual HRESULT OnPositionAttribute(const XmlCallbackContext&, int64_t /*value*/, bool /*relative*/)
+    {
+        return S_OK;
+    }
     virtual HRESULT OnFieldChanged(const XmlCallbackContext&, void* /*field*/) { return S_OK; }
     virtual HRESULT OnFieldSet(const XmlCallbackContext&, void* /*field*/) { return S_OK; }
     virtual HRESULT ReservedC(void*, void*) { return S_OK; }
     virtual HRESULT OnChildElement(const XmlCallbackContext&, void* /*collection*/) { return S_OK; }
-    virtual HRESULT OnCollectionText(const XmlCallbackContext&, const void* /*text*/, size_t /*bytes*/,
-                                     void* /*field*/, int64_t /*position*/) {
+    virtual HRESULT OnCollectionText(
+        const XmlCallbackContext&, const void* /*text*/, size_t /*bytes*/, void* /*field*/, int64_t /*position*/)
+    {
         return S_OK;
     }
     virtual HRESULT ReservedD(void*, void*, void*) { return S_OK; }
     // phase 0: `*target` may be replaced with the object a pushed frame fills.
     // phases 1 and 2: `field` is the object of the frame that ended.
-    virtual HRESULT OnElement(const XmlCallbackContext&, XmlElementPhase /*phase*/, void* /*field*/,
-                              void** /*target*/, bool* /*changed*/) {
+    virtual HRESULT OnElement(
+        const XmlCallbackContext&, XmlElementPhase /*phase*/, void* /*field*/, void** /*target*/, bool* /*changed*/)
+    {
         return S_OK;
     }
 
 protected:
     IOvXmlSerialize() = default;
-    IOvXmlSerialize(const IOvXmlSerialize&) : chain_{}, alternateChain_{} {}
+    IOvXmlSerialize(const IOvXmlSerialize&) : chain_ {}, alternateChain_ {} {}
     IOvXmlSerialize& operator=(const IOvXmlSerialize&) { return *this; }
 
     // Fills this object's chain with `node` on first use (the node itself is
     // static data, completed by `complete` once per class under the map lock).
-    const XmlMapChain* ChainFor(bool alternate, const XmlMapChain* parent, const XmlMapNode* node,
-                                const XmlMapChain* base = nullptr);
+    const XmlMapChain* ChainFor(
+        bool alternate, const XmlMapChain* parent, const XmlMapNode* node, const XmlMapChain* base = nullptr);
 
     // Runs `complete` once per process under the process-wide map lock.
     static void CompleteMapOnce(bool& done, void (*complete)(void* context), void* context);
 
 private:
     // Copies never take the chains: they point at the object they belong to.
-    XmlMapChain chain_{};
-    XmlMapChain alternateChain_{};
+    XmlMapChain chain_ {};
+    XmlMapChain alternateChain_ {};
 };

@@ -46,7 +46,7 @@ struct XmlElementFrame {
     int32_t parentFieldId;
     int32_t rowType;
     IOvXmlSerialize* owner;
-    const XmlMapChain* chain; // null for a collection frame
+    const XmlMapChain* chain;  // null for a collection frame
     XmlMapPosition attributePosition;
     XmlMapPosition elementPosition;
     wchar_t nameSpace[kXmlFrameNameChars];
@@ -54,16 +54,16 @@ struct XmlElementFrame {
     int32_t fieldId;
     IXmlValueAccessor* accessor;
     void* object;
-    void* field;              // collection frames: the collection
+    void* field;  // collection frames: the collection
     HRESULT status;
-    std::unique_ptr<XmlMapChain> ownChain; // structure frames
-    const XmlFieldMapEntry* row;           // value frames: their row, current again after an item
+    std::unique_ptr<XmlMapChain> ownChain;  // structure frames
+    const XmlFieldMapEntry* row;            // value frames: their row, current again after an item
     bool collection;
 };
 
 // Root resolver: for a root element name, the object and chain to fill.
-using XmlRootResolver = bool (*)(const wchar_t* elementName, void** rootObject, const XmlMapChain** rootChain,
-                                 const XmlMapChain** parent);
+using XmlRootResolver = bool (*)(
+    const wchar_t* elementName, void** rootObject, const XmlMapChain** rootChain, const XmlMapChain** parent);
 
 // Fails when the document nests object and structure frames deeper than the
 // frame stack holds.
@@ -78,8 +78,8 @@ public:
 
     // Reads the file at `path` into *object (through `cast` when given).
     HRESULT DeserializeMapFromFile(const wchar_t* path, bool renameBadFile, void** object, XmlCastFunction cast);
-    HRESULT _DeserializeMapFromFile(const wchar_t* path, bool renameBadFile, const XmlMapChain* rootChain,
-                                    void** object, IOvXmlSerialize* root);
+    HRESULT _DeserializeMapFromFile(
+        const wchar_t* path, bool renameBadFile, const XmlMapChain* rootChain, void** object, IOvXmlSerialize* root);
 
     // For OnChildElement: pushes a structure frame filling `object` through `node`.
     HRESULT PushStructure(const XmlMapNode* node, const wchar_t* elementName, void* object);

@@ -12,35 +12,47 @@
 #include <string>
 #include <vector>
 
-void FreeXmlByteBuffer(XmlByteBuffer& buffer) {
-    if (buffer.owned && buffer.data) std::free(buffer.data);
-    buffer = XmlByteBuffer{FALSE, 0, nullptr};
+void FreeXmlByteBuffer(XmlByteBuffer& buffer)
+{
+    if (buffer.owned && buffer.data)
+        std::free(buffer.data);
+    buffer = XmlByteBuffer {FALSE, 0, nullptr};
 }
 
-bool XmlBooleanConverter(int direction, int32_t* value, const wchar_t* text, size_t length) {
-    if (direction != 1 || !value) return false;
+bool XmlBooleanConverter(int direction, int32_t* value, const wchar_t* text, size_t length)
+{
+    if (direction != 1 || !value)
+        return false;
     *value = (length == 4 && _wcsnicmp(text, L"true", 4) == 0) ? 1 : 0;
     return true;
 }
 
-bool DecodeBase64(const char* text, size_t length, uint8_t* output, size_t* capacity) {
+bool DecodeBase64(const char* text, size_t length, uint8_t* output, size_t* capacity)
+{
     const size_t room = (output && capacity) ? *capacity : 0;
     size_t produced = 0;
     uint32_t group = 0;
     int count = 0;
     auto emit = [&](uint8_t b) {
-        if (produced < room) output[produced] = b;
+        if (produced < room)
+            output[produced] = b;
         ++produced;
     };
     for (size_t i = 0; i < length && text[i] != '\0'; ++i) {
         char c = text[i];
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else continue;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else
+            continue;
         group = (group << 6) | static_cast<uint32_t>(v);
         if (++count == 4) {
             emit(static_cast<uint8_t>(group >> 16));
@@ -53,52 +65,69 @@ bool DecodeBase64(const char* text, size_t length, uint8_t* output, size_t* capa
     if (count >= 2) {
         group <<= 6 * (4 - count);
         emit(static_cast<uint8_t>(group >> 16));
-        if (count >= 3) emit(static_cast<uint8_t>(group >> 8));
+        if (count >= 3)
+            emit(static_cast<uint8_t>(group >> 8));
     }
-    if (capacity) *capacity = produced;
+    if (capacity)
+        *capacity = produced;
     return output && produced <= room;
 }
 
 namespace {
 
-bool IsNumberSize(int32_t size) { return size == 1 || size == 2 || size == 4 || size == 8; }
+bool IsNumberSize(int32_t size)
+{
+    return size == 1 || size == 2 || size == 4 || size == 8;
+}
 
 // Stores the low `size` bytes of `value`, reporting whether they differ.
-bool StoreLowBytes(void* field, int32_t size, uint64_t value) {
+bool StoreLowBytes(void* field, int32_t size, uint64_t value)
+{
     uint8_t bytes[8];
-    std::memcpy(bytes, &value, 8); // little-endian: low bytes first
+    std::memcpy(bytes, &value, 8);  // little-endian: low bytes first
     bool differs = std::memcmp(field, bytes, size) != 0;
     std::memcpy(field, bytes, size);
     return differs;
 }
 
-const wchar_t* SkipSpace(const wchar_t* p) {
-    while (*p && std::iswspace(*p)) ++p;
+const wchar_t* SkipSpace(const wchar_t* p)
+{
+    while (*p && std::iswspace(*p))
+        ++p;
     return p;
 }
 
-int HexDigit(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+int HexDigit(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
     return -1;
 }
 
 // Like scanf's %d/%u: white space, a sign, decimal digits; wraps on overflow.
-bool ScanDecimal(const wchar_t*& p, uint64_t* out) {
+bool ScanDecimal(const wchar_t*& p, uint64_t* out)
+{
     const wchar_t* q = SkipSpace(p);
     bool negative = false;
-    if (*q == L'+' || *q == L'-') negative = (*q++ == L'-');
-    if (!(*q >= L'0' && *q <= L'9')) return false;
+    if (*q == L'+' || *q == L'-')
+        negative = (*q++ == L'-');
+    if (!(*q >= L'0' && *q <= L'9'))
+        return false;
     uint64_t v = 0;
-    while (*q >= L'0' && *q <= L'9') v = v * 10 + static_cast<uint64_t>(*q++ - L'0');
+    while (*q >= L'0' && *q <= L'9')
+        v = v * 10 + static_cast<uint64_t>(*q++ - L'0');
     *out = negative ? (~v + 1) : v;
     p = q;
     return true;
 }
 
 // Like scanf's %x with an optional width (0: any).
-bool ScanHex(const wchar_t*& p, uint64_t* out, int width = 0) {
+bool ScanHex(const wchar_t*& p, uint64_t* out, int width = 0)
+{
     const wchar_t* q = SkipSpace(p);
     int n = 0;
     uint64_t v = 0;
@@ -106,36 +135,43 @@ bool ScanHex(const wchar_t*& p, uint64_t* out, int width = 0) {
         v = (v << 4) | static_cast<uint64_t>(HexDigit(*q++));
         ++n;
     }
-    if (n == 0) return false;
+    if (n == 0)
+        return false;
     *out = v;
     p = q;
     return true;
 }
 
-bool SetWideText(std::wstring& target, const std::wstring& text) {
+bool SetWideText(std::wstring& target, const std::wstring& text)
+{
     bool differs = target != text;
     target = text;
     return differs;
 }
 
-HRESULT ConvertGuid(const std::wstring& text, GUID* field, bool* changed) {
-    GUID g{};
+HRESULT ConvertGuid(const std::wstring& text, GUID* field, bool* changed)
+{
+    GUID g {};
     const wchar_t* p = text.c_str();
-    if (*p == L'{') ++p;
+    if (*p == L'{')
+        ++p;
     uint64_t parts[5] = {};
     for (int i = 0; i < 5; ++i) {
         if (i > 0) {
-            if (*p != L'-') break;
+            if (*p != L'-')
+                break;
             ++p;
         }
-        if (!ScanHex(p, &parts[i])) break;
+        if (!ScanHex(p, &parts[i]))
+            break;
     }
     g.Data1 = static_cast<uint32_t>(parts[0]);
     g.Data2 = static_cast<uint16_t>(parts[1]);
     g.Data3 = static_cast<uint16_t>(parts[2]);
     g.Data4[0] = static_cast<uint8_t>(parts[3] >> 8);
     g.Data4[1] = static_cast<uint8_t>(parts[3]);
-    for (int i = 0; i < 6; ++i) g.Data4[2 + i] = static_cast<uint8_t>(parts[4] >> (8 * (5 - i)));
+    for (int i = 0; i < 6; ++i)
+        g.Data4[2 + i] = static_cast<uint8_t>(parts[4] >> (8 * (5 - i)));
     *changed = std::memcmp(field, &g, sizeof g) != 0;
     *field = g;
     return S_OK;
@@ -143,28 +179,34 @@ HRESULT ConvertGuid(const std::wstring& text, GUID* field, bool* changed) {
 
 // Two hexadecimal digits per byte; an odd last digit is the high half of the
 // last byte.
-HRESULT DecodeHexDigits(const std::string& text, std::vector<uint8_t>* out) {
+HRESULT DecodeHexDigits(const std::string& text, std::vector<uint8_t>* out)
+{
     out->assign((text.size() + 1) / 2, 0);
     for (size_t i = 0; i < text.size(); ++i) {
         int d = HexDigit(static_cast<unsigned char>(text[i]));
-        if (d < 0) return E_INVALIDARG;
+        if (d < 0)
+            return E_INVALIDARG;
         (*out)[i / 2] |= static_cast<uint8_t>(i % 2 == 0 ? d << 4 : d);
     }
     return S_OK;
 }
 
-HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size,
-                      XmlRowTypeData converter);
+HRESULT ConvertScalar(
+    bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size, XmlRowTypeData converter);
 
-HRESULT ConvertVariant(bool* changed, const std::wstring& text, VARIANT* v) {
-    if (v->vt != VT_EMPTY) VariantClear(v);
+HRESULT ConvertVariant(bool* changed, const std::wstring& text, VARIANT* v)
+{
+    if (v->vt != VT_EMPTY)
+        VariantClear(v);
     std::memset(v, 0, sizeof *v);
     *changed = true;
     const wchar_t* p = text.c_str();
-    if (*p != L'[') return S_OK;
+    if (*p != L'[')
+        return S_OK;
     ++p;
     uint64_t vt = 0;
-    if (!ScanDecimal(p, &vt) || *p != L']') return S_OK;
+    if (!ScanDecimal(p, &vt) || *p != L']')
+        return S_OK;
     const std::wstring rest(p + 1);
     struct Target {
         VARTYPE vt;
@@ -172,17 +214,31 @@ HRESULT ConvertVariant(bool* changed, const std::wstring& text, VARIANT* v) {
         int32_t size;
     };
     static const Target kTargets[] = {
-        {VT_I2, 1, 2},   {VT_I4, 1, 4},   {VT_INT, 1, 4},  {VT_R4, 3, 4},   {VT_R8, 3, 8},
-        {VT_CY, 1, 8},   {VT_I8, 1, 8},   {VT_BSTR, 11, sizeof(BSTR)},      {VT_ERROR, 4, 4},
-        {VT_BOOL, 25, 2}, {VT_I1, 1, 1},  {VT_UI1, 2, 1},  {VT_UI2, 2, 2},  {VT_UI4, 2, 4},
-        {VT_UINT, 2, 4}, {VT_UI8, 2, 8},
+        {VT_I2, 1, 2},
+        {VT_I4, 1, 4},
+        {VT_INT, 1, 4},
+        {VT_R4, 3, 4},
+        {VT_R8, 3, 8},
+        {VT_CY, 1, 8},
+        {VT_I8, 1, 8},
+        {VT_BSTR, 11, sizeof(BSTR)},
+        {VT_ERROR, 4, 4},
+        {VT_BOOL, 25, 2},
+        {VT_I1, 1, 1},
+        {VT_UI1, 2, 1},
+        {VT_UI2, 2, 2},
+        {VT_UI4, 2, 4},
+        {VT_UINT, 2, 4},
+        {VT_UI8, 2, 8},
     };
     // Only these scalar types are filled; a by-reference type would write
     // through a pointer that no one set.
     const Target* target = nullptr;
     for (const Target& t : kTargets)
-        if (t.vt == static_cast<VARTYPE>(vt) && vt <= 0xFFFF) target = &t;
-    if (!target) return E_INVALIDARG;
+        if (t.vt == static_cast<VARTYPE>(vt) && vt <= 0xFFFF)
+            target = &t;
+    if (!target)
+        return E_INVALIDARG;
     v->vt = target->vt;
     bool ignored = false;
     if (target->vt == VT_BOOL) {
@@ -199,16 +255,19 @@ HRESULT ConvertVariant(bool* changed, const std::wstring& text, VARIANT* v) {
     return ConvertScalar(&ignored, rest, target->type, data, target->size, XmlRowTypeData());
 }
 
-HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size,
-                      XmlRowTypeData converter) {
+HRESULT ConvertScalar(
+    bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size, XmlRowTypeData converter)
+{
     *changed = false;
     switch (type) {
     case XmlSigned:
     case XmlUnsigned: {
-        if (!IsNumberSize(size)) return E_INVALIDARG;
+        if (!IsNumberSize(size))
+            return E_INVALIDARG;
         const wchar_t* p = text.c_str();
         uint64_t v = 0;
-        if (!ScanDecimal(p, &v)) v = 0;
+        if (!ScanDecimal(p, &v))
+            v = 0;
         *changed = StoreLowBytes(field, size, v);
         return S_OK;
     }
@@ -216,7 +275,8 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
         const wchar_t* p = text.c_str();
         wchar_t* end = nullptr;
         double d = std::wcstod(p, &end);
-        if (end == p) d = 0;
+        if (end == p)
+            d = 0;
         if (size == 4) {
             float f = static_cast<float>(d);
             *changed = std::memcmp(field, &f, 4) != 0;
@@ -230,22 +290,26 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
         return S_OK;
     }
     case XmlHex: {
-        if (!IsNumberSize(size)) return E_INVALIDARG;
+        if (!IsNumberSize(size))
+            return E_INVALIDARG;
         const wchar_t* p = text.c_str();
         uint64_t v = 0;
         if (p[0] == L'0' && p[1] == L'x') {
             p += 2;
-            if (!ScanHex(p, &v)) v = 0;
+            if (!ScanHex(p, &v))
+                v = 0;
         }
         *changed = StoreLowBytes(field, size, v);
         return S_OK;
     }
     case XmlGuid:
     case XmlGuidAlt:
-        if (size < static_cast<int32_t>(sizeof(GUID))) return E_INVALIDARG;
+        if (size < static_cast<int32_t>(sizeof(GUID)))
+            return E_INVALIDARG;
         return ConvertGuid(text, static_cast<GUID*>(field), changed);
     case XmlText: {
-        if (size < 2) return E_INVALIDARG;
+        if (size < 2)
+            return E_INVALIDARG;
         size_t keep = std::min(text.size(), static_cast<size_t>((size - 2) / 2));
         wchar_t* target = static_cast<wchar_t*>(field);
         *changed = std::wcsncmp(target, text.c_str(), keep) != 0 || target[keep] != L'\0';
@@ -265,7 +329,8 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
     case XmlBstr: {
         BSTR* target = static_cast<BSTR*>(field);
         BSTR fresh = SysAllocStringLen(text.c_str(), static_cast<UINT>(text.size()));
-        if (!fresh) return E_OUTOFMEMORY;
+        if (!fresh)
+            return E_OUTOFMEMORY;
         UINT oldLength = *target ? SysStringLen(*target) : 0;
         *changed = oldLength != text.size() || (oldLength && std::wmemcmp(*target, fresh, oldLength) != 0);
         SysFreeString(*target);
@@ -273,16 +338,19 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
         return S_OK;
     }
     case XmlMacAddress: {
-        if (size < 6) return E_INVALIDARG;
+        if (size < 6)
+            return E_INVALIDARG;
         uint8_t mac[6] = {};
         const wchar_t* p = text.c_str();
         for (int i = 0; i < 6; ++i) {
             if (i > 0) {
-                if (*p != L':') break;
+                if (*p != L':')
+                    break;
                 ++p;
             }
             uint64_t v = 0;
-            if (!ScanHex(p, &v, 2)) break;
+            if (!ScanHex(p, &v, 2))
+                break;
             mac[i] = static_cast<uint8_t>(v);
         }
         *changed = std::memcmp(field, mac, 6) != 0;
@@ -295,17 +363,20 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
         const wchar_t* p = text.c_str();
         for (int i = 0; i < 4; ++i) {
             if (i > 0) {
-                if (*p != L'.') break;
+                if (*p != L'.')
+                    break;
                 ++p;
             }
             uint64_t v = 0;
-            if (!ScanDecimal(p, &v)) break;
+            if (!ScanDecimal(p, &v))
+                break;
             parts[i] = static_cast<uint8_t>(v);
         }
         uint32_t address = 0;
         std::memcpy(&address, parts, 4);
         if (type == XmlIpAddress) {
-            if (size != 4) return E_INVALIDARG;
+            if (size != 4)
+                return E_INVALIDARG;
             *changed = StoreLowBytes(field, 4, address);
         } else {
             auto* opt = static_cast<XmlOptionalIpAddress*>(field);
@@ -317,7 +388,8 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
     }
     case XmlNamedValue:
     case XmlNamedList: {
-        if (!IsNumberSize(size)) return E_INVALIDARG;
+        if (!IsNumberSize(size))
+            return E_INVALIDARG;
         int32_t value = 0;
         if (!text.empty()) {
             bool known;
@@ -332,13 +404,15 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
                     size_t end = comma == std::wstring::npos ? text.size() : comma;
                     starts.push_back(text.c_str() + begin);
                     lengths.push_back(end - begin);
-                    if (comma == std::wstring::npos) break;
+                    if (comma == std::wstring::npos)
+                        break;
                     begin = comma + 1;
                 }
                 known = converter.convertList &&
-                        converter.convertList(1, &value, starts.data(), lengths.data(), starts.size());
+                    converter.convertList(1, &value, starts.data(), lengths.data(), starts.size());
             }
-            if (!known) return S_OK; // an unknown name leaves the field as it was
+            if (!known)
+                return S_OK;  // an unknown name leaves the field as it was
         }
         *changed = StoreLowBytes(field, size, static_cast<uint64_t>(static_cast<int64_t>(value)));
         return S_OK;
@@ -346,16 +420,19 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
     case XmlVariant:
         return ConvertVariant(changed, text, static_cast<VARIANT*>(field));
     case XmlVersion3: {
-        if (size < 6) return E_INVALIDARG;
+        if (size < 6)
+            return E_INVALIDARG;
         uint16_t parts[3] = {};
         const wchar_t* p = text.c_str();
         for (int i = 0; i < 3; ++i) {
             if (i > 0) {
-                if (*p != L'.') break;
+                if (*p != L'.')
+                    break;
                 ++p;
             }
             uint64_t v = 0;
-            if (!ScanDecimal(p, &v)) break;
+            if (!ScanDecimal(p, &v))
+                break;
             parts[i] = static_cast<uint16_t>(v);
         }
         *changed = std::memcmp(field, parts, 6) != 0;
@@ -368,21 +445,27 @@ HRESULT ConvertScalar(bool* changed, const std::wstring& text, int32_t type, voi
 }
 
 // Dates and four-part versions use the library's date and version parsers.
-HRESULT ConvertDateOrVersion(bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size) {
+HRESULT ConvertDateOrVersion(bool* changed, const std::wstring& text, int32_t type, void* field, int32_t size)
+{
     if (type == XmlVersion4) {
-        if (size < static_cast<int32_t>(sizeof(FileVersion4))) return E_INVALIDARG;
-        FileVersion4 version{};
-        if (FAILED(ParseVersion(&version, text.c_str(), true))) version = FileVersion4{};
+        if (size < static_cast<int32_t>(sizeof(FileVersion4)))
+            return E_INVALIDARG;
+        FileVersion4 version {};
+        if (FAILED(ParseVersion(&version, text.c_str(), true)))
+            version = FileVersion4 {};
         *changed = std::memcmp(field, &version, sizeof version) != 0;
         std::memcpy(field, &version, sizeof version);
         return S_OK;
     }
-    if (size < static_cast<int32_t>(sizeof(SYSTEMTIME))) return E_INVALIDARG;
-    if (text.empty() || text.size() > 255) return S_OK;
-    SYSTEMTIME parsed{};
+    if (size < static_cast<int32_t>(sizeof(SYSTEMTIME)))
+        return E_INVALIDARG;
+    if (text.empty() || text.size() > 255)
+        return S_OK;
+    SYSTEMTIME parsed {};
     HRESULT hr = type == XmlDateUs ? ParseDateText(text.c_str(), &parsed)
                                    : ParseIsoDateTime(text.c_str(), text.size(), &parsed, type == XmlDateIsoAsWritten);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr))
+        return hr;
     SYSTEMTIME current;
     std::memcpy(&current, field, sizeof current);
     if (CompareSystemTime(&current, &parsed) != 0) {
@@ -393,34 +476,41 @@ HRESULT ConvertDateOrVersion(bool* changed, const std::wstring& text, int32_t ty
 }
 
 // Replaces a heap byte buffer's contents with decoded bytes.
-HRESULT StoreByteBuffer(XmlByteBuffer* buffer, const std::vector<uint8_t>& decoded, bool* changed) {
+HRESULT StoreByteBuffer(XmlByteBuffer* buffer, const std::vector<uint8_t>& decoded, bool* changed)
+{
     uint8_t* data = nullptr;
     if (!decoded.empty()) {
         data = static_cast<uint8_t*>(std::malloc(decoded.size()));
-        if (!data) return E_OUTOFMEMORY;
+        if (!data)
+            return E_OUTOFMEMORY;
         std::memcpy(data, decoded.data(), decoded.size());
     }
     *changed = buffer->length != decoded.size() ||
-               (buffer->length && std::memcmp(buffer->data, decoded.data(), buffer->length) != 0);
+        (buffer->length && std::memcmp(buffer->data, decoded.data(), buffer->length) != 0);
     FreeXmlByteBuffer(*buffer);
-    *buffer = XmlByteBuffer{TRUE, static_cast<uint32_t>(decoded.size()), data};
+    *buffer = XmlByteBuffer {TRUE, static_cast<uint32_t>(decoded.size()), data};
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t type, void* field, int32_t size,
-                        XmlRowTypeData converter, bool trackChanges) {
+    XmlRowTypeData converter, bool trackChanges)
+{
     bool changedLocal = false;
-    if (changed) *changed = false;
-    if (!field || size < 0) return E_POINTER;
-    if (!text) bytes = 0;
+    if (changed)
+        *changed = false;
+    if (!field || size < 0)
+        return E_POINTER;
+    if (!text)
+        bytes = 0;
     HRESULT hr = S_OK;
     switch (type) {
     case XmlZeroBytes:
     case XmlZero15:
     case XmlZero17: {
-        if (type != XmlZeroBytes && !IsNumberSize(size)) return E_INVALIDARG;
+        if (type != XmlZeroBytes && !IsNumberSize(size))
+            return E_INVALIDARG;
         std::vector<uint8_t> zero(size, 0);
         changedLocal = std::memcmp(field, zero.data(), size) != 0;
         std::memset(field, 0, size);
@@ -429,19 +519,23 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
     case XmlEmptyBstr: {
         BSTR* target = static_cast<BSTR*>(field);
         BSTR fresh = SysAllocString(L"");
-        if (!fresh) return E_OUTOFMEMORY;
+        if (!fresh)
+            return E_OUTOFMEMORY;
         SysFreeString(*target);
         *target = fresh;
-        if (changed) *changed = true; // always reported, tracked or not
+        if (changed)
+            *changed = true;  // always reported, tracked or not
         return S_OK;
     }
     case XmlAnsiText: {
-        if (size < 1) return E_INVALIDARG;
+        if (size < 1)
+            return E_INVALIDARG;
         const char* src = static_cast<const char*>(text);
         size_t keep = std::min(bytes, static_cast<size_t>(size - 1));
         char* target = static_cast<char*>(field);
         changedLocal = std::strncmp(target, src ? src : "", keep) != 0 || target[keep] != '\0';
-        if (keep) std::memcpy(target, src, keep);
+        if (keep)
+            std::memcpy(target, src, keep);
         target[keep] = '\0';
         break;
     }
@@ -452,15 +546,20 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
         DecodeBase64(src, bytes, nullptr, &needed);
         std::vector<uint8_t> decoded(needed);
         size_t capacity = needed;
-        if (needed && !DecodeBase64(src, bytes, decoded.data(), &capacity)) return E_FAIL;
+        if (needed && !DecodeBase64(src, bytes, decoded.data(), &capacity))
+            return E_FAIL;
         if (type == XmlBase64Fixed) {
-            if (bytes == 0) decoded.assign(size, 0);
-            else if (decoded.size() != static_cast<size_t>(size)) return E_FAIL;
+            if (bytes == 0)
+                decoded.assign(size, 0);
+            else if (decoded.size() != static_cast<size_t>(size))
+                return E_FAIL;
             changedLocal = size && std::memcmp(field, decoded.data(), size) != 0;
-            if (size) std::memcpy(field, decoded.data(), size);
+            if (size)
+                std::memcpy(field, decoded.data(), size);
         } else {
             hr = StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, &changedLocal);
-            if (FAILED(hr)) return hr;
+            if (FAILED(hr))
+                return hr;
         }
         break;
     }
@@ -468,15 +567,19 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
     case XmlHexBuffer: {
         std::string src(static_cast<const char*>(text ? text : ""), bytes);
         std::vector<uint8_t> decoded;
-        if (type == XmlHexFixed && src.size() != 2 * static_cast<size_t>(size)) return E_INVALIDARG;
+        if (type == XmlHexFixed && src.size() != 2 * static_cast<size_t>(size))
+            return E_INVALIDARG;
         hr = DecodeHexDigits(src, &decoded);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr))
+            return hr;
         if (type == XmlHexFixed) {
             changedLocal = size && std::memcmp(field, decoded.data(), size) != 0;
-            if (size) std::memcpy(field, decoded.data(), size);
+            if (size)
+                std::memcpy(field, decoded.data(), size);
         } else {
             hr = StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, &changedLocal);
-            if (FAILED(hr)) return hr;
+            if (FAILED(hr))
+                return hr;
         }
         break;
     }
@@ -485,8 +588,7 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
     case XmlDateIsoAsWritten:
     case XmlVersion4:
         hr = ConvertDateOrVersion(&changedLocal,
-                                  std::wstring(static_cast<const wchar_t*>(text ? text : L""), bytes / sizeof(wchar_t)),
-                                  type, field, size);
+            std::wstring(static_cast<const wchar_t*>(text ? text : L""), bytes / sizeof(wchar_t)), type, field, size);
         break;
     case XmlValueElement:
     case XmlStructure:
@@ -503,6 +605,7 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
         break;
     }
     }
-    if (changed) *changed = trackChanges && changedLocal;
+    if (changed)
+        *changed = trackChanges && changedLocal;
     return hr;
 }

@@ -1,6 +1,6 @@
 // The hook table of the Lumora program; test programs link their own.
-#include "quillonprint/HostHooks.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "quillonprint/HostHooks.h"
 
 const UtilLibHostHooks g_utilLibHostHooks = {
     AppendProductFolder,

@@ -2,9 +2,9 @@
 
 #include "quillonprint/Autostart.h"
 #include "quillonprint/QuillonPrintTrace.h"
-#include "tesk/base/RegistryKey.h"
 #include "quillonprint/SessionEvent.h"
 #include "quillonprint/VUSB.h"
+#include "tesk/base/RegistryKey.h"
 #include "tesk/base/WideString.h"
 
 namespace {
@@ -20,7 +20,7 @@ bool ReadRouterMac(uint8_t (&mac)[qvrlnk::kMacLength])
 {
     DWORD read = 0;
     return ReadRegistryBinary(HKEY_LOCAL_MACHINE, kBrevioKey, kRouterMacValue, mac, sizeof mac, &read) &&
-           read == sizeof mac;
+        read == sizeof mac;
 }
 
 }  // namespace

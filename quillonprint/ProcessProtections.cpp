@@ -11,8 +11,8 @@ bool EnableProcessProtections()
     using SetDepPolicyFn = BOOL(WINAPI*)(DWORD);
     using HeapSetInformationFn = BOOL(WINAPI*)(HANDLE, HEAP_INFORMATION_CLASS, void*, SIZE_T);
     bool enabled = true;
-    if (auto setDep = reinterpret_cast<SetDepPolicyFn>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessDEPPolicy"))))
+    if (auto setDep =
+            reinterpret_cast<SetDepPolicyFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessDEPPolicy"))))
         enabled = setDep(PROCESS_DEP_ENABLE) && enabled;
     if (auto heapSet = reinterpret_cast<HeapSetInformationFn>(
             reinterpret_cast<void*>(GetProcAddress(kernel, "HeapSetInformation"))))

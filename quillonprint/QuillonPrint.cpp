@@ -29,8 +29,8 @@ int RunSession(HWND listener)
 
     HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     if (!event) {
-        QP_TRACE_ERROR(L"QuillonPrint : failed to create the session event (%d).\r\n",
-                       static_cast<int>(GetLastError()));
+        QP_TRACE_ERROR(
+            L"QuillonPrint : failed to create the session event (%d).\r\n", static_cast<int>(GetLastError()));
         return kExitFailed;
     }
     SetSessionEvent(event);
@@ -54,8 +54,8 @@ int RunSession(HWND listener)
                 DispatchMessageW(&message);
             }
         } else {
-            QP_TRACE_ERROR(L"QuillonPrint : failed to start the refresh thread (0x%08x).\r\n",
-                           static_cast<unsigned>(started));
+            QP_TRACE_ERROR(
+                L"QuillonPrint : failed to start the refresh thread (0x%08x).\r\n", static_cast<unsigned>(started));
         }
     }
 

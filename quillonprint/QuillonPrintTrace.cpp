@@ -2,5 +2,5 @@
 
 #include "UtilLib/InitOrder.h"
 
-ConfigSwitch g_quillonPrintTrace LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) =
-    DeclareTraceSwitch(L"QuillonPrintTrace");
+ConfigSwitch g_quillonPrintTrace LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = DeclareTraceSwitch(
+    L"QuillonPrintTrace");

@@ -14,8 +14,8 @@ namespace qvrlnk {
 constexpr int kMacLength = 6;
 constexpr int kMaxServers = 16;
 constexpr int kMaxDevices = 64;
-constexpr int kDeviceNameUnits = 99;   // 198 bytes
-constexpr int kDeviceIdUnits = 15;     // 30 bytes
+constexpr int kDeviceNameUnits = 99;  // 198 bytes
+constexpr int kDeviceIdUnits = 15;    // 30 bytes
 constexpr uint16_t kUsbClassPrinter = 7;
 
 #pragma pack(push, 1)
@@ -23,7 +23,7 @@ constexpr uint16_t kUsbClassPrinter = 7;
 // One device server found on the network.
 struct ServerEntry {
     uint8_t mac[kMacLength];
-    uint32_t ip;        // as the library reports it; handed back unchanged
+    uint32_t ip;  // as the library reports it; handed back unchanged
     uint8_t extra[32];
 };
 
@@ -33,7 +33,7 @@ struct DeviceRecord {
     uint16_t value1;
     uint16_t value2;
     wchar_t id[kDeviceIdUnits];
-    uint32_t classWord;              // high 16 bits: USB class
+    uint32_t classWord;  // high 16 bits: USB class
 
     uint16_t UsbClass() const { return static_cast<uint16_t>(classWord >> 16); }
 };
@@ -41,11 +41,11 @@ struct DeviceRecord {
 // Passed by address to QvrlnkStartAutoPrnConnect.
 struct AutoConnectParams {
     const wchar_t* printerName;
-    const wchar_t* deviceNames;   // record names joined by ","
-    const wchar_t* deviceIds;     // record ids joined by ","
-    uint16_t value1;              // from the first record
+    const wchar_t* deviceNames;  // record names joined by ","
+    const wchar_t* deviceIds;    // record ids joined by ","
+    uint16_t value1;             // from the first record
     uint16_t value2;
-    uint32_t flags;               // always 1
+    uint32_t flags;  // always 1
     uint8_t serverMac[kMacLength];
     uint32_t serverIp;
 };
@@ -82,9 +82,9 @@ static_assert(kDeviceBufferBytes == 0x3B00, "device buffer");
 
 // Entry points; all return 0 for failure.
 using EnumDeviceServersFn = int(WINAPI*)(uint32_t reserved1, uint32_t reserved2, ServerEntry* entries,
-                                         uint32_t bufferBytes, uint32_t* outWord, uint32_t* entryCount);
-using EnumDevicesFn = int(WINAPI*)(uint32_t serverIp, DeviceRecord* records, uint32_t bufferBytes,
-                                   uint32_t* outWord, uint32_t* recordCount);
+    uint32_t bufferBytes, uint32_t* outWord, uint32_t* entryCount);
+using EnumDevicesFn = int(WINAPI*)(
+    uint32_t serverIp, DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord, uint32_t* recordCount);
 using StartAutoPrnConnectFn = uint32_t(WINAPI*)(const AutoConnectParams* params);
 using EndAutoPrnConnectFn = int(WINAPI*)(uint32_t handle);
 

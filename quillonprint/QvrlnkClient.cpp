@@ -52,14 +52,14 @@ qvrlnk::EndAutoPrnConnectFn g_endAutoPrnConnect = nullptr;
 namespace QvrlnkClient {
 
 int EnumDeviceServers(uint32_t reserved1, uint32_t reserved2, qvrlnk::ServerEntry* entries, uint32_t bufferBytes,
-                      uint32_t* outWord, uint32_t* entryCount)
+    uint32_t* outWord, uint32_t* entryCount)
 {
     auto fn = Resolve(g_enumDeviceServers, qvrlnk::kEnumDeviceServersName);
     return fn ? fn(reserved1, reserved2, entries, bufferBytes, outWord, entryCount) : 0;
 }
 
-int EnumDevices(uint32_t serverIp, qvrlnk::DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord,
-                uint32_t* recordCount)
+int EnumDevices(
+    uint32_t serverIp, qvrlnk::DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord, uint32_t* recordCount)
 {
     auto fn = Resolve(g_enumDevices, qvrlnk::kEnumDevicesName);
     return fn ? fn(serverIp, records, bufferBytes, outWord, recordCount) : 0;

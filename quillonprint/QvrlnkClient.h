@@ -10,9 +10,9 @@
 namespace QvrlnkClient {
 
 int EnumDeviceServers(uint32_t reserved1, uint32_t reserved2, qvrlnk::ServerEntry* entries, uint32_t bufferBytes,
-                      uint32_t* outWord, uint32_t* entryCount);
-int EnumDevices(uint32_t serverIp, qvrlnk::DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord,
-                uint32_t* recordCount);
+    uint32_t* outWord, uint32_t* entryCount);
+int EnumDevices(
+    uint32_t serverIp, qvrlnk::DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord, uint32_t* recordCount);
 uint32_t StartAutoPrnConnect(const qvrlnk::AutoConnectParams* params);
 int EndAutoPrnConnect(uint32_t handle);
 

@@ -1,8 +1,8 @@
 #include "quillonprint/RefreshPrinterThread.h"
 
 #include "quillonprint/ListenerWindow.h"
-#include "tesk/base/MessagePumpWaits.h"
 #include "quillonprint/SessionEvent.h"
+#include "tesk/base/MessagePumpWaits.h"
 
 HRESULT RefreshPrinterThread::Run()
 {

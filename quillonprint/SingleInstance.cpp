@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "UtilLib/UniqueHandle.h"
 #include "quillonprint/ListenerWindow.h"
 #include "quillonprint/QuillonPrintTrace.h"
 #include "tesk/base/TextFunctions.h"
-#include "UtilLib/UniqueHandle.h"
 #include "tesk/base/WideString.h"
 
 namespace {

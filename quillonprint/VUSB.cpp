@@ -33,7 +33,7 @@ bool VUSB::Init(const uint8_t* mac, const wchar_t* printerName)
             std::memcpy(macCopy_, mac, qvrlnk::kMacLength);
         printerPresent_ = true;
         QP_TRACE_INFO(L"QuillonPrint : VUSB::Init() -- refresh printer (%s) with ip address (%d).\r\n",
-                      printerName_.CStr(), static_cast<int>(serverIp_));
+            printerName_.CStr(), static_cast<int>(serverIp_));
         return true;
     }
     QP_TRACE_INFO(L"QuillonPrint : VUSB::Init() -- printer is not plugged in.\r\n");
@@ -45,8 +45,7 @@ bool VUSB::StateHasChanged(const uint8_t* mac, const wchar_t* printerName)
 {
     if (!mac || !printerName)
         return false;
-    if (!macCopy_ || printerName_.IsEmpty() || serverIp_ == 0 ||
-        std::memcmp(mac, macCopy_, qvrlnk::kMacLength) != 0)
+    if (!macCopy_ || printerName_.IsEmpty() || serverIp_ == 0 || std::memcmp(mac, macCopy_, qvrlnk::kMacLength) != 0)
         return true;
     uint32_t serverIp = 0;
     if (!devices_.FindServerByMac(mac, nullptr, &serverIp))

@@ -19,19 +19,19 @@ public:
     virtual HDEVINFO GetClassDevs(DWORD flags) = 0;
     virtual BOOL EnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVINFO_DATA* device) = 0;
     virtual BOOL GetDeviceRegistryProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, DWORD* type,
-                                           BYTE* buffer, DWORD size, DWORD* required) = 0;
-    virtual BOOL SetDeviceRegistryProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property,
-                                           const BYTE* buffer, DWORD size) = 0;
+        BYTE* buffer, DWORD size, DWORD* required) = 0;
+    virtual BOOL SetDeviceRegistryProperty(
+        HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, const BYTE* buffer, DWORD size) = 0;
     virtual BOOL DestroyDeviceInfoList(HDEVINFO set) = 0;
     virtual BOOL GetInfClass(const char* infPath, GUID* classGuid, char* className, DWORD size) = 0;
     virtual HDEVINFO CreateDeviceInfoList(const GUID* classGuid) = 0;
     // DICD_GENERATE_ID, no description, no window.
-    virtual BOOL CreateDeviceInfo(HDEVINFO set, const char* className, const GUID* classGuid,
-                                  SP_DEVINFO_DATA* device) = 0;
+    virtual BOOL CreateDeviceInfo(
+        HDEVINFO set, const char* className, const GUID* classGuid, SP_DEVINFO_DATA* device) = 0;
     virtual BOOL CallClassInstaller(DI_FUNCTION function, HDEVINFO set, SP_DEVINFO_DATA* device) = 0;
     virtual BOOL GetDeviceInstallParams(HDEVINFO set, SP_DEVINFO_DATA* device, SP_DEVINSTALL_PARAMS_A* params) = 0;
-    virtual BOOL SetClassInstallParams(HDEVINFO set, SP_DEVINFO_DATA* device, SP_CLASSINSTALL_HEADER* params,
-                                       DWORD size) = 0;
+    virtual BOOL SetClassInstallParams(
+        HDEVINFO set, SP_DEVINFO_DATA* device, SP_CLASSINSTALL_HEADER* params, DWORD size) = 0;
     // SetupCopyOEMInfA(inf, media location, SPOST_PATH, no copy flags).
     virtual BOOL CopyOemInf(const char* infPath, const char* mediaLocation) = 0;
 
@@ -58,4 +58,4 @@ public:
     virtual std::string WindowsFolder() = 0;
 };
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -18,7 +18,8 @@ public:
     DeviceSet(DeviceInstallApi& api, HDEVINFO set) : api_(api), set_(set) {}
     ~DeviceSet()
     {
-        if (valid()) api_.DestroyDeviceInfoList(set_);
+        if (valid())
+            api_.DestroyDeviceInfoList(set_);
     }
     DeviceSet(const DeviceSet&) = delete;
     DeviceSet& operator=(const DeviceSet&) = delete;
@@ -36,10 +37,12 @@ template <class Visit>
 void ForEachDevice(DeviceInstallApi& api, HDEVINFO set, Visit visit)
 {
     for (DWORD index = 0;; ++index) {
-        SP_DEVINFO_DATA device{};
+        SP_DEVINFO_DATA device {};
         device.cbSize = sizeof device;
-        if (!api.EnumDeviceInfo(set, index, &device)) break;
-        if (!visit(device)) break;
+        if (!api.EnumDeviceInfo(set, index, &device))
+            break;
+        if (!visit(device))
+            break;
     }
 }
 
@@ -49,7 +52,8 @@ public:
     explicit UpdateDriverBinding(DeviceInstallApi& api) : api_(api), bound_(api.BindUpdateDriver()) {}
     ~UpdateDriverBinding()
     {
-        if (bound_) api_.UnbindUpdateDriver();
+        if (bound_)
+            api_.UnbindUpdateDriver();
     }
     UpdateDriverBinding(const UpdateDriverBinding&) = delete;
     UpdateDriverBinding& operator=(const UpdateDriverBinding&) = delete;
@@ -74,24 +78,27 @@ void LogFolders(DeviceInstallApi& api)
 
 bool NeedsReboot(DeviceInstallApi& api, HDEVINFO set, SP_DEVINFO_DATA* device)
 {
-    SP_DEVINSTALL_PARAMS_A params{};
+    SP_DEVINSTALL_PARAMS_A params {};
     params.cbSize = sizeof params;
-    if (!api.GetDeviceInstallParams(set, device, &params)) return false;
+    if (!api.GetDeviceInstallParams(set, device, &params))
+        return false;
     return (params.Flags & (DI_NEEDREBOOT | DI_NEEDRESTART)) != 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string DriverInstaller::DriversFolder()
 {
     std::string folder = api_.SystemFolder();
-    if (folder.empty() || !JoinPath(folder, "drivers")) return std::string();
+    if (folder.empty() || !JoinPath(folder, "drivers"))
+        return std::string();
     return folder;
 }
 
 bool DriverInstaller::ProbeAllowed(const std::string& name, DWORD& endCode)
 {
-    if (IsPlainDeviceName(name)) return true;
+    if (IsPlainDeviceName(name))
+        return true;
     LogMessage("  --> Invalid Setting: NAME %s", name.c_str());
     endCode = kEndBadSetting;
     return false;
@@ -153,7 +160,8 @@ bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode
     if (c.type == kComponentRoot) {
         if (ContainsLowered(c.name, "rlnk")) {
             LogMessage("[3] Check Driver Connection");
-            if (!ProbeAllowed(c.name, endCode)) return false;
+            if (!ProbeAllowed(c.name, endCode))
+                return false;
             if (api_.IsDeviceConnected(c.name.c_str())) {
                 endCode = kEndDeviceConnected;
                 LogMessage("  Driver is connected.");
@@ -179,7 +187,8 @@ bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode
             LogMessage("  --> Error(6): %d", static_cast<int>(endCode));
             return false;
         }
-        if (reboot) endCode = kEndRestartNeeded;
+        if (reboot)
+            endCode = kEndRestartNeeded;
     } else {
         endCode = kEndBadSetting;
         return false;
@@ -210,7 +219,8 @@ bool DriverInstaller::UninstallComponent(const ComponentRequest& c, DWORD& endCo
     if (c.type == kComponentRoot) {
         if (ContainsLowered(c.name, "rlnk")) {
             LogMessage("[1] Check Driver Connection");
-            if (!ProbeAllowed(c.name, endCode)) return false;
+            if (!ProbeAllowed(c.name, endCode))
+                return false;
             if (api_.IsDeviceConnected(c.name.c_str())) {
                 endCode = kEndDeviceConnected;
                 LogMessage("  Driver is connected.");
@@ -229,7 +239,8 @@ bool DriverInstaller::UninstallComponent(const ComponentRequest& c, DWORD& endCo
             LogMessage("  --> Error(3): %d", static_cast<int>(endCode));
             return false;
         }
-        if (reboot) endCode = kEndRestartNeeded;
+        if (reboot)
+            endCode = kEndRestartNeeded;
         if (found) {
             LogMessage("[4] Delete Files");
             DeleteDriverFiles(c.sysFileName, infName, c.infFileName);
@@ -244,7 +255,8 @@ bool DriverInstaller::UninstallComponent(const ComponentRequest& c, DWORD& endCo
             LogMessage("  --> Error(4): %d", static_cast<int>(endCode));
             return false;
         }
-        if (reboot) endCode = kEndRestartNeeded;
+        if (reboot)
+            endCode = kEndRestartNeeded;
         if (found) {
             LogMessage("[3] Delete Files");
             DeleteDriverFiles(c.sysFileName, infName, c.infFileName);
@@ -257,23 +269,23 @@ bool DriverInstaller::UninstallComponent(const ComponentRequest& c, DWORD& endCo
     return true;
 }
 
-bool DriverInstaller::DriverFilesExist(const std::string& name, const std::string& sysPath,
-                                       const std::string& infPath)
+bool DriverInstaller::DriverFilesExist(const std::string& name, const std::string& sysPath, const std::string& infPath)
 {
-    if (name.empty() || sysPath.empty() || infPath.empty()) return false;
+    if (name.empty() || sysPath.empty() || infPath.empty())
+        return false;
     return api_.FileExists(sysPath.c_str()) && api_.FileExists(infPath.c_str());
 }
 
-bool DriverInstaller::GetDeviceProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property,
-                                        std::vector<BYTE>& value)
+bool DriverInstaller::GetDeviceProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, std::vector<BYTE>& value)
 {
     // Two spare NULs close any string or string list, whatever the stored data holds.
     value.assign(256 + 2, 0);
     DWORD type = 0;
     DWORD required = 0;
-    if (!api_.GetDeviceRegistryProperty(set, device, property, &type, value.data(),
-                                        static_cast<DWORD>(value.size() - 2), &required)) {
-        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || required == 0) return false;
+    if (!api_.GetDeviceRegistryProperty(
+            set, device, property, &type, value.data(), static_cast<DWORD>(value.size() - 2), &required)) {
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || required == 0)
+            return false;
         value.assign(required + 2, 0);
         if (!api_.GetDeviceRegistryProperty(set, device, property, &type, value.data(), required, &required))
             return false;
@@ -281,38 +293,44 @@ bool DriverInstaller::GetDeviceProperty(HDEVINFO set, SP_DEVINFO_DATA* device, D
     return true;
 }
 
-bool DriverInstaller::ListsHardwareId(HDEVINFO set, SP_DEVINFO_DATA* device, const std::string& hardwareId,
-                                      std::string* firstId)
+bool DriverInstaller::ListsHardwareId(
+    HDEVINFO set, SP_DEVINFO_DATA* device, const std::string& hardwareId, std::string* firstId)
 {
     std::vector<BYTE> list;
-    if (!GetDeviceProperty(set, device, SPDRP_HARDWAREID, list)) return false;
+    if (!GetDeviceProperty(set, device, SPDRP_HARDWAREID, list))
+        return false;
     const char* entry = reinterpret_cast<const char*>(list.data());
     const char* end = entry + list.size() - 2;
-    if (firstId) *firstId = entry;
+    if (firstId)
+        *firstId = entry;
     while (entry < end && *entry) {
-        if (EqualsNoCase(entry, hardwareId)) return true;
+        if (EqualsNoCase(entry, hardwareId))
+            return true;
         entry += std::strlen(entry) + 1;
     }
     return false;
 }
 
-bool DriverInstaller::ReadDriverValue(HDEVINFO set, SP_DEVINFO_DATA* device, const char* valueName,
-                                      std::string& text)
+bool DriverInstaller::ReadDriverValue(HDEVINFO set, SP_DEVINFO_DATA* device, const char* valueName, std::string& text)
 {
     std::vector<BYTE> driverKey;
-    if (!GetDeviceProperty(set, device, SPDRP_DRIVER, driverKey)) return false;
+    if (!GetDeviceProperty(set, device, SPDRP_DRIVER, driverKey))
+        return false;
     const char* key = reinterpret_cast<const char*>(driverKey.data());
-    if (!*key) return false;
+    if (!*key)
+        return false;
     return api_.ReadDriverKeyString(key, valueName, text);
 }
 
 bool DriverInstaller::IsDeviceKnown(const std::string& hardwareId)
 {
     DeviceSet set(api_, api_.GetClassDevs(DIGCF_ALLCLASSES));
-    if (!set.valid()) return false;
+    if (!set.valid())
+        return false;
     bool known = false;
     ForEachDevice(api_, set.get(), [&](SP_DEVINFO_DATA& device) {
-        if (!ListsHardwareId(set.get(), &device, hardwareId)) return true;
+        if (!ListsHardwareId(set.get(), &device, hardwareId))
+            return true;
         LogMessage("  Driver is find! (%s)", hardwareId.c_str());
         known = true;
         return false;
@@ -320,21 +338,24 @@ bool DriverInstaller::IsDeviceKnown(const std::string& hardwareId)
     return known;
 }
 
-bool DriverInstaller::GetDriverVersions(const std::string& hardwareId, const std::string& sysPath,
-                                        bool wantInstalled, DWORD& installed, DWORD& offered)
+bool DriverInstaller::GetDriverVersions(
+    const std::string& hardwareId, const std::string& sysPath, bool wantInstalled, DWORD& installed, DWORD& offered)
 {
     installed = 0;
     offered = 0;
-    if (hardwareId.empty() || sysPath.empty()) return false;
+    if (hardwareId.empty() || sysPath.empty())
+        return false;
     std::string text;
     if (api_.GetFileVersionString(sysPath.c_str(), "FileVersion", text)) {
         LogMessage("  New Driver Version : %s", text.c_str());
         offered = DriverVersionNumber(text);
     }
-    if (!wantInstalled) return true;
+    if (!wantInstalled)
+        return true;
 
     DeviceSet set(api_, api_.GetClassDevs(DIGCF_ALLCLASSES));
-    if (!set.valid()) return false;
+    if (!set.valid())
+        return false;
     ForEachDevice(api_, set.get(), [&](SP_DEVINFO_DATA& device) {
         std::string version;
         if (!ListsHardwareId(set.get(), &device, hardwareId) ||
@@ -350,7 +371,8 @@ bool DriverInstaller::GetDriverVersions(const std::string& hardwareId, const std
 bool DriverInstaller::InstallRootDriver(const std::string& hardwareId, const std::string& infPath, BOOL& reboot)
 {
     UpdateDriverBinding binding(api_);
-    if (!binding.bound()) return false;
+    if (!binding.bound())
+        return false;
     if (IsDeviceKnown(hardwareId)) {
         if (!api_.UpdateDriverForPlugAndPlayDevices(hardwareId.c_str(), infPath.c_str(), &reboot)) {
             LogMessage("  [Pnp] is failed(%d).", static_cast<int>(::GetLastError()));
@@ -363,7 +385,7 @@ bool DriverInstaller::InstallRootDriver(const std::string& hardwareId, const std
 
 bool DriverInstaller::CreateRootDevice(const std::string& hardwareId, const std::string& infPath, BOOL& reboot)
 {
-    GUID classGuid{};
+    GUID classGuid {};
     char className[32] = {};
     if (!api_.GetInfClass(infPath.c_str(), &classGuid, className, sizeof className)) {
         LogMessage("  [Get Inf Class] is failed(%d).", static_cast<int>(::GetLastError()));
@@ -376,7 +398,7 @@ bool DriverInstaller::CreateRootDevice(const std::string& hardwareId, const std:
         return false;
     }
 
-    SP_DEVINFO_DATA device{};
+    SP_DEVINFO_DATA device {};
     device.cbSize = sizeof device;
     const char* step = "Create Device Info";
     bool ok = api_.CreateDeviceInfo(set.get(), className, &classGuid, &device) != FALSE;
@@ -386,8 +408,8 @@ bool DriverInstaller::CreateRootDevice(const std::string& hardwareId, const std:
         std::vector<BYTE> idList(hardwareId.begin(), hardwareId.end());
         idList.push_back(0);
         idList.push_back(0);
-        ok = api_.SetDeviceRegistryProperty(set.get(), &device, SPDRP_HARDWAREID, idList.data(),
-                                            static_cast<DWORD>(idList.size())) != FALSE;
+        ok = api_.SetDeviceRegistryProperty(
+                 set.get(), &device, SPDRP_HARDWAREID, idList.data(), static_cast<DWORD>(idList.size())) != FALSE;
     }
     if (ok) {
         step = "Class Installer";
@@ -411,15 +433,18 @@ bool DriverInstaller::CreateRootDevice(const std::string& hardwareId, const std:
 }
 
 bool DriverInstaller::InstallPnpDriver(const std::string& name, const std::string& hardwareId,
-                                       const std::string& sysPath, const std::string& infPath, BOOL& reboot)
+    const std::string& sysPath, const std::string& infPath, BOOL& reboot)
 {
     reboot = FALSE;
-    if (name.empty() || hardwareId.empty() || sysPath.empty() || infPath.empty()) return false;
+    if (name.empty() || hardwareId.empty() || sysPath.empty() || infPath.empty())
+        return false;
 
     std::string drivers = DriversFolder();
     std::string target = drivers;
-    if (drivers.empty() || !JoinPath(target, FileNameOf(sysPath))) return false;
-    if (!api_.CopyFileForce(sysPath.c_str(), target.c_str())) return false;
+    if (drivers.empty() || !JoinPath(target, FileNameOf(sysPath)))
+        return false;
+    if (!api_.CopyFileForce(sysPath.c_str(), target.c_str()))
+        return false;
 
     if (!api_.CopyOemInf(infPath.c_str(), drivers.c_str())) {
         LogMessage("  Copy OemInfo is fault(%d).", static_cast<int>(::GetLastError()));
@@ -427,7 +452,8 @@ bool DriverInstaller::InstallPnpDriver(const std::string& name, const std::strin
     }
 
     UpdateDriverBinding binding(api_);
-    if (!binding.bound()) return false;
+    if (!binding.bound())
+        return false;
     BOOL updateReboot = FALSE;
     if (!api_.UpdateDriverForPlugAndPlayDevices(hardwareId.c_str(), infPath.c_str(), &updateReboot)) {
         DWORD error = ::GetLastError();
@@ -444,7 +470,8 @@ bool DriverInstaller::FindInstalledInfName(const std::string& hardwareId, std::s
 {
     infName.clear();
     DeviceSet set(api_, api_.GetClassDevs(DIGCF_ALLCLASSES));
-    if (!set.valid()) return false;
+    if (!set.valid())
+        return false;
     bool found = false;
     ForEachDevice(api_, set.get(), [&](SP_DEVINFO_DATA& device) {
         std::string value;
@@ -460,10 +487,12 @@ bool DriverInstaller::FindInstalledInfName(const std::string& hardwareId, std::s
 bool DriverInstaller::RemoveRootDevices(const std::string& hardwareId, BOOL& reboot)
 {
     DeviceSet set(api_, api_.GetClassDevs(DIGCF_ALLCLASSES | DIGCF_PRESENT));
-    if (!set.valid()) return false;
+    if (!set.valid())
+        return false;
     bool allRemoved = true;
     ForEachDevice(api_, set.get(), [&](SP_DEVINFO_DATA& device) {
-        if (!ListsHardwareId(set.get(), &device, hardwareId)) return true;
+        if (!ListsHardwareId(set.get(), &device, hardwareId))
+            return true;
         if (api_.CallClassInstaller(DIF_REMOVE, set.get(), &device)) {
             LogMessage("  Remove Driver is OK(%s).", hardwareId.c_str());
             if (NeedsReboot(api_, set.get(), &device)) {
@@ -484,7 +513,8 @@ bool DriverInstaller::RemoveRootDevices(const std::string& hardwareId, BOOL& reb
 bool DriverInstaller::RemoveUsbDevices(const std::string& hardwareId, BOOL& reboot)
 {
     DeviceSet set(api_, api_.GetClassDevs(DIGCF_ALLCLASSES));
-    if (!set.valid()) return false;
+    if (!set.valid())
+        return false;
     bool allRemoved = true;
     ForEachDevice(api_, set.get(), [&](SP_DEVINFO_DATA& device) {
         std::vector<BYTE> enumerator;
@@ -492,16 +522,17 @@ bool DriverInstaller::RemoveUsbDevices(const std::string& hardwareId, BOOL& rebo
             std::strcmp(reinterpret_cast<const char*>(enumerator.data()), "USB") != 0)
             return true;
         std::string firstId;
-        if (!ListsHardwareId(set.get(), &device, hardwareId, &firstId)) return true;
+        if (!ListsHardwareId(set.get(), &device, hardwareId, &firstId))
+            return true;
         LogMessage("  Found PID and VID : %s, %s", firstId.c_str(), hardwareId.c_str());
 
-        SP_REMOVEDEVICE_PARAMS params{};
+        SP_REMOVEDEVICE_PARAMS params {};
         params.ClassInstallHeader.cbSize = sizeof(SP_CLASSINSTALL_HEADER);
         params.ClassInstallHeader.InstallFunction = DIF_REMOVE;
         params.Scope = DI_REMOVEDEVICE_GLOBAL;
         params.HwProfile = 0;
         bool removed = api_.SetClassInstallParams(set.get(), &device, &params.ClassInstallHeader, sizeof params) &&
-                       api_.CallClassInstaller(DIF_REMOVE, set.get(), &device);
+            api_.CallClassInstaller(DIF_REMOVE, set.get(), &device);
         if (removed) {
             LogMessage("  Deleted Driver is OK(%s).", hardwareId.c_str());
             if (NeedsReboot(api_, set.get(), &device)) {
@@ -519,8 +550,8 @@ bool DriverInstaller::RemoveUsbDevices(const std::string& hardwareId, BOOL& rebo
     return allRemoved;
 }
 
-void DriverInstaller::DeleteDriverFiles(const std::string& sysFileName, const std::string& infName,
-                                        const std::string& packageInfFile)
+void DriverInstaller::DeleteDriverFiles(
+    const std::string& sysFileName, const std::string& infName, const std::string& packageInfFile)
 {
     if (!sysFileName.empty()) {
         std::string path = DriversFolder();
@@ -539,7 +570,8 @@ void DriverInstaller::DeleteDriverFiles(const std::string& sysFileName, const st
             return;
         }
         std::string inf = api_.WindowsFolder();
-        if (inf.empty() || !JoinPath(inf, "inf") || !JoinPath(inf, infName)) return;
+        if (inf.empty() || !JoinPath(inf, "inf") || !JoinPath(inf, infName))
+            return;
         api_.DeleteFileForce(inf.c_str());
         LogMessage("  Inf File : %s", inf.c_str());
         std::string pnf = inf.substr(0, inf.size() - 3) + "pnf";
@@ -548,4 +580,4 @@ void DriverInstaller::DeleteDriverFiles(const std::string& sysFileName, const st
     }
 }
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -21,23 +21,23 @@ public:
     bool DriverFilesExist(const std::string& name, const std::string& sysPath, const std::string& infPath);
     bool IsDeviceKnown(const std::string& hardwareId);
     bool GetDriverVersions(const std::string& hardwareId, const std::string& sysPath, bool wantInstalled,
-                           DWORD& installed, DWORD& offered);
+        DWORD& installed, DWORD& offered);
     bool InstallRootDriver(const std::string& hardwareId, const std::string& infPath, BOOL& reboot);
     bool CreateRootDevice(const std::string& hardwareId, const std::string& infPath, BOOL& reboot);
     bool InstallPnpDriver(const std::string& name, const std::string& hardwareId, const std::string& sysPath,
-                          const std::string& infPath, BOOL& reboot);
+        const std::string& infPath, BOOL& reboot);
     bool FindInstalledInfName(const std::string& hardwareId, std::string& infName);
     bool RemoveRootDevices(const std::string& hardwareId, BOOL& reboot);
     bool RemoveUsbDevices(const std::string& hardwareId, BOOL& reboot);
-    void DeleteDriverFiles(const std::string& sysFileName, const std::string& infName,
-                           const std::string& packageInfFile);
+    void DeleteDriverFiles(
+        const std::string& sysFileName, const std::string& infName, const std::string& packageInfFile);
 
 private:
     bool GetDeviceProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, std::vector<BYTE>& value);
     // Whether the device's hardware ID list holds hardwareId (case ignored); firstId gets the
     // list's first entry.
-    bool ListsHardwareId(HDEVINFO set, SP_DEVINFO_DATA* device, const std::string& hardwareId,
-                         std::string* firstId = nullptr);
+    bool ListsHardwareId(
+        HDEVINFO set, SP_DEVINFO_DATA* device, const std::string& hardwareId, std::string* firstId = nullptr);
     bool ReadDriverValue(HDEVINFO set, SP_DEVINFO_DATA* device, const char* valueName, std::string& text);
     bool ProbeAllowed(const std::string& name, DWORD& endCode);
     std::string DriversFolder();
@@ -45,4 +45,4 @@ private:
     DeviceInstallApi& api_;
 };
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -10,9 +10,11 @@ DWORD DriverVersionNumber(const std::string& text)
     DWORD number = 0;
     std::size_t start = 0;
     for (DWORD weight : kWeights) {
-        if (start > text.size()) break;
+        if (start > text.size())
+            break;
         std::size_t end = text.find('.', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         DWORD part = 0;
         for (std::size_t i = start; i < end && text[i] >= '0' && text[i] <= '9'; ++i)
             part = part * 10 + static_cast<DWORD>(text[i] - '0');
@@ -22,4 +24,4 @@ DWORD DriverVersionNumber(const std::string& text)
     return number;
 }
 
-} // namespace vantrel
+}  // namespace vantrel

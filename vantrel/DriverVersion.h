@@ -9,4 +9,4 @@ namespace vantrel {
 // a missing part counts 0.
 DWORD DriverVersionNumber(const std::string& text);
 
-} // namespace vantrel
+}  // namespace vantrel

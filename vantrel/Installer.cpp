@@ -47,13 +47,14 @@ DWORD EndRun(DWORD endCode)
     return endCode;
 }
 
-} // namespace
+}  // namespace
 
 DWORD RunInstaller(const std::string& commandTail, const std::string& programFolder, DeviceInstallApi& api,
-                   const RegistryScope& registry)
+    const RegistryScope& registry)
 {
     InstallerSettings settings;
-    if (!LoadInstallerSettings(programFolder, commandTail, settings)) return kEndBadSetting;
+    if (!LoadInstallerSettings(programFolder, commandTail, settings))
+        return kEndBadSetting;
 
     DWORD osFlags = 0;
     OsType osType = api.DetectOs(&osFlags);
@@ -72,7 +73,8 @@ DWORD RunInstaller(const std::string& commandTail, const std::string& programFol
     for (int n = 0;; ++n) {
         ComponentSettings component;
         ComponentReadResult read = ReadComponent(settings, n, osType, osFlags, component);
-        if (read == ComponentReadResult::EndOfList) break;
+        if (read == ComponentReadResult::EndOfList)
+            break;
         if (read == ComponentReadResult::Invalid) {
             endCode = kEndBadSetting;
             break;
@@ -95,16 +97,19 @@ DWORD RunInstaller(const std::string& commandTail, const std::string& programFol
                 installer.UninstallComponent(request, endCode);
         }
 
-        if (endCode != kEndOk && endCode != kEndRestartNeeded) break;
-        if (endCode == kEndRestartNeeded) restartPending = true;
+        if (endCode != kEndOk && endCode != kEndRestartNeeded)
+            break;
+        if (endCode == kEndRestartNeeded)
+            restartPending = true;
 
         if (settings.mode == kModeInstall)
             bookkeeping.RegisterApplicationKey(component.appName, component.driverName);
         else if (settings.mode == kModeUninstall)
             bookkeeping.ReleaseApplicationKey(component.appName, component.driverName, false);
     }
-    if (endCode == kEndOk && restartPending) endCode = kEndRestartNeeded;
+    if (endCode == kEndOk && restartPending)
+        endCode = kEndRestartNeeded;
     return EndRun(endCode);
 }
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::size_t kNameCapacity = 64;       // NAME and APPNAME: up to 63 characters
+constexpr std::size_t kNameCapacity = 64;  // NAME and APPNAME: up to 63 characters
 constexpr std::size_t kHardwareIdCapacity = 128;
 
 void LogInvalidSetting(const std::string& section, const char* key, const std::string& value)
@@ -21,19 +21,22 @@ void LogInvalidSetting(const std::string& section, const char* key, const std::s
 }
 
 // program folder + folder + file; empty file gives an empty path.
-bool BuildPackagePath(const std::string& programFolder, const std::string& folder, const std::string& file,
-                      std::string& path)
+bool BuildPackagePath(
+    const std::string& programFolder, const std::string& folder, const std::string& file, std::string& path)
 {
     path.clear();
-    if (file.empty()) return true;
+    if (file.empty())
+        return true;
     std::string joined = programFolder;
-    if (!folder.empty() && !JoinPath(joined, folder)) return false;
-    if (!JoinPath(joined, file)) return false;
+    if (!folder.empty() && !JoinPath(joined, folder))
+        return false;
+    if (!JoinPath(joined, file))
+        return false;
     path = joined;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CommandLineOptions ParseCommandTail(const std::string& tail)
 {
@@ -51,25 +54,29 @@ CommandLineOptions ParseCommandTail(const std::string& tail)
 
 InstallerMode ModeFromIniValue(const std::string& value)
 {
-    if (value.empty()) return kModeNone;
+    if (value.empty())
+        return kModeNone;
     return (value[0] == 'I' || value[0] == 'i') ? kModeInstall : kModeUninstall;
 }
 
-bool LoadInstallerSettings(const std::string& programFolder, const std::string& commandTail,
-                           InstallerSettings& settings)
+bool LoadInstallerSettings(
+    const std::string& programFolder, const std::string& commandTail, InstallerSettings& settings)
 {
     settings.programFolder = programFolder;
     settings.iniPath = programFolder;
-    if (programFolder.empty() || !JoinPath(settings.iniPath, "Vantrel.ini")) settings.iniPath.clear();
+    if (programFolder.empty() || !JoinPath(settings.iniPath, "Vantrel.ini"))
+        settings.iniPath.clear();
 
     SetupLog& log = SetupLog::Instance();
     if (!settings.iniPath.empty()) {
         // Set before the first line, so that no line goes to the default file.
         std::string location = ReadIniString(settings.iniPath, "COMPONENT", "LOG");
-        if (!location.empty()) log.SetLogLocation(location);
+        if (!location.empty())
+            log.SetLogLocation(location);
     }
     for (const std::string& word : SplitWords(commandTail, ' '))
-        if (StartsWithNoCase(word, "-d")) log.ParseDebugOption(word);
+        if (StartsWithNoCase(word, "-d"))
+            log.ParseDebugOption(word);
 
     settings.mode = ParseCommandTail(commandTail).mode;
     if (settings.mode == kModeNone && !settings.iniPath.empty())
@@ -77,15 +84,16 @@ bool LoadInstallerSettings(const std::string& programFolder, const std::string& 
     return settings.mode != kModeNone;
 }
 
-ComponentReadResult ReadComponent(const InstallerSettings& settings, int n, OsType osType, DWORD osFlags,
-                                  ComponentSettings& component)
+ComponentReadResult ReadComponent(
+    const InstallerSettings& settings, int n, OsType osType, DWORD osFlags, ComponentSettings& component)
 {
     component = ComponentSettings();
     const std::string& ini = settings.iniPath;
     char key[32];
     std::snprintf(key, sizeof key, "NAME_%02d", n);
     std::string entry = ReadIniString(ini, "COMPONENT", key);
-    if (entry.empty()) return ComponentReadResult::EndOfList;
+    if (entry.empty())
+        return ComponentReadResult::EndOfList;
 
     std::vector<std::string> words = SplitWords(entry, ';');
     if (words.empty()) {
@@ -148,4 +156,4 @@ ComponentReadResult ReadComponent(const InstallerSettings& settings, int n, OsTy
     return ComponentReadResult::Ready;
 }
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -27,8 +27,8 @@ struct InstallerSettings {
 
 // Builds the ini path, hands LOG to the setup log, applies the command tail, then MODE.
 // False when no mode was found.
-bool LoadInstallerSettings(const std::string& programFolder, const std::string& commandTail,
-                           InstallerSettings& settings);
+bool LoadInstallerSettings(
+    const std::string& programFolder, const std::string& commandTail, InstallerSettings& settings);
 
 // One component as read from the ini file.
 struct ComponentSettings {
@@ -42,12 +42,12 @@ struct ComponentSettings {
 enum class ComponentReadResult {
     EndOfList,  // no NAME_<n> entry
     Ready,
-    Invalid,    // a setting that fails its check; already logged
+    Invalid,  // a setting that fails its check; already logged
 };
 
 // Reads entry n of the component list and checks what the ini names: files and folders
 // inside the program folder, registry key names, paths that fit.
-ComponentReadResult ReadComponent(const InstallerSettings& settings, int n, OsType osType, DWORD osFlags,
-                                  ComponentSettings& component);
+ComponentReadResult ReadComponent(
+    const InstallerSettings& settings, int n, OsType osType, DWORD osFlags, ComponentSettings& component);
 
-} // namespace vantrel
+}  // namespace vantrel

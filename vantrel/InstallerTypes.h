@@ -39,7 +39,7 @@ enum EndCode : DWORD {
 
 // What one component step gets from the ini file.
 struct ComponentRequest {
-    std::string name;         // device name, also the device object of the connection probe
+    std::string name;  // device name, also the device object of the connection probe
     std::string hardwareId;
     std::string sysPath;      // install: full path of the package's .sys
     std::string infPath;      // install: full path of the package's .inf
@@ -50,4 +50,4 @@ struct ComponentRequest {
     InstallerMode mode = kModeNone;
 };
 
-} // namespace vantrel
+}  // namespace vantrel

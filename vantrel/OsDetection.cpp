@@ -13,7 +13,7 @@ namespace {
 
 int g_servicePack = 0;
 
-} // namespace
+}  // namespace
 
 int CurrentServicePack()
 {
@@ -30,12 +30,16 @@ OsType ClassifyOs(const OsVersionFacts& facts, DWORD& flags, int& servicePack)
     flags = 0;
     servicePack = -1;
     if (facts.platformId == VER_PLATFORM_WIN32_WINDOWS) {
-        if (facts.minor == 0) return kOsWin95;
-        if (facts.minor == 90) return kOsWinMe;
+        if (facts.minor == 0)
+            return kOsWin95;
+        if (facts.minor == 90)
+            return kOsWinMe;
         return kOsWin98;
     }
-    if (facts.platformId != VER_PLATFORM_WIN32_NT) return kOsUnknown;
-    if (facts.major == 4) return kOsNt4;
+    if (facts.platformId != VER_PLATFORM_WIN32_NT)
+        return kOsUnknown;
+    if (facts.major == 4)
+        return kOsNt4;
 
     OsType type = kOsUnknown;
     if (facts.major == 5) {
@@ -44,14 +48,16 @@ OsType ClassifyOs(const OsVersionFacts& facts, DWORD& flags, int& servicePack)
             return kOsWin2000;
         case 1:
             type = kOsWinXp;
-            if (facts.servicePackMajor >= 2) flags |= kOsFlagFirewall;
+            if (facts.servicePackMajor >= 2)
+                flags |= kOsFlagFirewall;
             break;
         case 2:
             type = facts.productType == VER_NT_SERVER ? kOsServer2003 : kOsWinXp;
             if ((facts.productType == VER_NT_SERVER || facts.productType == VER_NT_WORKSTATION) &&
                 facts.servicePackMajor >= 1)
                 flags |= kOsFlagFirewall;
-            if (facts.native64Bit) flags |= kOsFlag64Bit;
+            if (facts.native64Bit)
+                flags |= kOsFlag64Bit;
             break;
         default:
             type = kOsUnknown;
@@ -60,7 +66,8 @@ OsType ClassifyOs(const OsVersionFacts& facts, DWORD& flags, int& servicePack)
     } else {
         type = kOsVistaOrLater;
         flags |= kOsFlagFirewall;
-        if (facts.native64Bit) flags |= kOsFlag64Bit;
+        if (facts.native64Bit)
+            flags |= kOsFlag64Bit;
     }
 
     static const char kServicePackPrefix[] = "Service Pack ";
@@ -73,21 +80,24 @@ OsType ClassifyOs(const OsVersionFacts& facts, DWORD& flags, int& servicePack)
 
 OsType DetectOs(DWORD* flagsOut)
 {
-    if (flagsOut) *flagsOut = 0;
-    OSVERSIONINFOA info{};
+    if (flagsOut)
+        *flagsOut = 0;
+    OSVERSIONINFOA info {};
     info.dwOSVersionInfoSize = sizeof info;
     static_assert(sizeof(OSVERSIONINFOA) == 148, "OSVERSIONINFOA layout");
-    if (!::GetVersionExA(&info)) return kOsUnknown;
+    if (!::GetVersionExA(&info))
+        return kOsUnknown;
 
     OsVersionFacts facts;
     facts.platformId = info.dwPlatformId;
     facts.major = info.dwMajorVersion;
     facts.minor = info.dwMinorVersion;
     if (info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion != 4) {
-        OSVERSIONINFOEXA ex{};
+        OSVERSIONINFOEXA ex {};
         ex.dwOSVersionInfoSize = sizeof ex;
         static_assert(sizeof(OSVERSIONINFOEXA) == 156, "OSVERSIONINFOEXA layout");
-        if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&ex))) return kOsUnknown;
+        if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&ex)))
+            return kOsUnknown;
         facts.major = ex.dwMajorVersion;
         facts.minor = ex.dwMinorVersion;
         facts.productType = ex.wProductType;
@@ -102,19 +112,23 @@ OsType DetectOs(DWORD* flagsOut)
     DWORD flags = 0;
     int servicePack = -1;
     OsType type = ClassifyOs(facts, flags, servicePack);
-    if (servicePack >= 0) g_servicePack = servicePack;
-    if (flagsOut) *flagsOut = flags;
+    if (servicePack >= 0)
+        g_servicePack = servicePack;
+    if (flagsOut)
+        *flagsOut = flags;
     return type;
 }
 
 bool IsNative64Bit()
 {
     UniqueModule kernel = LoadSystemLibrary("Kernel32.dll");
-    if (!kernel) return false;
+    if (!kernel)
+        return false;
     using GetNativeSystemInfoFn = void(WINAPI*)(SYSTEM_INFO*);
     auto getNativeSystemInfo = GetProcedure<GetNativeSystemInfoFn>(kernel.get(), "GetNativeSystemInfo");
-    if (!getNativeSystemInfo) return false;
-    SYSTEM_INFO info{};
+    if (!getNativeSystemInfo)
+        return false;
+    SYSTEM_INFO info {};
     getNativeSystemInfo(&info);
     switch (info.wProcessorArchitecture) {
     case PROCESSOR_ARCHITECTURE_IA64:
@@ -128,8 +142,8 @@ bool IsNative64Bit()
 
 void DescribeOs(OsType type, DWORD flags, std::string& versionText, std::string& flagsText)
 {
-    static const char* const kNames[] = {nullptr,        "Windows 95", "Windows 98", "Windows ME",   "Windows NT",
-                                         "Windows 2000", "Windows XP", "Windows 2003", "Windows Vista"};
+    static const char* const kNames[] = {nullptr, "Windows 95", "Windows 98", "Windows ME", "Windows NT",
+        "Windows 2000", "Windows XP", "Windows 2003", "Windows Vista"};
     char buffer[64];
     if (type >= 1 && type <= 8) {
         versionText = kNames[type];
@@ -137,13 +151,15 @@ void DescribeOs(OsType type, DWORD flags, std::string& versionText, std::string&
         std::snprintf(buffer, sizeof buffer, "0x%08x", static_cast<unsigned>(type));
         versionText = buffer;
     }
-    if (flags & kOsFlag64Bit) versionText += "(x64)";
+    if (flags & kOsFlag64Bit)
+        versionText += "(x64)";
     std::snprintf(buffer, sizeof buffer, " Service Pack %d", g_servicePack);
     versionText += buffer;
 
     std::snprintf(buffer, sizeof buffer, "0x%08x", static_cast<unsigned>(flags));
     flagsText = buffer;
-    if (flags & kOsFlagFirewall) flagsText += "(FireWall)";
+    if (flags & kOsFlagFirewall)
+        flagsText += "(FireWall)";
 }
 
 std::string SelectOsTagFromValue(const std::string& osValue, OsType type, DWORD flags)
@@ -154,26 +170,41 @@ std::string SelectOsTagFromValue(const std::string& osValue, OsType type, DWORD 
 
     const char* plainName = nullptr;
     switch (type) {
-    case kOsNt4: plainName = "NT"; break;
-    case kOsWin2000: plainName = "2K"; break;
-    case kOsWinXp: plainName = "XP"; break;
-    case kOsServer2003: plainName = "2003"; break;
-    case kOsVistaOrLater: plainName = "VISTA"; break;
-    default: break;
+    case kOsNt4:
+        plainName = "NT";
+        break;
+    case kOsWin2000:
+        plainName = "2K";
+        break;
+    case kOsWinXp:
+        plainName = "XP";
+        break;
+    case kOsServer2003:
+        plainName = "2003";
+        break;
+    case kOsVistaOrLater:
+        plainName = "VISTA";
+        break;
+    default:
+        break;
     }
-    if (!plainName) return tag;
+    if (!plainName)
+        return tag;
     // NT 4 and Windows 2000 have no 64-bit form.
     const bool has64BitForm = type >= kOsWinXp;
     const std::string x64Name = std::string(plainName) + "X64";
 
     for (const std::string& entry : SplitWords(osValue, ';')) {
         std::size_t colon = entry.find(':');
-        if (colon == std::string::npos || colon + 1 >= entry.size()) break;
+        if (colon == std::string::npos || colon + 1 >= entry.size())
+            break;
         std::string entryTag = entry.substr(0, colon);
         for (const std::string& name : SplitWords(entry.substr(colon + 1), ',')) {
             if (is64Bit && has64BitForm) {
-                if (EqualsNoCase(name, x64Name)) return entryTag;
-                if (EqualsNoCase(name, plainName)) tag = entryTag;
+                if (EqualsNoCase(name, x64Name))
+                    return entryTag;
+                if (EqualsNoCase(name, plainName))
+                    tag = entryTag;
             } else if (EqualsNoCase(name, plainName)) {
                 return entryTag;
             }
@@ -189,4 +220,4 @@ std::string SelectOsTag(const std::string& iniPath, OsType type, DWORD flags, co
     return SelectOsTagFromValue(value, type, flags);
 }
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -49,4 +49,4 @@ std::string SelectOsTag(const std::string& iniPath, OsType type, DWORD flags, co
 // The same choice from the value of the section's "OS" key.
 std::string SelectOsTagFromValue(const std::string& osValue, OsType type, DWORD flags);
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -13,9 +13,11 @@ namespace {
 // code page the trail byte of a character can be 0x5C.
 bool EndsWithBackslashCharacter(const char* text, std::size_t length)
 {
-    if (length == 0) return false;
+    if (length == 0)
+        return false;
     int wideLength = ::MultiByteToWideChar(CP_OEMCP, 0, text, static_cast<int>(length), nullptr, 0);
-    if (wideLength <= 0) return text[length - 1] == '\\';
+    if (wideLength <= 0)
+        return text[length - 1] == '\\';
     std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
     ::MultiByteToWideChar(CP_OEMCP, 0, text, static_cast<int>(length), wide.data(), wideLength);
     return wide.back() == L'\\';
@@ -27,16 +29,18 @@ std::string CutAtFirstBackslash(const std::string& path)
     return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
 }
 
-} // namespace
+}  // namespace
 
 int JoinPath(char* buffer, std::size_t capacity, const char* part)
 {
     std::size_t baseLength = std::strlen(buffer);
     std::size_t partLength = std::strlen(part);
-    if (capacity < 2 || baseLength + partLength > capacity - 2) return -1;
+    if (capacity < 2 || baseLength + partLength > capacity - 2)
+        return -1;
 
     std::size_t length = baseLength;
-    if (!EndsWithBackslashCharacter(buffer, baseLength)) buffer[length++] = '\\';
+    if (!EndsWithBackslashCharacter(buffer, baseLength))
+        buffer[length++] = '\\';
     // A leading backslash is always a single-byte character.
     if (part[0] == '\\') {
         ++part;
@@ -50,11 +54,14 @@ int JoinPath(char* buffer, std::size_t capacity, const char* part)
 
 bool JoinPath(std::string& path, const std::string& part)
 {
-    if (path.size() >= kPathCapacity) return false;
+    if (path.size() >= kPathCapacity)
+        return false;
     char buffer[kPathCapacity];
     std::memcpy(buffer, path.c_str(), path.size() + 1);
-    if (part.find('\0') != std::string::npos) return false;
-    if (JoinPath(buffer, sizeof buffer, part.c_str()) < 0) return false;
+    if (part.find('\0') != std::string::npos)
+        return false;
+    if (JoinPath(buffer, sizeof buffer, part.c_str()) < 0)
+        return false;
     path = buffer;
     return true;
 }
@@ -63,10 +70,12 @@ std::string GetProgramFolder()
 {
     char path[kPathCapacity];
     DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return std::string();
+    if (length == 0 || length >= sizeof path)
+        return std::string();
     std::string text(path, length);
     std::size_t pos = text.rfind('\\');
-    if (pos == std::string::npos) return std::string();
+    if (pos == std::string::npos)
+        return std::string();
     return text.substr(0, pos);
 }
 
@@ -74,7 +83,8 @@ std::string GetWindowsFolder()
 {
     char path[kPathCapacity];
     UINT length = ::GetWindowsDirectoryA(path, sizeof path);
-    if (length == 0 || length >= sizeof path) return std::string();
+    if (length == 0 || length >= sizeof path)
+        return std::string();
     return std::string(path, length);
 }
 
@@ -82,7 +92,8 @@ std::string GetSystemFolder()
 {
     char path[kPathCapacity];
     UINT length = ::GetSystemDirectoryA(path, sizeof path);
-    if (length == 0 || length >= sizeof path) return std::string();
+    if (length == 0 || length >= sizeof path)
+        return std::string();
     return std::string(path, length);
 }
 
@@ -93,32 +104,33 @@ std::string GetWindowsDriveRoot()
 
 bool IsAbsolutePath(const std::string& path)
 {
-    if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+    if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/'))
+        return true;
     return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
 }
 
-bool ReadRegistryValue(HKEY root, const char* keyPath, const char* valueName, void* buffer,
-                       DWORD* size, DWORD* type)
+bool ReadRegistryValue(HKEY root, const char* keyPath, const char* valueName, void* buffer, DWORD* size, DWORD* type)
 {
     UniqueRegKey key;
-    if (::RegOpenKeyExA(root, keyPath, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
-    return ::RegQueryValueExA(key.get(), valueName, nullptr, type, static_cast<BYTE*>(buffer), size) ==
-           ERROR_SUCCESS;
+    if (::RegOpenKeyExA(root, keyPath, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+        return false;
+    return ::RegQueryValueExA(key.get(), valueName, nullptr, type, static_cast<BYTE*>(buffer), size) == ERROR_SUCCESS;
 }
 
-bool ReadRegistryString(HKEY root, const char* keyPath, const char* valueName, std::string& text,
-                        DWORD capacity)
+bool ReadRegistryString(HKEY root, const char* keyPath, const char* valueName, std::string& text, DWORD capacity)
 {
     text.clear();
     std::vector<char> buffer(capacity + 1, '\0');
     DWORD size = capacity;
     DWORD type = 0;
-    if (!ReadRegistryValue(root, keyPath, valueName, buffer.data(), &size, &type)) return false;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    if (!ReadRegistryValue(root, keyPath, valueName, buffer.data(), &size, &type))
+        return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return false;
     // A stored string need not carry its NUL: the extra byte above terminates it.
     buffer[size < capacity ? size : capacity] = '\0';
     text = buffer.data();
     return true;
 }
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -31,11 +31,10 @@ bool IsAbsolutePath(const std::string& path);
 
 // RegOpenKeyExA(KEY_READ) + RegQueryValueExA. String values come back terminated
 // even when stored without their NUL; false when the value does not fit.
-bool ReadRegistryValue(HKEY root, const char* keyPath, const char* valueName, void* buffer,
-                       DWORD* size, DWORD* type);
+bool ReadRegistryValue(HKEY root, const char* keyPath, const char* valueName, void* buffer, DWORD* size, DWORD* type);
 
 // Reads a REG_SZ/REG_EXPAND_SZ value into text; false when missing, of another type or too long.
-bool ReadRegistryString(HKEY root, const char* keyPath, const char* valueName, std::string& text,
-                        DWORD capacity = kPathCapacity);
+bool ReadRegistryString(
+    HKEY root, const char* keyPath, const char* valueName, std::string& text, DWORD capacity = kPathCapacity);
 
-} // namespace vantrel
+}  // namespace vantrel

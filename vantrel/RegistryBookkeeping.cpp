@@ -17,7 +17,7 @@ bool KeyOpensForReading(HKEY root, const std::string& path)
     return ::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, key.put()) == ERROR_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 std::string RegistryBookkeeping::DriverKeyPath(const std::string& driverName) const
 {
@@ -26,7 +26,8 @@ std::string RegistryBookkeeping::DriverKeyPath(const std::string& driverName) co
 
 bool RegistryBookkeeping::CheckInstallAdmission(const std::string& appName, const std::string& driverName)
 {
-    if (appName.empty()) return false;
+    if (appName.empty())
+        return false;
     LogMessage("*** Check installed Driver ***");
     LogMessage("  Application: %s", appName.c_str());
 
@@ -41,8 +42,8 @@ bool RegistryBookkeeping::CheckInstallAdmission(const std::string& appName, cons
     DWORD count = 0;
     DWORD size = sizeof count;
     DWORD type = 0;
-    if (::RegQueryValueExA(driverKey.get(), "Child Driver", nullptr, &type, reinterpret_cast<BYTE*>(&count),
-                           &size) != ERROR_SUCCESS ||
+    if (::RegQueryValueExA(driverKey.get(), "Child Driver", nullptr, &type, reinterpret_cast<BYTE*>(&count), &size) !=
+            ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof count)
         count = 0;
     driverKey.reset();
@@ -52,52 +53,57 @@ bool RegistryBookkeeping::CheckInstallAdmission(const std::string& appName, cons
 
 void RegistryBookkeeping::RegisterApplicationKey(const std::string& appName, const std::string& driverName)
 {
-    if (!ContainsLowered(driverName, "rlnk")) return;
+    if (!ContainsLowered(driverName, "rlnk"))
+        return;
     UniqueRegKey driverKey;
     if (::RegCreateKeyExA(scope_.root, DriverKeyPath(driverName).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_WRITE | kView, nullptr, driverKey.put(), nullptr) != ERROR_SUCCESS)
+            KEY_WRITE | kView, nullptr, driverKey.put(), nullptr) != ERROR_SUCCESS)
         return;
-    if (appName.empty()) return;
+    if (appName.empty())
+        return;
     UniqueRegKey appKey;
     if (::RegCreateKeyExA(driverKey.get(), appName.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | kView,
-                          nullptr, appKey.put(), nullptr) == ERROR_SUCCESS)
+            nullptr, appKey.put(), nullptr) == ERROR_SUCCESS)
         LogMessage("  HKEY_LOCAL_MACHINE\\%s", (DriverKeyPath(driverName) + "\\" + appName).c_str());
 }
 
-bool RegistryBookkeeping::ReleaseApplicationKey(const std::string& appName, const std::string& driverName,
-                                                bool checkOnly)
+bool RegistryBookkeeping::ReleaseApplicationKey(
+    const std::string& appName, const std::string& driverName, bool checkOnly)
 {
-    if (appName.empty()) return false;
+    if (appName.empty())
+        return false;
 
     bool lastUser = true;
     const std::string driverPath = DriverKeyPath(driverName);
     {
         UniqueRegKey driverKey;
-        if (::RegOpenKeyExA(scope_.root, driverPath.c_str(), 0, KEY_READ | kView, driverKey.put()) ==
-            ERROR_SUCCESS) {
+        if (::RegOpenKeyExA(scope_.root, driverPath.c_str(), 0, KEY_READ | kView, driverKey.put()) == ERROR_SUCCESS) {
             for (DWORD index = 0;; ++index) {
                 char name[260];
                 DWORD length = sizeof name;
-                LONG result = ::RegEnumKeyExA(driverKey.get(), index, name, &length, nullptr, nullptr, nullptr,
-                                              nullptr);
+                LONG result =
+                    ::RegEnumKeyExA(driverKey.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
                 if (result == ERROR_MORE_DATA) {
                     // A name this long is certainly not ours.
                     lastUser = false;
                     continue;
                 }
-                if (result != ERROR_SUCCESS) break;
+                if (result != ERROR_SUCCESS)
+                    break;
                 name[length < sizeof name ? length : sizeof name - 1] = '\0';
-                if (!EqualsNoCase(name, appName)) lastUser = false;
+                if (!EqualsNoCase(name, appName))
+                    lastUser = false;
             }
         }
     }
     if (EqualsNoCase(driverName, "QVRLNK Driver") && !EqualsNoCase(appName, "QV Remote Port") &&
-        KeyOpensForReading(scope_.root,
-                           scope_.softwareKey + "\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QV Remote Port"))
+        KeyOpensForReading(
+            scope_.root, scope_.softwareKey + "\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QV Remote Port"))
         lastUser = false;
 
     LogMessage("  [%s], %d", driverName.c_str(), lastUser ? 1 : 0);
-    if (checkOnly) return lastUser;
+    if (checkOnly)
+        return lastUser;
 
     UniqueRegKey driverKey;
     if (::RegOpenKeyExA(scope_.root, driverPath.c_str(), 0, KEY_READ | kView, driverKey.put()) != ERROR_SUCCESS)
@@ -114,4 +120,4 @@ bool RegistryBookkeeping::ReleaseApplicationKey(const std::string& appName, cons
     return lastUser;
 }
 
-} // namespace vantrel
+}  // namespace vantrel

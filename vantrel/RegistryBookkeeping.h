@@ -31,4 +31,4 @@ private:
     RegistryScope scope_;
 };
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -18,11 +18,15 @@ bool IsOemInfName(const std::string& name)
     std::string lower = ToLowerAnsi(name);
     const std::string prefix = "oem";
     const std::string suffix = ".inf";
-    if (lower.size() <= prefix.size() + suffix.size()) return false;
-    if (lower.compare(0, prefix.size(), prefix) != 0) return false;
-    if (lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    if (lower.size() <= prefix.size() + suffix.size())
+        return false;
+    if (lower.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    if (lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
     for (std::size_t i = prefix.size(); i < lower.size() - suffix.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return false;
+        if (!std::isdigit(static_cast<unsigned char>(lower[i])))
+            return false;
     return true;
 }
 
@@ -32,23 +36,28 @@ bool IsDotsOnly(const std::string& piece)
     return !piece.empty() && piece.find_first_not_of(". ") == std::string::npos && piece.find('.') != std::string::npos;
 }
 
-} // namespace
+}  // namespace
 
 bool IsBareFileName(const std::string& name)
 {
-    if (name.empty() || HasSeparatorOrDrive(name)) return false;
+    if (name.empty() || HasSeparatorOrDrive(name))
+        return false;
     return !IsDotsOnly(name);
 }
 
 bool IsContainedFolder(const std::string& folder)
 {
-    if (folder.empty()) return true;
-    if (folder[0] == '\\' || folder[0] == '/' || folder.find(':') != std::string::npos) return false;
+    if (folder.empty())
+        return true;
+    if (folder[0] == '\\' || folder[0] == '/' || folder.find(':') != std::string::npos)
+        return false;
     std::string pieces = folder;
     for (char& c : pieces)
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     for (const std::string& piece : SplitPathPieces(pieces))
-        if (IsDotsOnly(piece) && piece.find("..") != std::string::npos) return false;
+        if (IsDotsOnly(piece) && piece.find("..") != std::string::npos)
+            return false;
     return true;
 }
 
@@ -64,9 +73,11 @@ bool IsPlainDeviceName(const std::string& name)
 
 bool IsOwnedInfName(const std::string& infName, const std::string& packageInfFile, bool stagingKeepsName)
 {
-    if (!IsBareFileName(infName)) return false;
-    if (IsOemInfName(infName)) return true;
+    if (!IsBareFileName(infName))
+        return false;
+    if (IsOemInfName(infName))
+        return true;
     return stagingKeepsName && IsBareFileName(packageInfFile) && EqualsNoCase(infName, packageInfFile);
 }
 
-} // namespace vantrel
+}  // namespace vantrel

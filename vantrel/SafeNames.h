@@ -23,4 +23,4 @@ bool IsPlainDeviceName(const std::string& name);
 // exactly the package's own INFFILE.
 bool IsOwnedInfName(const std::string& infName, const std::string& packageInfFile, bool stagingKeepsName);
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -23,10 +23,13 @@ void SetupLog::Reset()
 
 WORD DebugOptionFlags(const std::string& word)
 {
-    if (word.size() < 3 || !StartsWithNoCase(word, "-d")) return 0;
+    if (word.size() < 3 || !StartsWithNoCase(word, "-d"))
+        return 0;
     WORD flags = 0;
-    if (word.find("out") != std::string::npos) flags |= kLogToDebugger;
-    if (word.find("log") != std::string::npos) flags |= kLogToFile;
+    if (word.find("out") != std::string::npos)
+        flags |= kLogToDebugger;
+    if (word.find("log") != std::string::npos)
+        flags |= kLogToFile;
     return flags;
 }
 
@@ -38,9 +41,11 @@ void SetupLog::ParseDebugOption(const std::string& word)
 void SetupLog::SetLogLocation(const std::string& value)
 {
     std::vector<std::string> words = SplitWords(value, ';');
-    if (words.empty()) return;
+    if (words.empty())
+        return;
     const std::string& path = words[0];
-    if (words.size() > 1 && EqualsNoCase(words[1], "HIDE")) folderAttribute_ = FILE_ATTRIBUTE_HIDDEN;
+    if (words.size() > 1 && EqualsNoCase(words[1], "HIDE"))
+        folderAttribute_ = FILE_ATTRIBUTE_HIDDEN;
 
     char expanded[kPathCapacity];
     DWORD length = ::ExpandEnvironmentStringsA(path.c_str(), expanded, sizeof expanded);
@@ -51,7 +56,8 @@ void SetupLog::SetLogLocation(const std::string& value)
         path_.clear();
         return;
     }
-    if (length != 0) location = expanded;
+    if (length != 0)
+        location = expanded;
 
     locationRefused_ = false;
     if (!EqualsNoCase(location, path) || IsAbsolutePath(location)) {
@@ -71,17 +77,20 @@ void SetupLog::SetLogLocation(const std::string& value)
 std::string DefaultLogFilePath()
 {
     std::string path = GetWindowsDriveRoot();
-    if (path.empty()) return path;
+    if (path.empty())
+        return path;
     path += "Qvrlnk Driver";
-    if (!JoinPath(path, "Setup.txt")) return std::string();
+    if (!JoinPath(path, "Setup.txt"))
+        return std::string();
     return path;
 }
 
 void SetupLog::CreateLogFolder(const std::string& filePath)
 {
     std::vector<std::string> pieces = SplitPathPieces(filePath);
-    if (pieces.size() < 2) return;
-    pieces.pop_back(); // the file name
+    if (pieces.size() < 2)
+        return;
+    pieces.pop_back();  // the file name
 
     std::string folder = pieces[0];
     bool createdLast = false;
@@ -98,29 +107,33 @@ void SetupLog::CreateLogFolder(const std::string& filePath)
     }
     // Only a folder of our own making gets its attribute changed: LOG may name an
     // existing system folder.
-    if (createdLast) ::SetFileAttributesA(folder.c_str(), folderAttribute_);
+    if (createdLast)
+        ::SetFileAttributesA(folder.c_str(), folderAttribute_);
 }
 
 bool SetupLog::AppendLogLine(const char* text)
 {
-    if (locationRefused_) return false;
-    if (path_.empty()) path_ = DefaultLogFilePath();
-    if (path_.empty()) return false;
+    if (locationRefused_)
+        return false;
+    if (path_.empty())
+        path_ = DefaultLogFilePath();
+    if (path_.empty())
+        return false;
     if (!folderDone_) {
         CreateLogFolder(path_);
         folderDone_ = true;
     }
-    UniqueFile file(::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
+    UniqueFile file(::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return false;
     ::SetFilePointer(file.get(), 0, nullptr, FILE_END);
 
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d  ", now.wYear, now.wMonth, now.wDay,
-                  now.wHour, now.wMinute, now.wSecond);
+    std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d  ", now.wYear, now.wMonth, now.wDay, now.wHour,
+        now.wMinute, now.wSecond);
     std::string line = stamp;
     line += text;
     line += "\r\n";
@@ -131,15 +144,18 @@ bool SetupLog::AppendLogLine(const char* text)
 
 bool SetupLog::Write(const char* text)
 {
-    if (flags_ & kLogToFileMask) AppendLogLine(text);
-    if (flags_ & kLogToDebuggerMask) ::OutputDebugStringA(text);
+    if (flags_ & kLogToFileMask)
+        AppendLogLine(text);
+    if (flags_ & kLogToDebuggerMask)
+        ::OutputDebugStringA(text);
     return (flags_ & (kLogToFileMask | kLogToDebuggerMask)) != 0;
 }
 
 bool LogMessage(const char* format, ...)
 {
     SetupLog& log = SetupLog::Instance();
-    if ((log.OutputFlags() & (kLogToFileMask | kLogToDebuggerMask)) == 0) return false;
+    if ((log.OutputFlags() & (kLogToFileMask | kLogToDebuggerMask)) == 0)
+        return false;
     char text[1024];
     va_list args;
     va_start(args, format);
@@ -149,4 +165,4 @@ bool LogMessage(const char* format, ...)
     return log.Write(text);
 }
 
-} // namespace vantrel
+}  // namespace vantrel

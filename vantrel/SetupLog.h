@@ -37,7 +37,7 @@ private:
 
     WORD flags_ = 0;
     std::string path_;
-    bool locationRefused_ = false; // a LOG value that did not fit: lines are dropped
+    bool locationRefused_ = false;  // a LOG value that did not fit: lines are dropped
     DWORD folderAttribute_ = FILE_ATTRIBUTE_NORMAL;
     bool folderDone_ = false;
 };
@@ -52,4 +52,4 @@ bool LogMessage(const char* format, ...) __attribute__((format(ms_printf, 1, 2))
 // The default log file: "Qvrlnk Driver\Setup.txt" on the Windows drive.
 std::string DefaultLogFilePath();
 
-} // namespace vantrel
+}  // namespace vantrel

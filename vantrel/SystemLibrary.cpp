@@ -7,8 +7,9 @@ namespace vantrel {
 UniqueModule LoadSystemLibrary(const char* fileName)
 {
     std::string path = GetSystemFolder();
-    if (path.empty() || !JoinPath(path, fileName)) return UniqueModule();
+    if (path.empty() || !JoinPath(path, fileName))
+        return UniqueModule();
     return UniqueModule(::LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
-} // namespace vantrel
+}  // namespace vantrel

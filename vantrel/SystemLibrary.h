@@ -15,4 +15,4 @@ Fn GetProcedure(HMODULE module, const char* name)
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
 
-} // namespace vantrel
+}  // namespace vantrel

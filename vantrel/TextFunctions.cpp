@@ -10,8 +10,10 @@ std::vector<std::string> SplitWords(const std::string& text, char separator)
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) words.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            words.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     return words;
@@ -46,7 +48,8 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 
 std::string ToLowerAnsi(std::string text)
 {
-    if (!text.empty()) ::CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
+    if (!text.empty())
+        ::CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
     return text;
 }
 
@@ -55,4 +58,4 @@ bool ContainsLowered(const std::string& text, const char* needle)
     return ToLowerAnsi(text).find(needle) != std::string::npos;
 }
 
-} // namespace vantrel
+}  // namespace vantrel

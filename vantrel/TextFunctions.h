@@ -18,4 +18,4 @@ std::string ToLowerAnsi(std::string text);
 // The lower-cased text contains needle (given in lower case).
 bool ContainsLowered(const std::string& text, const char* needle);
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -17,7 +17,8 @@ public:
     UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept
     {
-        if (this != &other) reset(other.release());
+        if (this != &other)
+            reset(other.release());
         return *this;
     }
     UniqueHandle(const UniqueHandle&) = delete;
@@ -29,7 +30,8 @@ public:
     Handle release() noexcept { return std::exchange(handle_, Traits::Invalid()); }
     void reset(Handle h = Traits::Invalid()) noexcept
     {
-        if (valid()) Traits::Close(handle_);
+        if (valid())
+            Traits::Close(handle_);
         handle_ = h;
     }
     // For out-parameters of the Reg*/Create* calls.
@@ -81,4 +83,4 @@ using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
 using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
 
-} // namespace vantrel
+}  // namespace vantrel

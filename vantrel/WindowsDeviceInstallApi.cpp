@@ -11,9 +11,9 @@ namespace vantrel {
 
 namespace {
 
-constexpr DWORD kInstallFlagForce = 0x00000001; // INSTALLFLAG_FORCE of newdev.h
+constexpr DWORD kInstallFlagForce = 0x00000001;  // INSTALLFLAG_FORCE of newdev.h
 
-} // namespace
+}  // namespace
 
 OsType WindowsDeviceInstallApi::DetectOs(DWORD* flags)
 {
@@ -30,14 +30,14 @@ BOOL WindowsDeviceInstallApi::EnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVIN
     return ::SetupDiEnumDeviceInfo(set, index, device);
 }
 
-BOOL WindowsDeviceInstallApi::GetDeviceRegistryProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property,
-                                                        DWORD* type, BYTE* buffer, DWORD size, DWORD* required)
+BOOL WindowsDeviceInstallApi::GetDeviceRegistryProperty(
+    HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, DWORD* type, BYTE* buffer, DWORD size, DWORD* required)
 {
     return ::SetupDiGetDeviceRegistryPropertyA(set, device, property, type, buffer, size, required);
 }
 
-BOOL WindowsDeviceInstallApi::SetDeviceRegistryProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property,
-                                                        const BYTE* buffer, DWORD size)
+BOOL WindowsDeviceInstallApi::SetDeviceRegistryProperty(
+    HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, const BYTE* buffer, DWORD size)
 {
     return ::SetupDiSetDeviceRegistryPropertyA(set, device, property, buffer, size);
 }
@@ -57,8 +57,8 @@ HDEVINFO WindowsDeviceInstallApi::CreateDeviceInfoList(const GUID* classGuid)
     return ::SetupDiCreateDeviceInfoList(classGuid, nullptr);
 }
 
-BOOL WindowsDeviceInstallApi::CreateDeviceInfo(HDEVINFO set, const char* className, const GUID* classGuid,
-                                               SP_DEVINFO_DATA* device)
+BOOL WindowsDeviceInstallApi::CreateDeviceInfo(
+    HDEVINFO set, const char* className, const GUID* classGuid, SP_DEVINFO_DATA* device)
 {
     return ::SetupDiCreateDeviceInfoA(set, className, classGuid, nullptr, nullptr, DICD_GENERATE_ID, device);
 }
@@ -68,14 +68,14 @@ BOOL WindowsDeviceInstallApi::CallClassInstaller(DI_FUNCTION function, HDEVINFO 
     return ::SetupDiCallClassInstaller(function, set, device);
 }
 
-BOOL WindowsDeviceInstallApi::GetDeviceInstallParams(HDEVINFO set, SP_DEVINFO_DATA* device,
-                                                     SP_DEVINSTALL_PARAMS_A* params)
+BOOL WindowsDeviceInstallApi::GetDeviceInstallParams(
+    HDEVINFO set, SP_DEVINFO_DATA* device, SP_DEVINSTALL_PARAMS_A* params)
 {
     return ::SetupDiGetDeviceInstallParamsA(set, device, params);
 }
 
-BOOL WindowsDeviceInstallApi::SetClassInstallParams(HDEVINFO set, SP_DEVINFO_DATA* device,
-                                                    SP_CLASSINSTALL_HEADER* params, DWORD size)
+BOOL WindowsDeviceInstallApi::SetClassInstallParams(
+    HDEVINFO set, SP_DEVINFO_DATA* device, SP_CLASSINSTALL_HEADER* params, DWORD size)
 {
     return ::SetupDiSetClassInstallParamsA(set, device, params, size);
 }
@@ -89,7 +89,8 @@ bool WindowsDeviceInstallApi::BindUpdateDriver()
 {
     UnbindUpdateDriver();
     newdev_ = LoadSystemLibrary("newdev.dll");
-    if (!newdev_) return false;
+    if (!newdev_)
+        return false;
     updateDriver_ = GetProcedure<UpdateDriverFn>(newdev_.get(), "UpdateDriverForPlugAndPlayDevicesA");
     if (!updateDriver_) {
         newdev_.reset();
@@ -104,8 +105,8 @@ void WindowsDeviceInstallApi::UnbindUpdateDriver()
     newdev_.reset();
 }
 
-BOOL WindowsDeviceInstallApi::UpdateDriverForPlugAndPlayDevices(const char* hardwareId, const char* infPath,
-                                                                BOOL* reboot)
+BOOL WindowsDeviceInstallApi::UpdateDriverForPlugAndPlayDevices(
+    const char* hardwareId, const char* infPath, BOOL* reboot)
 {
     if (!updateDriver_) {
         ::SetLastError(ERROR_PROC_NOT_FOUND);
@@ -132,10 +133,12 @@ bool WindowsDeviceInstallApi::IsDeviceConnected(const char* name)
 {
     char path[kPathCapacity];
     int length = std::snprintf(path, sizeof path, "\\\\.\\%s", name);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return false;
-    UniqueFile device(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    0, nullptr));
-    if (!device) return false;
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path)
+        return false;
+    UniqueFile device(
+        ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!device)
+        return false;
     BYTE state = 0;
     DWORD read = 0;
     return ::ReadFile(device.get(), &state, 1, &read, nullptr) && read == 1 && state == 1;
@@ -158,7 +161,8 @@ bool WindowsDeviceInstallApi::CopyFileForce(const char* from, const char* to)
                 attributes &= ~FILE_ATTRIBUTE_READONLY;
                 ::SetFileAttributesA(to, attributes);
             }
-            if (attributes & FILE_ATTRIBUTE_HIDDEN) ::SetFileAttributesA(to, attributes & ~FILE_ATTRIBUTE_HIDDEN);
+            if (attributes & FILE_ATTRIBUTE_HIDDEN)
+                ::SetFileAttributesA(to, attributes & ~FILE_ATTRIBUTE_HIDDEN);
         }
         copied = ::CopyFileA(from, to, FALSE) != FALSE;
     }
@@ -172,7 +176,8 @@ bool WindowsDeviceInstallApi::CopyFileForce(const char* from, const char* to)
 
 bool WindowsDeviceInstallApi::DeleteFileForce(const char* path)
 {
-    if (::DeleteFileA(path)) return true;
+    if (::DeleteFileA(path))
+        return true;
     ::SetFileAttributesA(path, FILE_ATTRIBUTE_ARCHIVE);
     return ::DeleteFileA(path) != FALSE;
 }
@@ -182,9 +187,11 @@ bool WindowsDeviceInstallApi::GetFileVersionString(const char* file, const char*
     text.clear();
     DWORD ignored = 0;
     DWORD size = ::GetFileVersionInfoSizeA(file, &ignored);
-    if (size == 0) return false;
+    if (size == 0)
+        return false;
     UniqueLocalMemory block(::LocalAlloc(LPTR, size));
-    if (!block || !::GetFileVersionInfoA(file, 0, size, block.get())) return false;
+    if (!block || !::GetFileVersionInfoA(file, 0, size, block.get()))
+        return false;
 
     struct LanguageCodePage {
         WORD language;
@@ -192,14 +199,12 @@ bool WindowsDeviceInstallApi::GetFileVersionString(const char* file, const char*
     };
     LanguageCodePage* pairs = nullptr;
     UINT pairsSize = 0;
-    if (!::VerQueryValueA(block.get(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&pairs),
-                          &pairsSize) ||
+    if (!::VerQueryValueA(block.get(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&pairs), &pairsSize) ||
         !pairs)
         return false;
     for (UINT i = 0; i < pairsSize / sizeof(LanguageCodePage); ++i) {
         char query[128];
-        std::snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", pairs[i].language, pairs[i].codePage,
-                      key);
+        std::snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", pairs[i].language, pairs[i].codePage, key);
         char* value = nullptr;
         UINT length = 0;
         if (::VerQueryValueA(block.get(), query, reinterpret_cast<void**>(&value), &length) && value && length > 0)
@@ -220,4 +225,4 @@ std::string WindowsDeviceInstallApi::WindowsFolder()
     return GetWindowsFolder();
 }
 
-} // namespace vantrel
+}  // namespace vantrel

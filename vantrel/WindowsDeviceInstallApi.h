@@ -11,18 +11,17 @@ public:
     HDEVINFO GetClassDevs(DWORD flags) override;
     BOOL EnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVINFO_DATA* device) override;
     BOOL GetDeviceRegistryProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, DWORD* type, BYTE* buffer,
-                                   DWORD size, DWORD* required) override;
-    BOOL SetDeviceRegistryProperty(HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, const BYTE* buffer,
-                                   DWORD size) override;
+        DWORD size, DWORD* required) override;
+    BOOL SetDeviceRegistryProperty(
+        HDEVINFO set, SP_DEVINFO_DATA* device, DWORD property, const BYTE* buffer, DWORD size) override;
     BOOL DestroyDeviceInfoList(HDEVINFO set) override;
     BOOL GetInfClass(const char* infPath, GUID* classGuid, char* className, DWORD size) override;
     HDEVINFO CreateDeviceInfoList(const GUID* classGuid) override;
-    BOOL CreateDeviceInfo(HDEVINFO set, const char* className, const GUID* classGuid,
-                          SP_DEVINFO_DATA* device) override;
+    BOOL CreateDeviceInfo(HDEVINFO set, const char* className, const GUID* classGuid, SP_DEVINFO_DATA* device) override;
     BOOL CallClassInstaller(DI_FUNCTION function, HDEVINFO set, SP_DEVINFO_DATA* device) override;
     BOOL GetDeviceInstallParams(HDEVINFO set, SP_DEVINFO_DATA* device, SP_DEVINSTALL_PARAMS_A* params) override;
-    BOOL SetClassInstallParams(HDEVINFO set, SP_DEVINFO_DATA* device, SP_CLASSINSTALL_HEADER* params,
-                               DWORD size) override;
+    BOOL SetClassInstallParams(
+        HDEVINFO set, SP_DEVINFO_DATA* device, SP_CLASSINSTALL_HEADER* params, DWORD size) override;
     BOOL CopyOemInf(const char* infPath, const char* mediaLocation) override;
     bool BindUpdateDriver() override;
     void UnbindUpdateDriver() override;
@@ -43,4 +42,4 @@ private:
     UpdateDriverFn updateDriver_ = nullptr;
 };
 
-} // namespace vantrel
+}  // namespace vantrel

@@ -19,4 +19,4 @@ private:
     CRITICAL_SECTION& section_;
 };
 
-} // namespace win32
+}  // namespace win32

@@ -11,6 +11,9 @@ inline HRESULT HResultFromWin32Error(DWORD error) noexcept
     return error == ERROR_SUCCESS ? E_FAIL : HRESULT_FROM_WIN32(error);
 }
 
-inline HRESULT HResultFromLastError() noexcept { return HResultFromWin32Error(::GetLastError()); }
+inline HRESULT HResultFromLastError() noexcept
+{
+    return HResultFromWin32Error(::GetLastError());
+}
 
-} // namespace win32
+}  // namespace win32

@@ -12,4 +12,4 @@ Fn GetProcAddressAs(HMODULE module, const char* name) noexcept
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
 
-} // namespace win32
+}  // namespace win32

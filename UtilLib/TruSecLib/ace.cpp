@@ -8,21 +8,21 @@ namespace trusec {
 
 namespace {
 
-constexpr BYTE MaxAceType = SYSTEM_ALARM_OBJECT_ACE_TYPE; // 8
-constexpr DWORD PlainAceFixedLength = sizeof(ACE_HEADER) + sizeof(ACCESS_MASK);          // 8
-constexpr DWORD ObjectAceFixedLength = PlainAceFixedLength + sizeof(DWORD);              // 12
+constexpr BYTE MaxAceType = SYSTEM_ALARM_OBJECT_ACE_TYPE;                        // 8
+constexpr DWORD PlainAceFixedLength = sizeof(ACE_HEADER) + sizeof(ACCESS_MASK);  // 8
+constexpr DWORD ObjectAceFixedLength = PlainAceFixedLength + sizeof(DWORD);      // 12
 
 // Rank of each type in canonical order, indexed by type.
 constexpr int TypeRank[MaxAceType + 1] = {
-    2, // ACCESS_ALLOWED_ACE_TYPE
-    0, // ACCESS_DENIED_ACE_TYPE
-    5, // SYSTEM_AUDIT_ACE_TYPE
-    6, // SYSTEM_ALARM_ACE_TYPE
-    3, // ACCESS_ALLOWED_COMPOUND_ACE_TYPE
-    4, // ACCESS_ALLOWED_OBJECT_ACE_TYPE
-    1, // ACCESS_DENIED_OBJECT_ACE_TYPE
-    7, // SYSTEM_AUDIT_OBJECT_ACE_TYPE
-    8, // SYSTEM_ALARM_OBJECT_ACE_TYPE
+    2,  // ACCESS_ALLOWED_ACE_TYPE
+    0,  // ACCESS_DENIED_ACE_TYPE
+    5,  // SYSTEM_AUDIT_ACE_TYPE
+    6,  // SYSTEM_ALARM_ACE_TYPE
+    3,  // ACCESS_ALLOWED_COMPOUND_ACE_TYPE
+    4,  // ACCESS_ALLOWED_OBJECT_ACE_TYPE
+    1,  // ACCESS_DENIED_OBJECT_ACE_TYPE
+    7,  // SYSTEM_AUDIT_OBJECT_ACE_TYPE
+    8,  // SYSTEM_ALARM_OBJECT_ACE_TYPE
 };
 
 bool IsObjectType(BYTE type)
@@ -30,14 +30,16 @@ bool IsObjectType(BYTE type)
     return type >= ACCESS_ALLOWED_OBJECT_ACE_TYPE && type <= SYSTEM_ALARM_OBJECT_ACE_TYPE;
 }
 
-} // namespace
+}  // namespace
 
 ace::ace() = default;
 
 ace::ace(BYTE type, BYTE auditFlags, BYTE inheritanceFlags, ACCESS_MASK mask, const sid& trustee,
-         const GUID& objectType, const GUID& inheritedObjectType)
-    : auditFlags_(auditFlags & AuditFlagsMask), inheritanceFlags_(inheritanceFlags & InheritanceFlagsMask),
-      mask_(mask), trustee_(trustee)
+    const GUID& objectType, const GUID& inheritedObjectType)
+    : auditFlags_(auditFlags & AuditFlagsMask),
+      inheritanceFlags_(inheritanceFlags & InheritanceFlagsMask),
+      mask_(mask),
+      trustee_(trustee)
 {
     if (!IsSupportedType(type))
         TRUSEC_RAISE(errInvalidAce, L"ace::ace(): unsupported ACE type");
@@ -65,19 +67,17 @@ ace::ace(const ACE_HEADER* windowsAce)
     if (size < offset)
         TRUSEC_RAISE(errInvalidAce, L"ace::ace(ACE_HEADER *): ACE too short");
     std::memcpy(&mask_, bytes + sizeof(ACE_HEADER), sizeof(mask_));
-    if (IsObjectType(type_))
-    {
+    if (IsObjectType(type_)) {
         DWORD flags = 0;
         std::memcpy(&flags, bytes + PlainAceFixedLength, sizeof(flags));
         objectFlags_ = flags & (ACE_OBJECT_TYPE_PRESENT | ACE_INHERITED_OBJECT_TYPE_PRESENT);
-        for (DWORD flag : {DWORD(ACE_OBJECT_TYPE_PRESENT), DWORD(ACE_INHERITED_OBJECT_TYPE_PRESENT)})
-        {
+        for (DWORD flag : {DWORD(ACE_OBJECT_TYPE_PRESENT), DWORD(ACE_INHERITED_OBJECT_TYPE_PRESENT)}) {
             if (!(objectFlags_ & flag))
                 continue;
             if (size < offset + sizeof(GUID))
                 TRUSEC_RAISE(errInvalidAce, L"ace::ace(ACE_HEADER *): ACE too short");
-            std::memcpy(flag == ACE_OBJECT_TYPE_PRESENT ? &objectType_ : &inheritedObjectType_,
-                        bytes + offset, sizeof(GUID));
+            std::memcpy(
+                flag == ACE_OBJECT_TYPE_PRESENT ? &objectType_ : &inheritedObjectType_, bytes + offset, sizeof(GUID));
             offset += sizeof(GUID);
         }
     }
@@ -86,12 +86,9 @@ ace::ace(const ACE_HEADER* windowsAce)
     if (size < offset + ::GetSidLengthRequired(0) ||
         size < offset + ::GetSidLengthRequired(*::GetSidSubAuthorityCount(trustee)))
         TRUSEC_RAISE(errInvalidAce, L"ace::ace(ACE_HEADER *): ACE too short");
-    try
-    {
+    try {
         trustee_ = trustee;
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"ace::StoreAce(): invalid SID");
         throw;
     }
@@ -150,8 +147,7 @@ bool ace::IsObjectAce() const
 
 bool ace::IsValid() const
 {
-    return typeValid_ && flagsValid_ && maskValid_ && objectTypesValid_ && IsSupportedType(type_) &&
-           trustee_.IsValid();
+    return typeValid_ && flagsValid_ && maskValid_ && objectTypesValid_ && IsSupportedType(type_) && trustee_.IsValid();
 }
 
 DWORD ace::GetLength() const
@@ -172,8 +168,8 @@ void ace::StoreAce(void* buffer, DWORD size) const
         TRUSEC_RAISE(errInvalidAce, L"ace::StoreAce(): invalid ACE");
     const DWORD length = GetLength();
     if (size < length)
-        TRUSEC_RAISE(errBufferTooSmall,
-                     L"ace::StoreAce(): insufficient buffer, see ex::GetData() for required size", 0, length);
+        TRUSEC_RAISE(
+            errBufferTooSmall, L"ace::StoreAce(): insufficient buffer, see ex::GetData() for required size", 0, length);
     BYTE* bytes = static_cast<BYTE*>(buffer);
     ACE_HEADER header;
     header.AceType = type_;
@@ -182,17 +178,14 @@ void ace::StoreAce(void* buffer, DWORD size) const
     std::memcpy(bytes, &header, sizeof(header));
     std::memcpy(bytes + sizeof(header), &mask_, sizeof(mask_));
     DWORD offset = PlainAceFixedLength;
-    if (IsObjectAce())
-    {
+    if (IsObjectAce()) {
         std::memcpy(bytes + offset, &objectFlags_, sizeof(objectFlags_));
         offset += sizeof(objectFlags_);
-        if (objectFlags_ & ACE_OBJECT_TYPE_PRESENT)
-        {
+        if (objectFlags_ & ACE_OBJECT_TYPE_PRESENT) {
             std::memcpy(bytes + offset, &objectType_, sizeof(GUID));
             offset += sizeof(GUID);
         }
-        if (objectFlags_ & ACE_INHERITED_OBJECT_TYPE_PRESENT)
-        {
+        if (objectFlags_ & ACE_INHERITED_OBJECT_TYPE_PRESENT) {
             std::memcpy(bytes + offset, &inheritedObjectType_, sizeof(GUID));
             offset += sizeof(GUID);
         }
@@ -204,14 +197,12 @@ bool ace::operator==(const ace& other) const
 {
     if (!IsValid() || !other.IsValid())
         TRUSEC_RAISE(errInvalidAce, L"ace::operator==(): invalid ACE");
-    if (type_ != other.type_ || auditFlags_ != other.auditFlags_ ||
-        inheritanceFlags_ != other.inheritanceFlags_ || objectFlags_ != other.objectFlags_ ||
-        trustee_ != other.trustee_)
+    if (type_ != other.type_ || auditFlags_ != other.auditFlags_ || inheritanceFlags_ != other.inheritanceFlags_ ||
+        objectFlags_ != other.objectFlags_ || trustee_ != other.trustee_)
         return false;
     if ((objectFlags_ & ACE_OBJECT_TYPE_PRESENT) && objectType_ != other.objectType_)
         return false;
-    if ((objectFlags_ & ACE_INHERITED_OBJECT_TYPE_PRESENT) &&
-        inheritedObjectType_ != other.inheritedObjectType_)
+    if ((objectFlags_ & ACE_INHERITED_OBJECT_TYPE_PRESENT) && inheritedObjectType_ != other.inheritedObjectType_)
         return false;
     return true;
 }
@@ -220,8 +211,7 @@ bool ace::operator<(const ace& other) const
 {
     if (!IsValid() || !other.IsValid() || type_ > MaxAceType || other.type_ > MaxAceType)
         TRUSEC_RAISE(errInvalidAce, L"ace::operator<(): invalid ACE type");
-    if (InheritanceOrdersEntries())
-    {
+    if (InheritanceOrdersEntries()) {
         const bool inherited = (inheritanceFlags_ & INHERITED_ACE) != 0;
         const bool otherInherited = (other.inheritanceFlags_ & INHERITED_ACE) != 0;
         if (inherited != otherInherited)
@@ -234,4 +224,4 @@ bool ace::operator<(const ace& other) const
     return (other.inheritanceFlags_ & INHERIT_ONLY_ACE) && !(inheritanceFlags_ & INHERIT_ONLY_ACE);
 }
 
-} // namespace trusec
+}  // namespace trusec

@@ -12,8 +12,7 @@ namespace trusec {
 // SYSTEM_AUDIT and SYSTEM_ALARM (0 to 3), and the object layouts 5 to 8. The
 // compound type (4) and the types past 8 have layouts this class does not
 // model; they are refused with errInvalidAce instead of being copied wrongly.
-class ace
-{
+class ace {
 public:
     static constexpr BYTE AuditFlagsMask = 0xE0;
     static constexpr BYTE InheritanceFlagsMask = 0x1F;
@@ -73,4 +72,4 @@ private:
     GUID inheritedObjectType_ = GUID_NULL;
 };
 
-} // namespace trusec
+}  // namespace trusec

@@ -16,15 +16,13 @@ bool IsInherited(const ace& entry)
     return (entry.GetInheritanceFlags() & INHERITED_ACE) != 0;
 }
 
-} // namespace
+}  // namespace
 
 const acl NoAcl;
 
 acl::acl() = default;
 
-acl::acl(const acl& other) : entries_(other.entries_), spareBytes_(other.spareBytes_)
-{
-}
+acl::acl(const acl& other) : entries_(other.entries_), spareBytes_(other.spareBytes_) {}
 
 acl& acl::operator=(const acl& other)
 {
@@ -48,26 +46,19 @@ acl& acl::operator=(PACL windowsAcl)
     ACL_SIZE_INFORMATION info = {};
     if (!::GetAclInformation(windowsAcl, &info, sizeof(info), AclSizeInformation))
         TRUSEC_RAISE(errInvalidAcl, L"acl::operator=(ACL *): invalid ACL", ::GetLastError());
-    try
-    {
-        for (DWORD i = 0; i < info.AceCount; ++i)
-        {
+    try {
+        for (DWORD i = 0; i < info.AceCount; ++i) {
             void* entry = nullptr;
             if (!::GetAce(windowsAcl, i, &entry))
                 continue;
-            try
-            {
+            try {
                 entries_.emplace_back(static_cast<const ACE_HEADER*>(entry));
-            }
-            catch (ex* e)
-            {
+            } catch (ex* e) {
                 TRUSEC_ADD_HOP(e, L"acl::operator=(ACL *): failed to add an ACE");
                 throw;
             }
         }
-    }
-    catch (...)
-    {
+    } catch (...) {
         Clear();
         throw;
     }
@@ -84,8 +75,8 @@ void acl::AddAce(DWORD index, const ace& entry)
     Changed();
 }
 
-void acl::AddAce(DWORD index, BYTE type, BYTE auditFlags, BYTE inheritanceFlags, ACCESS_MASK mask,
-                 const sid& trustee, const GUID& objectType, const GUID& inheritedObjectType)
+void acl::AddAce(DWORD index, BYTE type, BYTE auditFlags, BYTE inheritanceFlags, ACCESS_MASK mask, const sid& trustee,
+    const GUID& objectType, const GUID& inheritedObjectType)
 {
     AddAce(index, ace(type, auditFlags, inheritanceFlags, mask, trustee, objectType, inheritedObjectType));
 }
@@ -121,14 +112,10 @@ void acl::SetSpareBytes(DWORD spareBytes)
 DWORD acl::GetLength() const
 {
     DWORD length = sizeof(ACL);
-    for (const ace& entry : entries_)
-    {
-        try
-        {
+    for (const ace& entry : entries_) {
+        try {
             length += entry.GetLength();
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, L"acl::GetLength(): failed to retrieve an ACE's size");
             throw;
         }
@@ -153,17 +140,14 @@ BYTE acl::GetRevision() const
 
 bool acl::IsValid() const
 {
-    try
-    {
+    try {
         if (!std::all_of(entries_.begin(), entries_.end(), [](const ace& e) { return e.IsValid(); }))
             return false;
         // Summed in 64 bits: spare bytes near 4 GB must not wrap into a small total.
         ULONGLONG total = spareBytes_;
         total += GetLength();
         return total <= MaxAclSize;
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         e->Delete();
         return false;
     }
@@ -185,12 +169,9 @@ void acl::SortCanonical()
 
 void acl::MergeDuplicates()
 {
-    for (size_t j = 0; j + 1 < entries_.size(); ++j)
-    {
-        for (size_t i = entries_.size() - 1; i > j; --i)
-        {
-            if (entries_[j] == entries_[i])
-            {
+    for (size_t j = 0; j + 1 < entries_.size(); ++j) {
+        for (size_t i = entries_.size() - 1; i > j; --i) {
+            if (entries_[j] == entries_[i]) {
                 entries_[j].SetMask(entries_[j].GetMask() | entries_[i].GetMask());
                 entries_.erase(entries_.begin() + i);
             }
@@ -205,22 +186,18 @@ void acl::StoreAcl(PACL buffer, DWORD size) const
         TRUSEC_RAISE(errInvalidAcl, L"acl::StoreAcl(): invalid ACL");
     const DWORD total = GetTotalLength();
     if (size < total)
-        TRUSEC_RAISE(errBufferTooSmall,
-                     L"acl::StoreAcl(): insufficient buffer, see ex::GetData() for required size", 0, total);
+        TRUSEC_RAISE(
+            errBufferTooSmall, L"acl::StoreAcl(): insufficient buffer, see ex::GetData() for required size", 0, total);
     if (!::InitializeAcl(buffer, total, GetRevision()))
-        TRUSEC_RAISE(errInvalidAcl, L"acl::StoreAcl(): ::InitializeAcl() failed, see ex::GetErrWin32",
-                     ::GetLastError());
+        TRUSEC_RAISE(
+            errInvalidAcl, L"acl::StoreAcl(): ::InitializeAcl() failed, see ex::GetErrWin32", ::GetLastError());
     buffer->AceCount = static_cast<WORD>(entries_.size());
     BYTE* next = reinterpret_cast<BYTE*>(buffer) + sizeof(ACL);
     DWORD room = total - sizeof(ACL);
-    for (const ace& entry : entries_)
-    {
-        try
-        {
+    for (const ace& entry : entries_) {
+        try {
             entry.StoreAce(next, room);
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, L"acl::StoreAcl(): ran into a stubborn ACE");
             throw;
         }
@@ -237,12 +214,9 @@ PACL acl::MakePACL()
     if (buffer_)
         return reinterpret_cast<PACL>(buffer_.get());
     DWORD total = 0;
-    try
-    {
+    try {
         total = GetTotalLength();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"acl::MakePACL(): cannot size ACL");
         throw;
     }
@@ -254,4 +228,4 @@ PACL acl::MakePACL()
     return reinterpret_cast<PACL>(buffer_.get());
 }
 
-} // namespace trusec
+}  // namespace trusec

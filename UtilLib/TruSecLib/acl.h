@@ -11,8 +11,7 @@ namespace trusec {
 
 // An access-control list held by value: its entries in order and the free
 // space a written ACL keeps behind them.
-class acl
-{
+class acl {
 public:
     // Passed as an index, appends.
     static constexpr DWORD End = static_cast<DWORD>(-1);
@@ -29,9 +28,8 @@ public:
 
     // Inserts before the entry at index; an index at or past the end appends.
     void AddAce(DWORD index, const ace& entry);
-    void AddAce(DWORD index, BYTE type, BYTE auditFlags, BYTE inheritanceFlags, ACCESS_MASK mask,
-                const sid& trustee, const GUID& objectType = GUID_NULL,
-                const GUID& inheritedObjectType = GUID_NULL);
+    void AddAce(DWORD index, BYTE type, BYTE auditFlags, BYTE inheritanceFlags, ACCESS_MASK mask, const sid& trustee,
+        const GUID& objectType = GUID_NULL, const GUID& inheritedObjectType = GUID_NULL);
     // An index past the entries raises errInvalidAceIndex.
     const ace& GetAce(DWORD index) const;
     void DeleteAce(DWORD index);
@@ -68,4 +66,4 @@ private:
 // Stands for an absent list.
 extern const acl NoAcl;
 
-} // namespace trusec
+}  // namespace trusec

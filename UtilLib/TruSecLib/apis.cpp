@@ -12,8 +12,7 @@ namespace {
 constexpr wchar_t SecurityPrivilegeName[] = L"SeSecurityPrivilege";
 
 // Puts the privilege back on scope exit when it was enabled for the call.
-class PrivilegeRestorer
-{
+class PrivilegeRestorer {
 public:
     explicit PrivilegeRestorer(priv& privilege) : privilege_(privilege) {}
     PrivilegeRestorer(const PrivilegeRestorer&) = delete;
@@ -22,12 +21,9 @@ public:
     {
         if (!enabled_)
             return;
-        try
-        {
+        try {
             privilege_.SetState(previous_);
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             e->Delete();
         }
     }
@@ -45,18 +41,15 @@ private:
 
 void LookupSecurityPrivilege(priv& privilege, const wchar_t* failure)
 {
-    try
-    {
+    try {
         privilege = SecurityPrivilegeName;
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, failure);
         throw;
     }
 }
 
-} // namespace
+}  // namespace
 
 void GetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
 {
@@ -67,20 +60,17 @@ void GetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& 
     std::vector<BYTE> buffer(2048);
     bool enlarged = false;
     bool privilegeTried = false;
-    for (;;)
-    {
+    for (;;) {
         DWORD needed = 0;
         if (::GetFileSecurityW(path, information, buffer.data(), static_cast<DWORD>(buffer.size()), &needed))
             break;
         const DWORD error = ::GetLastError();
-        if (error == ERROR_INSUFFICIENT_BUFFER && !enlarged && needed > buffer.size())
-        {
+        if (error == ERROR_INSUFFICIENT_BUFFER && !enlarged && needed > buffer.size()) {
             enlarged = true;
             buffer.resize(needed);
             continue;
         }
-        if (error == ERROR_PRIVILEGE_NOT_HELD && !privilegeTried)
-        {
+        if (error == ERROR_PRIVILEGE_NOT_HELD && !privilegeTried) {
             privilegeTried = true;
             restorer.Enable();
             continue;
@@ -105,13 +95,11 @@ void SetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& 
 
     PSECURITY_DESCRIPTOR absolute = descriptor;
     bool privilegeTried = false;
-    for (;;)
-    {
+    for (;;) {
         if (::SetFileSecurityW(path, information, absolute))
             return;
         const DWORD error = ::GetLastError();
-        if (error == ERROR_PRIVILEGE_NOT_HELD && !privilegeTried)
-        {
+        if (error == ERROR_PRIVILEGE_NOT_HELD && !privilegeTried) {
             privilegeTried = true;
             restorer.Enable();
             continue;
@@ -120,4 +108,4 @@ void SetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& 
     }
 }
 
-} // namespace trusec
+}  // namespace trusec

@@ -12,4 +12,4 @@ namespace trusec {
 void GetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor);
 void SetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor);
 
-} // namespace trusec
+}  // namespace trusec

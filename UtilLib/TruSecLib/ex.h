@@ -8,8 +8,7 @@
 namespace trusec {
 
 // Values are stable: the name table below is indexed by them.
-enum ErrorCode : unsigned
-{
+enum ErrorCode : unsigned {
     errNone = 0,
     errBadHopIndex,
     errTooManySubAuths,
@@ -40,8 +39,7 @@ enum ErrorCode : unsigned
 extern const wchar_t* const ErrorNames[errMaxError];
 
 // One step of an exception's way up: where it was raised or passed on, and why.
-struct Hop
-{
+struct Hop {
     const char* file;
     int line;
     const wchar_t* message;
@@ -51,18 +49,16 @@ struct Hop
 // (throw new ex). A catch that adds context appends a hop and rethrows the same
 // pointer; the final catcher turns it into its own error convention and calls
 // Delete (ExPtr does that on scope exit).
-class ex
-{
+class ex {
 public:
-    ex(ErrorCode code, const char* file, int line, const wchar_t* message, DWORD errWin32 = 0,
-       DWORD data = 0);
+    ex(ErrorCode code, const char* file, int line, const wchar_t* message, DWORD errWin32 = 0, DWORD data = 0);
     ex(const ex&) = delete;
     ex& operator=(const ex&) = delete;
     virtual ~ex();
     virtual void Delete();
 
-    [[noreturn]] static void Raise(const char* file, int line, ErrorCode code, const wchar_t* message,
-                                   DWORD errWin32 = 0, DWORD data = 0);
+    [[noreturn]] static void Raise(
+        const char* file, int line, ErrorCode code, const wchar_t* message, DWORD errWin32 = 0, DWORD data = 0);
 
     // Never throws: a hop that cannot be recorded is dropped, the exception stays intact.
     void AddHop(const char* file, int line, const wchar_t* message) noexcept;
@@ -82,8 +78,7 @@ private:
     DWORD data_ = 0;
 };
 
-struct ExDeleter
-{
+struct ExDeleter {
     void operator()(ex* e) const { e->Delete(); }
 };
 using ExPtr = std::unique_ptr<ex, ExDeleter>;
@@ -92,15 +87,14 @@ using ExPtr = std::unique_ptr<ex, ExDeleter>;
 constexpr const char* SourceName(const char* path)
 {
     const char* name = path;
-    for (const char* p = path; *p; ++p)
-    {
+    for (const char* p = path; *p; ++p) {
         if (*p == '/' || *p == '\\')
             name = p + 1;
     }
     return name;
 }
 
-} // namespace trusec
+}  // namespace trusec
 
 #define TRUSEC_RAISE(...) ::trusec::ex::Raise(::trusec::SourceName(__FILE__), __LINE__, __VA_ARGS__)
 #define TRUSEC_ADD_HOP(e, message) (e)->AddHop(::trusec::SourceName(__FILE__), __LINE__, (message))

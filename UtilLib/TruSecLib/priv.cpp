@@ -14,15 +14,11 @@ template <class Lookup>
 bool LookupText(Lookup lookup, std::wstring& text, bool& outOfMemory)
 {
     DWORD capacity = 64;
-    for (;;)
-    {
+    for (;;) {
         std::vector<wchar_t> buffer;
-        try
-        {
+        try {
             buffer.resize(capacity);
-        }
-        catch (const std::bad_alloc&)
-        {
+        } catch (const std::bad_alloc&) {
             outOfMemory = true;
             return false;
         }
@@ -30,8 +26,7 @@ bool LookupText(Lookup lookup, std::wstring& text, bool& outOfMemory)
         // A stub that fails without setting an error must not leave an old
         // ERROR_INSUFFICIENT_BUFFER behind to keep this loop going.
         ::SetLastError(ERROR_SUCCESS);
-        if (lookup(buffer.data(), &length))
-        {
+        if (lookup(buffer.data(), &length)) {
             text.assign(buffer.data());
             return true;
         }
@@ -46,30 +41,24 @@ bool IsNoTokenError(DWORD error)
     return error == ERROR_ACCESS_DENIED || error == ERROR_NO_TOKEN || error == ERROR_NO_IMPERSONATION_TOKEN;
 }
 
-} // namespace
+}  // namespace
 
 priv::priv() = default;
 
 priv::~priv()
 {
-    try
-    {
+    try {
         closeToken();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         e->Delete();
     }
 }
 
 priv& priv::operator=(const wchar_t* name)
 {
-    try
-    {
+    try {
         LookupValue(name);
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"priv::operator=(const TCHAR *): LookupValue() failed; invalid privilege name?");
         throw;
     }
@@ -81,14 +70,11 @@ void priv::LookupValue(const wchar_t* name)
     LUID luid = {};
     if (name == nullptr || !::LookupPrivilegeValueW(nullptr, name, &luid))
         TRUSEC_RAISE(errInvalidPriv, L"priv::LookupValue(): privilege not found",
-                     name == nullptr ? DWORD(ERROR_NO_SUCH_PRIVILEGE) : ::GetLastError());
+            name == nullptr ? DWORD(ERROR_NO_SUCH_PRIVILEGE) : ::GetLastError());
     luid_ = luid;
-    try
-    {
+    try {
         LookupNames();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"priv::LookupValue(): cannot get names for privilege");
         throw;
     }
@@ -98,10 +84,9 @@ void priv::LookupNames()
 {
     bool outOfMemory = false;
     std::wstring name;
-    if (!LookupText([this](wchar_t* buffer, DWORD* length) {
-            return ::LookupPrivilegeNameW(nullptr, &luid_, buffer, length) != FALSE;
-        }, name, outOfMemory))
-    {
+    if (!LookupText([this](wchar_t* buffer,
+                        DWORD* length) { return ::LookupPrivilegeNameW(nullptr, &luid_, buffer, length) != FALSE; },
+            name, outOfMemory)) {
         if (outOfMemory)
             TRUSEC_RAISE(errNoMemory, L"priv::LookupNames(): no memory for priv name buffer");
         TRUSEC_RAISE(errInvalidPriv, L"priv::LookupNames(): privilege name not found", ::GetLastError());
@@ -110,11 +95,12 @@ void priv::LookupNames()
     // none to give (Wine's lookup always fails) it stays empty rather than
     // making the privilege unusable.
     std::wstring displayName;
-    if (!LookupText([&name](wchar_t* buffer, DWORD* length) {
-            DWORD language = 0;
-            return ::LookupPrivilegeDisplayNameW(nullptr, name.c_str(), buffer, length, &language) != FALSE;
-        }, displayName, outOfMemory))
-    {
+    if (!LookupText(
+            [&name](wchar_t* buffer, DWORD* length) {
+                DWORD language = 0;
+                return ::LookupPrivilegeDisplayNameW(nullptr, name.c_str(), buffer, length, &language) != FALSE;
+            },
+            displayName, outOfMemory)) {
         if (outOfMemory)
             TRUSEC_RAISE(errNoMemory, L"priv::LookupNames(): no memory for priv display-name buffer");
         displayName.clear();
@@ -129,26 +115,24 @@ void priv::openToken()
         return;
     const DWORD access = TOKEN_QUERY | TOKEN_ADJUST_PRIVILEGES;
     HANDLE token = nullptr;
-    if (::OpenThreadToken(::GetCurrentThread(), access, FALSE, &token))
-    {
+    if (::OpenThreadToken(::GetCurrentThread(), access, FALSE, &token)) {
         token_ = token;
         return;
     }
     DWORD error = ::GetLastError();
     if (!IsNoTokenError(error))
         TRUSEC_RAISE(errOpenToken, L"priv::openToken(): OpenThreadToken() failed, see ex::GetErrWin32()", error);
-    if (::OpenThreadToken(::GetCurrentThread(), access, TRUE, &token))
-    {
+    if (::OpenThreadToken(::GetCurrentThread(), access, TRUE, &token)) {
         token_ = token;
         return;
     }
     error = ::GetLastError();
     if (!IsNoTokenError(error))
-        TRUSEC_RAISE(errOpenToken,
-                     L"priv::openToken(): OpenThreadToken() as self failed, see ex::GetErrWin32()", error);
+        TRUSEC_RAISE(
+            errOpenToken, L"priv::openToken(): OpenThreadToken() as self failed, see ex::GetErrWin32()", error);
     if (!::OpenProcessToken(::GetCurrentProcess(), access, &token))
-        TRUSEC_RAISE(errOpenToken, L"priv::openToken(): OpenProcessToken() failed, see ex::GetErrWin32()",
-                     ::GetLastError());
+        TRUSEC_RAISE(
+            errOpenToken, L"priv::openToken(): OpenProcessToken() failed, see ex::GetErrWin32()", ::GetLastError());
     token_ = token;
 }
 
@@ -159,18 +143,15 @@ void priv::closeToken()
     HANDLE token = token_;
     token_ = nullptr;
     if (!::CloseHandle(token))
-        TRUSEC_RAISE(errCloseToken, L"priv::closeToken(): CloseHandle() failed, see ex::GetErrWin32()",
-                     ::GetLastError());
+        TRUSEC_RAISE(
+            errCloseToken, L"priv::closeToken(): CloseHandle() failed, see ex::GetErrWin32()", ::GetLastError());
 }
 
 bool priv::SetState(bool enable)
 {
-    try
-    {
+    try {
         openToken();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"priv::SetState(): openToken() failed");
         throw;
     }
@@ -183,13 +164,13 @@ bool priv::SetState(bool enable)
     ::SetLastError(ERROR_SUCCESS);
     if (!::AdjustTokenPrivileges(token_, FALSE, &wanted, sizeof(previous), &previous, &previousLength))
         TRUSEC_RAISE(errStubbornPriv, L"priv::SetState(): AdjustTokenPrivileges() failed, see ex::GetErrWin32()",
-                     ::GetLastError());
+            ::GetLastError());
     const DWORD error = ::GetLastError();
     if (error != ERROR_SUCCESS)
         TRUSEC_RAISE(errStubbornPriv,
-                     L"priv::SetState(): AdjustTokenPrivileges() succeeded but did not set the privilege state, "
-                     L"see ex::GetErrWin32()",
-                     error);
+            L"priv::SetState(): AdjustTokenPrivileges() succeeded but did not set the privilege state, "
+            L"see ex::GetErrWin32()",
+            error);
     // Windows reports only the privileges it changed: none means the state
     // already was the one asked for.
     if (previous.PrivilegeCount == 0)
@@ -201,15 +182,12 @@ bool priv::SetState(bool enable)
 
 bool priv::Enable()
 {
-    try
-    {
+    try {
         return SetState(true);
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"priv::Enable(): SetState() failed");
         throw;
     }
 }
 
-} // namespace trusec
+}  // namespace trusec

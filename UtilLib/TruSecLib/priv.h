@@ -8,8 +8,7 @@ namespace trusec {
 
 // One privilege of the caller's token (the thread's when it impersonates,
 // else the process's), enabled and put back by the caller.
-class priv
-{
+class priv {
 public:
     priv();
     priv(const priv&) = delete;
@@ -40,4 +39,4 @@ private:
     std::wstring displayName_;
 };
 
-} // namespace trusec
+}  // namespace trusec

@@ -9,17 +9,23 @@ namespace trusec {
 sd::sd() = default;
 
 sd::sd(const sd& other)
-    : control_(other.control_), revision_(other.revision_), ownerPresent_(other.ownerPresent_),
-      owner_(other.owner_), groupPresent_(other.groupPresent_), group_(other.group_),
-      daclPresent_(other.daclPresent_), daclProtected_(other.daclProtected_), dacl_(other.dacl_),
-      saclPresent_(other.saclPresent_), saclProtected_(other.saclProtected_), sacl_(other.sacl_)
-{
-}
+    : control_(other.control_),
+      revision_(other.revision_),
+      ownerPresent_(other.ownerPresent_),
+      owner_(other.owner_),
+      groupPresent_(other.groupPresent_),
+      group_(other.group_),
+      daclPresent_(other.daclPresent_),
+      daclProtected_(other.daclProtected_),
+      dacl_(other.dacl_),
+      saclPresent_(other.saclPresent_),
+      saclProtected_(other.saclProtected_),
+      sacl_(other.sacl_)
+{}
 
 sd& sd::operator=(const sd& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         sd copy(other);
         Changed();
         control_ = copy.control_;
@@ -43,12 +49,9 @@ sd& sd::operator=(PSECURITY_DESCRIPTOR windowsSd)
     if (windowsSd != nullptr && (windowsSd == absolute_.get() || windowsSd == selfRelative_.get()))
         return *this;
     Reset();
-    try
-    {
+    try {
         ReadFrom(windowsSd);
-    }
-    catch (...)
-    {
+    } catch (...) {
         Reset();
         throw;
     }
@@ -61,19 +64,17 @@ void sd::ReadFrom(PSECURITY_DESCRIPTOR windowsSd)
     DWORD revision = 0;
     if (windowsSd == nullptr || !::GetSecurityDescriptorControl(windowsSd, &control, &revision))
         TRUSEC_RAISE(errUnreadableSD,
-                     L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read control word, see ex::GetErrWin32()",
-                     windowsSd == nullptr ? DWORD(ERROR_INVALID_SECURITY_DESCR) : ::GetLastError());
+            L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read control word, see ex::GetErrWin32()",
+            windowsSd == nullptr ? DWORD(ERROR_INVALID_SECURITY_DESCR) : ::GetLastError());
     control_ = control & KeptControlMask;
     revision_ = revision;
 
     PSID owner = nullptr;
     BOOL defaulted = FALSE;
     if (!::GetSecurityDescriptorOwner(windowsSd, &owner, &defaulted))
-        TRUSEC_RAISE(errUnreadableSD,
-                     L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read owner, see ex::GetErrWin32()",
-                     ::GetLastError());
-    if (owner != nullptr)
-    {
+        TRUSEC_RAISE(errUnreadableSD, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read owner, see ex::GetErrWin32()",
+            ::GetLastError());
+    if (owner != nullptr) {
         owner_ = owner;
         ownerPresent_ = true;
         if (defaulted)
@@ -82,11 +83,9 @@ void sd::ReadFrom(PSECURITY_DESCRIPTOR windowsSd)
     PSID group = nullptr;
     defaulted = FALSE;
     if (!::GetSecurityDescriptorGroup(windowsSd, &group, &defaulted))
-        TRUSEC_RAISE(errUnreadableSD,
-                     L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read group, see ex::GetErrWin32()",
-                     ::GetLastError());
-    if (group != nullptr)
-    {
+        TRUSEC_RAISE(errUnreadableSD, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read group, see ex::GetErrWin32()",
+            ::GetLastError());
+    if (group != nullptr) {
         group_ = group;
         groupPresent_ = true;
         if (defaulted)
@@ -96,17 +95,12 @@ void sd::ReadFrom(PSECURITY_DESCRIPTOR windowsSd)
     BOOL present = FALSE;
     PACL list = nullptr;
     if (!::GetSecurityDescriptorDacl(windowsSd, &present, &list, &defaulted))
-        TRUSEC_RAISE(errUnreadableSD,
-                     L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read DACL, see ex::GetErrWin32()",
-                     ::GetLastError());
-    if (present && list != nullptr)
-    {
-        try
-        {
+        TRUSEC_RAISE(errUnreadableSD, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read DACL, see ex::GetErrWin32()",
+            ::GetLastError());
+    if (present && list != nullptr) {
+        try {
             dacl_ = list;
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot copy DACL");
             throw;
         }
@@ -117,17 +111,12 @@ void sd::ReadFrom(PSECURITY_DESCRIPTOR windowsSd)
     present = FALSE;
     list = nullptr;
     if (!::GetSecurityDescriptorSacl(windowsSd, &present, &list, &defaulted))
-        TRUSEC_RAISE(errUnreadableSD,
-                     L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read SACL, see ex::GetErrWin32()",
-                     ::GetLastError());
-    if (present && list != nullptr)
-    {
-        try
-        {
+        TRUSEC_RAISE(errUnreadableSD, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read SACL, see ex::GetErrWin32()",
+            ::GetLastError());
+    if (present && list != nullptr) {
+        try {
             sacl_ = list;
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot copy SACL");
             throw;
         }
@@ -194,12 +183,9 @@ acl& sd::GetDacl()
 void sd::SetDacl(const acl& dacl)
 {
     Changed();
-    try
-    {
+    try {
         dacl_ = dacl;
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"sd::SetDacl(const acl &): assignment failed");
         throw;
     }
@@ -228,12 +214,9 @@ acl& sd::GetSacl()
 void sd::SetSacl(const acl& sacl)
 {
     Changed();
-    try
-    {
+    try {
         sacl_ = sacl;
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"sd::SetSacl(const acl &): assignment failed");
         throw;
     }
@@ -290,26 +273,18 @@ DWORD sd::GetLength() const
         length += owner_.GetLength();
     if (groupPresent_)
         length += group_.GetLength();
-    if (daclPresent_)
-    {
-        try
-        {
+    if (daclPresent_) {
+        try {
             length += dacl_.GetTotalLength();
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, L"sd::GetLength(): cannot size DACL");
             throw;
         }
     }
-    if (saclPresent_)
-    {
-        try
-        {
+    if (saclPresent_) {
+        try {
             length += sacl_.GetTotalLength();
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, L"sd::GetLength(): cannot size SACL");
             throw;
         }
@@ -320,7 +295,7 @@ DWORD sd::GetLength() const
 bool sd::AreMembersValid() const
 {
     return (!ownerPresent_ || owner_.IsValid()) && (!groupPresent_ || group_.IsValid()) &&
-           (!daclPresent_ || dacl_.IsValid()) && (!saclPresent_ || sacl_.IsValid());
+        (!daclPresent_ || dacl_.IsValid()) && (!saclPresent_ || sacl_.IsValid());
 }
 
 bool sd::IsValid(bool build)
@@ -329,12 +304,9 @@ bool sd::IsValid(bool build)
         return false;
     if (!build)
         return true;
-    try
-    {
+    try {
         MakePSD();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         e->Delete();
         return false;
     }
@@ -346,21 +318,18 @@ void sd::StoreSd(PSECURITY_DESCRIPTOR buffer, DWORD size, bool selfRelative) con
     if (!AreMembersValid())
         TRUSEC_RAISE(errInvalidSD, L"sd::StoreSd(): invalid SD");
     DWORD length = 0;
-    try
-    {
+    try {
         length = GetLength();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"sd::StoreSd(): cannot compute required buffer size");
         throw;
     }
     if (size < length)
-        TRUSEC_RAISE(errBufferTooSmall, L"sd::StoreSd(): insufficient buffer, see ex::GetData() for required size",
-                     0, length);
+        TRUSEC_RAISE(
+            errBufferTooSmall, L"sd::StoreSd(): insufficient buffer, see ex::GetData() for required size", 0, length);
     if (!::InitializeSecurityDescriptor(buffer, revision_))
-        TRUSEC_RAISE(errInvalidSD, L"sd::StoreSD(): InitializeSecurityDescriptor() failed inexplicably",
-                     ::GetLastError());
+        TRUSEC_RAISE(
+            errInvalidSD, L"sd::StoreSD(): InitializeSecurityDescriptor() failed inexplicably", ::GetLastError());
 
     BYTE* const base = static_cast<BYTE*>(buffer);
     DWORD offset = selfRelative ? sizeof(SECURITY_DESCRIPTOR_RELATIVE) : sizeof(SECURITY_DESCRIPTOR);
@@ -370,40 +339,52 @@ void sd::StoreSd(PSECURITY_DESCRIPTOR buffer, DWORD size, bool selfRelative) con
     auto place = [&](bool present, DWORD& at, auto store, const wchar_t* failure) {
         if (!present)
             return;
-        try
-        {
+        try {
             at = offset;
             offset += store(base + offset, size - offset);
-        }
-        catch (ex* e)
-        {
+        } catch (ex* e) {
             TRUSEC_ADD_HOP(e, failure);
             throw;
         }
     };
-    place(ownerPresent_, ownerAt, [this](BYTE* p, DWORD room) { owner_.StoreSid(p, room); return owner_.GetLength(); },
-          L"sd::StoreSd(): cannot size or store owner SID");
-    place(groupPresent_, groupAt, [this](BYTE* p, DWORD room) { group_.StoreSid(p, room); return group_.GetLength(); },
-          L"sd::StoreSd(): cannot size or store group SID");
-    place(daclPresent_, daclAt,
-          [this](BYTE* p, DWORD room) { dacl_.StoreAcl(reinterpret_cast<PACL>(p), room); return dacl_.GetTotalLength(); },
-          L"sd::StoreSd(): cannot size or store DACL");
-    place(saclPresent_, saclAt,
-          [this](BYTE* p, DWORD room) { sacl_.StoreAcl(reinterpret_cast<PACL>(p), room); return sacl_.GetTotalLength(); },
-          L"sd::StoreSd(): cannot size or store SACL");
+    place(
+        ownerPresent_, ownerAt,
+        [this](BYTE* p, DWORD room) {
+            owner_.StoreSid(p, room);
+            return owner_.GetLength();
+        },
+        L"sd::StoreSd(): cannot size or store owner SID");
+    place(
+        groupPresent_, groupAt,
+        [this](BYTE* p, DWORD room) {
+            group_.StoreSid(p, room);
+            return group_.GetLength();
+        },
+        L"sd::StoreSd(): cannot size or store group SID");
+    place(
+        daclPresent_, daclAt,
+        [this](BYTE* p, DWORD room) {
+            dacl_.StoreAcl(reinterpret_cast<PACL>(p), room);
+            return dacl_.GetTotalLength();
+        },
+        L"sd::StoreSd(): cannot size or store DACL");
+    place(
+        saclPresent_, saclAt,
+        [this](BYTE* p, DWORD room) {
+            sacl_.StoreAcl(reinterpret_cast<PACL>(p), room);
+            return sacl_.GetTotalLength();
+        },
+        L"sd::StoreSd(): cannot size or store SACL");
 
     const SECURITY_DESCRIPTOR_CONTROL control = GetControl();
-    if (selfRelative)
-    {
+    if (selfRelative) {
         auto* header = static_cast<SECURITY_DESCRIPTOR_RELATIVE*>(buffer);
         header->Control = control | SE_SELF_RELATIVE;
         header->Owner = ownerAt;
         header->Group = groupAt;
         header->Dacl = daclAt;
         header->Sacl = saclAt;
-    }
-    else
-    {
+    } else {
         auto* header = static_cast<SECURITY_DESCRIPTOR*>(buffer);
         header->Control = control & ~SE_SELF_RELATIVE;
         header->Owner = ownerAt ? base + ownerAt : nullptr;
@@ -416,28 +397,24 @@ void sd::StoreSd(PSECURITY_DESCRIPTOR buffer, DWORD size, bool selfRelative) con
 std::unique_ptr<BYTE[]> sd::Build(bool selfRelative) const
 {
     DWORD length = 0;
-    try
-    {
+    try {
         length = GetLength();
-    }
-    catch (ex* e)
-    {
-        TRUSEC_ADD_HOP(e, selfRelative ? L"sd::MakePSD() self-relative: cannot size SD"
-                                       : L"sd::MakePSD() absolute: cannot size SD");
+    } catch (ex* e) {
+        TRUSEC_ADD_HOP(e,
+            selfRelative ? L"sd::MakePSD() self-relative: cannot size SD" : L"sd::MakePSD() absolute: cannot size SD");
         throw;
     }
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[length]);
     if (!buffer)
-        TRUSEC_RAISE(errNoMemory, selfRelative ? L"sd::MakePSD() self-relative: no memory for SD buffer"
-                                               : L"sd::MakePSD() absolute: no memory for SD buffer");
-    try
-    {
+        TRUSEC_RAISE(errNoMemory,
+            selfRelative ? L"sd::MakePSD() self-relative: no memory for SD buffer"
+                         : L"sd::MakePSD() absolute: no memory for SD buffer");
+    try {
         StoreSd(buffer.get(), length, selfRelative);
-    }
-    catch (ex* e)
-    {
-        TRUSEC_ADD_HOP(e, selfRelative ? L"sd::MakePSD() self-relative: sd::StoreSd() failed"
-                                       : L"sd::MakePSD() absolute: sd::StoreSd() failed");
+    } catch (ex* e) {
+        TRUSEC_ADD_HOP(e,
+            selfRelative ? L"sd::MakePSD() self-relative: sd::StoreSd() failed"
+                         : L"sd::MakePSD() absolute: sd::StoreSd() failed");
         throw;
     }
     return buffer;
@@ -453,12 +430,9 @@ void sd::MakePSD()
 
 sd::operator PSECURITY_DESCRIPTOR()
 {
-    try
-    {
+    try {
         MakePSD();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"sd::operator SECURITY_DESCRIPTOR *(): sd::MakePSD() failed");
         throw;
     }
@@ -471,4 +445,4 @@ PSECURITY_DESCRIPTOR sd::GetSelfRelativeSD()
     return selfRelative_.get();
 }
 
-} // namespace trusec
+}  // namespace trusec

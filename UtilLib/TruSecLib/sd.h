@@ -12,8 +12,7 @@ namespace trusec {
 // A security descriptor held by value: owner, group, DACL, SACL and control
 // bits. MakePSD builds the absolute and the self-relative Windows forms; any
 // change releases both.
-class sd
-{
+class sd {
 public:
     // The control bits kept as given; presence, protection and self-relative
     // form follow from the fields.
@@ -91,4 +90,4 @@ private:
     std::unique_ptr<BYTE[]> selfRelative_;
 };
 
-} // namespace trusec
+}  // namespace trusec

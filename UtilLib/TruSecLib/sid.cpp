@@ -17,7 +17,7 @@ ULONGLONG AuthorityValue(const SID_IDENTIFIER_AUTHORITY& authority)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 void sid::RaiseTooManySubAuths()
 {
@@ -32,8 +32,7 @@ sid::sid(const sid& other)
 
 sid& sid::operator=(const sid& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         Clear();
         valid_ = other.valid_;
         authority_ = other.authority_;
@@ -52,8 +51,8 @@ sid& sid::operator=(PSID windowsSid)
         TRUSEC_RAISE(errInvalidSid, L"sid::operator=( PSID ): invalid SID passed in");
     const DWORD count = *::GetSidSubAuthorityCount(windowsSid);
     if (count > MaxSubAuthorities)
-        TRUSEC_RAISE(errTooManySubAuths,
-                     L"sid::operator=( PSID ): more than SID_MAX_SUB_AUTHORITIES subauthorities in the SID");
+        TRUSEC_RAISE(
+            errTooManySubAuths, L"sid::operator=( PSID ): more than SID_MAX_SUB_AUTHORITIES subauthorities in the SID");
     authority_ = *::GetSidIdentifierAuthority(windowsSid);
     for (DWORD i = 0; i < count; ++i)
         subAuthorities_[i] = *::GetSidSubAuthority(windowsSid, i);
@@ -84,12 +83,9 @@ bool sid::IsValid() const
         return false;
     // Checked on a copy of the Windows form, so a constant identifier never builds a buffer.
     BYTE buffer[SECURITY_MAX_SID_SIZE];
-    try
-    {
+    try {
         StoreSid(buffer, sizeof(buffer));
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         e->Delete();
         return false;
     }
@@ -103,12 +99,10 @@ void sid::StoreSid(PSID buffer, DWORD size) const
     const DWORD length = GetLength();
     if (size < length)
         TRUSEC_RAISE(errBufferTooSmall,
-                     L"sid::StoreSid(): provided buffer is too small, ex::GetData() gives required size", 0,
-                     length);
+            L"sid::StoreSid(): provided buffer is too small, ex::GetData() gives required size", 0, length);
     SID_IDENTIFIER_AUTHORITY authority = authority_;
     if (!::InitializeSid(buffer, &authority, static_cast<BYTE>(subAuthorityCount_)))
-        TRUSEC_RAISE(errInvalidSid, L"sid::StoreSid(): InitializeSid() failed, see GetErrWin32()",
-                     ::GetLastError());
+        TRUSEC_RAISE(errInvalidSid, L"sid::StoreSid(): InitializeSid() failed, see GetErrWin32()", ::GetLastError());
     for (DWORD i = 0; i < subAuthorityCount_; ++i)
         *::GetSidSubAuthority(buffer, i) = subAuthorities_[i];
 }
@@ -147,9 +141,8 @@ DWORD sid::GetSubAuthority(DWORD index) const
 bool sid::SameValue(const sid& other) const
 {
     return subAuthorityCount_ == other.subAuthorityCount_ &&
-           std::equal(std::begin(authority_.Value), std::end(authority_.Value),
-                      std::begin(other.authority_.Value)) &&
-           std::equal(subAuthorities_, subAuthorities_ + subAuthorityCount_, other.subAuthorities_);
+        std::equal(std::begin(authority_.Value), std::end(authority_.Value), std::begin(other.authority_.Value)) &&
+        std::equal(subAuthorities_, subAuthorities_ + subAuthorityCount_, other.subAuthorities_);
 }
 
 bool sid::operator==(const sid& other) const
@@ -176,8 +169,8 @@ bool sid::operator<(const sid& other) const
         return a < b;
     if (subAuthorityCount_ != other.subAuthorityCount_)
         return subAuthorityCount_ < other.subAuthorityCount_;
-    return std::lexicographical_compare(subAuthorities_, subAuthorities_ + subAuthorityCount_,
-                                        other.subAuthorities_, other.subAuthorities_ + subAuthorityCount_);
+    return std::lexicographical_compare(subAuthorities_, subAuthorities_ + subAuthorityCount_, other.subAuthorities_,
+        other.subAuthorities_ + subAuthorityCount_);
 }
 
 // Constants, initialised at compile time.
@@ -220,4 +213,4 @@ const sid sidBuiltinReplicator(5, 2, 32, 552);
 const sid sidBuiltinRasServers(5, 2, 32, 553);
 const sid sidBuiltinPreW2KAccess(5, 2, 32, 554);
 
-} // namespace trusec
+}  // namespace trusec

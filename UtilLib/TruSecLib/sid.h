@@ -8,10 +8,9 @@ namespace trusec {
 
 // A security identifier held by value. The Windows form is built on demand by
 // MakePSID and kept until the value changes.
-class sid
-{
+class sid {
 public:
-    static constexpr DWORD MaxSubAuthorities = SID_MAX_SUB_AUTHORITIES; // 15
+    static constexpr DWORD MaxSubAuthorities = SID_MAX_SUB_AUTHORITIES;  // 15
     static constexpr DWORD MaxBuiltSubAuthorities = 8;
 
     constexpr sid() = default;
@@ -19,14 +18,14 @@ public:
     // most 8 (more raises errTooManySubAuths: only eight values can be given).
     // constexpr, so the constant identifiers are valid before any dynamic
     // initialiser runs, whatever the order of the program's globals.
-    constexpr sid(ULONGLONG authority, DWORD count, DWORD sub0 = 0, DWORD sub1 = 0, DWORD sub2 = 0,
-                  DWORD sub3 = 0, DWORD sub4 = 0, DWORD sub5 = 0, DWORD sub6 = 0, DWORD sub7 = 0)
+    constexpr sid(ULONGLONG authority, DWORD count, DWORD sub0 = 0, DWORD sub1 = 0, DWORD sub2 = 0, DWORD sub3 = 0,
+        DWORD sub4 = 0, DWORD sub5 = 0, DWORD sub6 = 0, DWORD sub7 = 0)
         : valid_(count <= MaxBuiltSubAuthorities),
-          authority_{{BYTE(authority >> 40), BYTE(authority >> 32), BYTE(authority >> 24), BYTE(authority >> 16),
-                      BYTE(authority >> 8), BYTE(authority)}},
+          authority_ {{BYTE(authority >> 40), BYTE(authority >> 32), BYTE(authority >> 24), BYTE(authority >> 16),
+              BYTE(authority >> 8), BYTE(authority)}},
           subAuthorityCount_(count <= MaxBuiltSubAuthorities ? count : 0),
-          subAuthorities_{count > 0 ? sub0 : 0, count > 1 ? sub1 : 0, count > 2 ? sub2 : 0, count > 3 ? sub3 : 0,
-                          count > 4 ? sub4 : 0, count > 5 ? sub5 : 0, count > 6 ? sub6 : 0, count > 7 ? sub7 : 0}
+          subAuthorities_ {count > 0 ? sub0 : 0, count > 1 ? sub1 : 0, count > 2 ? sub2 : 0, count > 3 ? sub3 : 0,
+              count > 4 ? sub4 : 0, count > 5 ? sub5 : 0, count > 6 ? sub6 : 0, count > 7 ? sub7 : 0}
     {
         if (count > MaxBuiltSubAuthorities)
             RaiseTooManySubAuths();
@@ -105,4 +104,4 @@ extern const sid sidBuiltinReplicator;      // S-1-5-32-552
 extern const sid sidBuiltinRasServers;      // S-1-5-32-553
 extern const sid sidBuiltinPreW2KAccess;    // S-1-5-32-554
 
-} // namespace trusec
+}  // namespace trusec

@@ -1,5 +1,5 @@
-#include "UtilLib/ApiBinder.h"
 #include "UtilLib/BoundApi.h"
+#include "UtilLib/ApiBinder.h"
 #include "UtilLib/tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,7 @@ bool IsLoaded(const std::wstring& path)
 
 // A copy of the fixture DLL under a name of its own, so each test sees its
 // own module whatever the others loaded.
-class FixtureCopy
-{
+class FixtureCopy {
 public:
     explicit FixtureCopy(const wchar_t* name) : folder_(MakeTempFolder(L"boundapi")), path_(folder_ + name) {}
     ~FixtureCopy()
@@ -43,7 +42,7 @@ private:
     std::wstring path_;
 };
 
-} // namespace
+}  // namespace
 
 TEST(BoundApi, BindsByNameAndCalls)
 {
@@ -64,7 +63,7 @@ TEST(BoundApi, BindsAnOrdinalOnlyExport)
 {
     FixtureCopy copy(L"bound_ordinal.dll");
     ASSERT_TRUE(copy.Create());
-    BoundApi api(WORD{5}, copy.Path().c_str());
+    BoundApi api(WORD {5}, copy.Path().c_str());
     FixtureFunction* function = nullptr;
     EXPECT_EQ(S_OK, api.Resolve(&function));
     ASSERT_NE(nullptr, function);
@@ -179,7 +178,7 @@ TEST(BoundApi, ManyThreadsResolveOneFunctionOnce)
     ASSERT_TRUE(copy.Create());
     BoundApi api("FixtureAnswer", copy.Path().c_str());
     constexpr int kThreads = 16;
-    std::atomic<int> ready{0};
+    std::atomic<int> ready {0};
     std::vector<FixtureFunction*> results(kThreads, nullptr);
     std::vector<HRESULT> states(kThreads, E_FAIL);
     std::vector<std::thread> threads;
@@ -234,7 +233,11 @@ TEST(ApiBinder, LoadPaths)
     wchar_t system[MAX_PATH];
     UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
     std::wstring systemFolder(system, length);
-    struct Case { const wchar_t* folder; const wchar_t* library; std::wstring path; };
+    struct Case {
+        const wchar_t* folder;
+        const wchar_t* library;
+        std::wstring path;
+    };
     const Case cases[] = {
         {L"", L"advapi32.dll", systemFolder + L"\\advapi32.dll"},
         {nullptr, L"winhttp.dll", systemFolder + L"\\winhttp.dll"},

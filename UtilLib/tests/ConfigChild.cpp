@@ -2,11 +2,11 @@
 // the first switch (which loads config.xml beside the program), the core
 // switches, the trace log, then the remaining declarations. It prints the
 // order of those stages and the switches named on its command line.
-#include "UtilLib/tests/ConfigChildStages.h"
 #include "UtilLib/ConfigSwitch.h"
 #include "UtilLib/InitOrder.h"
 #include "UtilLib/RuntimeCfg.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "UtilLib/tests/ConfigChildStages.h"
 
 #include <windows.h>
 
@@ -19,15 +19,18 @@ const wchar_t* g_stages[16];
 int g_stageCount = 0;
 int g_loadedAt[16];
 
-HRESULT ChildOverrides(RuntimeCfg*, RuntimeCfg* next) {
+HRESULT ChildOverrides(RuntimeCfg*, RuntimeCfg* next)
+{
     SetSwitchValue(next->GetDiagnostics(), L"GlobalTrace", 3, SwitchKindTrace);
     SetSwitchValue(next->GetDiagnostics(), L"Child.Override", 3, SwitchKindTrace);
     return S_OK;
 }
 
 struct Stage {
-    Stage(const wchar_t* name, void (*run)()) {
-        if (run) run();
+    Stage(const wchar_t* name, void (*run)())
+    {
+        if (run)
+            run();
         RecordConfigChildStage(name);
     }
 };
@@ -35,9 +38,8 @@ struct Stage {
 ConfigSwitch g_first, g_global, g_hresult, g_outputToLog, g_bool, g_int;
 
 Stage s_hostStage LUMORA_INIT_PRIORITY(LUMORA_INIT_HOST_OBJECTS) = Stage(L"host", nullptr);
-Stage s_firstStage LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = Stage(L"first", [] {
-    DeclareTraceSwitch(g_first, L"Child.First");
-});
+Stage s_firstStage LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = Stage(
+    L"first", [] { DeclareTraceSwitch(g_first, L"Child.First"); });
 Stage s_coreStage LUMORA_INIT_PRIORITY(LUMORA_INIT_CORE_SWITCHES) = Stage(L"core", [] {
     DeclareTraceSwitch(g_global, L"GlobalTrace");
     DeclareTraceSwitch(g_hresult, L"HResultTrace");
@@ -49,18 +51,20 @@ Stage s_restStage(L"rest", [] {
     DeclareIntSwitch(g_int, L"Child.Int", 17);
 });
 
-} // namespace
+}  // namespace
 
 const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
 
-void RecordConfigChildStage(const wchar_t* stage) {
+void RecordConfigChildStage(const wchar_t* stage)
+{
     if (g_stageCount < 16) {
         g_loadedAt[g_stageCount] = IsConfigLoaded() ? 1 : 0;
         g_stages[g_stageCount++] = stage;
     }
 }
 
-int wmain(int argc, wchar_t** argv) {
+int wmain(int argc, wchar_t** argv)
+{
     if (argc == 3 && std::wcscmp(argv[1], L"--parse") == 0) {
         // What the reader traces for a file that does not parse.
         RuntimeCfg cfg;
@@ -70,7 +74,8 @@ int wmain(int argc, wchar_t** argv) {
         return static_cast<int>(hr);
     }
     std::wprintf(L"order");
-    for (int i = 0; i < g_stageCount; ++i) std::wprintf(L" %ls:%d", g_stages[i], g_loadedAt[i]);
+    for (int i = 0; i < g_stageCount; ++i)
+        std::wprintf(L" %ls:%d", g_stages[i], g_loadedAt[i]);
     std::wprintf(L"\nloaded %d\n", IsConfigLoaded() ? 1 : 0);
     const SwitchMap& map = RuntimeCfg::Instance().GetDiagnostics().Switches();
     for (int i = 1; i < argc; ++i) {

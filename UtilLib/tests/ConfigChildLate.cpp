@@ -1,13 +1,14 @@
 // Linked first, yet constructed after every object with a start-up priority.
-#include "UtilLib/tests/ConfigChildStages.h"
 #include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/tests/ConfigChildStages.h"
 
 namespace {
 struct LateDeclaration {
     ConfigSwitch sw;
-    LateDeclaration() {
+    LateDeclaration()
+    {
         DeclareBoolSwitch(sw, L"Child.Late", true);
         RecordConfigChildStage(L"late");
     }
 } s_late;
-} // namespace
+}  // namespace

@@ -15,18 +15,27 @@ struct FakeSwitch {
 };
 
 // Switches as the configuration's lookup sees them, in map order.
-const std::map<std::wstring, FakeSwitch>& Switches() {
+const std::map<std::wstring, FakeSwitch>& Switches()
+{
     static const std::map<std::wstring, FakeSwitch> m = {
-        {L"GlobalTrace", {false, 3, L""}}, {L"Name", {true, 0, L"alpha"}}, {L"Num", {true, 0, L" -7x"}},
-        {L"a", {false, 1, L""}},           {L"b", {false, 0, L""}},        {L"c", {false, 1, L""}},
-        {L"d", {false, 0, L""}},           {L"x", {false, 5, L""}},        {L"My_Switch", {false, 9, L""}},
+        {L"GlobalTrace", {false, 3, L""}},
+        {L"Name", {true, 0, L"alpha"}},
+        {L"Num", {true, 0, L" -7x"}},
+        {L"a", {false, 1, L""}},
+        {L"b", {false, 0, L""}},
+        {L"c", {false, 1, L""}},
+        {L"d", {false, 0, L""}},
+        {L"x", {false, 5, L""}},
+        {L"My_Switch", {false, 9, L""}},
     };
     return m;
 }
 
-bool Lookup(void*, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used) {
+bool Lookup(void*, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used)
+{
     for (const auto& e : Switches()) {
-        if (e.first.size() > available || _wcsnicmp(e.first.c_str(), text, e.first.size()) != 0) continue;
+        if (e.first.size() > available || _wcsnicmp(e.first.c_str(), text, e.first.size()) != 0)
+            continue;
         out->kind = e.second.isString ? ConditionString : ConditionNumber;
         out->text = e.second.isString ? e.second.text : L"";
         out->value = e.second.isString ? 0 : e.second.value;
@@ -42,7 +51,8 @@ struct Case {
     int32_t value;
 };
 
-TEST(ConfigCondition, TableOfExpressions) {
+TEST(ConfigCondition, TableOfExpressions)
+{
     const Case cases[] = {
         {L"ship", ConditionOk, 1},
         {L"release", ConditionOk, 1},
@@ -108,7 +118,8 @@ TEST(ConfigCondition, TableOfExpressions) {
 
 // Grouping of "and" (3) against "&&" (4), probed with values that tell the
 // groupings apart.
-TEST(ConfigCondition, AndWordBindsLooserThanSymbol) {
+TEST(ConfigCondition, AndWordBindsLooserThanSymbol)
+{
     ConditionOperand r;
     // With b = 0 and c = 1: "a and b && c || d" groups as a and ((b && c) || d),
     // which is 0 here; grouped from the left it would be 1.
@@ -120,7 +131,8 @@ TEST(ConfigCondition, AndWordBindsLooserThanSymbol) {
     EXPECT_EQ(1, r.value);
 }
 
-TEST(ConfigCondition, StringResultAndKeywordPrefix) {
+TEST(ConfigCondition, StringResultAndKeywordPrefix)
+{
     ConditionOperand r;
     ASSERT_EQ(ConditionOk, EvaluateConditionExpression(L"'text'", &r, &Lookup, nullptr));
     EXPECT_EQ(ConditionString, r.kind);
@@ -131,4 +143,4 @@ TEST(ConfigCondition, StringResultAndKeywordPrefix) {
     EXPECT_EQ(ConditionUndefinedWord, EvaluateConditionExpression(L"truey", &r, &Lookup, nullptr));
 }
 
-} // namespace
+}  // namespace

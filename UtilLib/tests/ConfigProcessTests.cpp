@@ -9,7 +9,8 @@
 
 namespace {
 
-std::wstring ChildProgram() {
+std::wstring ChildProgram()
+{
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring s(path);
@@ -17,18 +18,20 @@ std::wstring ChildProgram() {
 }
 
 // Runs the program with the arguments and gives its output (CR removed).
-std::string Run(const std::wstring& program, const std::wstring& args) {
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+std::string Run(const std::wstring& program, const std::wstring& args)
+{
+    SECURITY_ATTRIBUTES sa {sizeof sa, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return "pipe failed";
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
+        return "pipe failed";
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
+    STARTUPINFOW si {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = writeEnd;
     si.hStdError = writeEnd;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi{};
+    PROCESS_INFORMATION pi {};
     std::wstring cmd = L"\"" + program + L"\" " + args;
     BOOL ok = CreateProcessW(program.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(writeEnd);
@@ -36,7 +39,8 @@ std::string Run(const std::wstring& program, const std::wstring& args) {
     if (ok) {
         char buf[4096];
         DWORD n = 0;
-        while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+        while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n)
+            out.append(buf, n);
         WaitForSingleObject(pi.hProcess, 60000);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
@@ -46,40 +50,44 @@ std::string Run(const std::wstring& program, const std::wstring& args) {
     CloseHandle(readEnd);
     std::string clean;
     for (char c : out)
-        if (c != '\r') clean += c;
+        if (c != '\r')
+            clean += c;
     return clean;
 }
 
 struct ChildRun {
     TempFolder dir;
     std::string output;
-    ChildRun(const wchar_t* exeName, const char* configXml, const std::wstring& args) {
+    ChildRun(const wchar_t* exeName, const char* configXml, const std::wstring& args)
+    {
         std::wstring exe = dir.File(exeName);
         CopyFileW(ChildProgram().c_str(), exe.c_str(), FALSE);
-        if (configXml) dir.Write(L"config.xml", configXml);
+        if (configXml)
+            dir.Write(L"config.xml", configXml);
         output = Run(exe, args);
     }
     bool Has(const std::string& line) const { return output.find(line + "\n") != std::string::npos; }
 };
 
-const char kConfig[] =
-    "<configuration><diagnostics><switches>"
-    "<trace_switch name=\"GlobalTrace\" level=\"off\"/>"
-    "<trace_switch name=\"Child.Bool\" level=\"warning\"/>"
-    "<switch name=\"Child.Int\" value=\"5\" if=\"ship\"/>"
-    "<switch name=\"Child.First\" value=\"2\"/>"
-    "</switches></diagnostics></configuration>";
+const char kConfig[] = "<configuration><diagnostics><switches>"
+                       "<trace_switch name=\"GlobalTrace\" level=\"off\"/>"
+                       "<trace_switch name=\"Child.Bool\" level=\"warning\"/>"
+                       "<switch name=\"Child.Int\" value=\"5\" if=\"ship\"/>"
+                       "<switch name=\"Child.First\" value=\"2\"/>"
+                       "</switches></diagnostics></configuration>";
 
 const wchar_t kNames[] = L"GlobalTrace Child.First Child.Bool Child.Int Child.Late Child.Override OutputToLog";
 
-TEST(ConfigProcess, StartUpOrderIsExplicit) {
+TEST(ConfigProcess, StartUpOrderIsExplicit)
+{
     ChildRun run(L"child.exe", nullptr, L"");
     // The host object sees the configuration constructed but not loaded; the
     // first declaration loads it; the object linked first comes last.
     EXPECT_TRUE(run.Has("order host:0 first:1 core:1 tracelog:1 rest:1 late:1")) << run.output;
 }
 
-TEST(ConfigProcess, ConfigXmlBesideTheProgram) {
+TEST(ConfigProcess, ConfigXmlBesideTheProgram)
+{
     ChildRun run(L"child.exe", kConfig, kNames);
     EXPECT_TRUE(run.Has("loaded 1")) << run.output;
     EXPECT_TRUE(run.Has("GlobalTrace 1 3 3")) << "the overrides run after the file: " << run.output;
@@ -91,7 +99,8 @@ TEST(ConfigProcess, ConfigXmlBesideTheProgram) {
     EXPECT_TRUE(run.Has("OutputToLog 2 0 0")) << run.output;
 }
 
-TEST(ConfigProcess, MissingOrMalformedConfigXml) {
+TEST(ConfigProcess, MissingOrMalformedConfigXml)
+{
     for (const char* config : {static_cast<const char*>(nullptr), "<configuration><diagnostics>"}) {
         SCOPED_TRACE(config ? config : "(none)");
         ChildRun run(L"child.exe", config, kNames);
@@ -103,7 +112,8 @@ TEST(ConfigProcess, MissingOrMalformedConfigXml) {
     }
 }
 
-TEST(ConfigProcess, VozadeReadsNoConfiguration) {
+TEST(ConfigProcess, VozadeReadsNoConfiguration)
+{
     ChildRun run(L"VOZADE.exe", kConfig, kNames);
     EXPECT_TRUE(run.Has("GlobalTrace 1 0 0")) << "no file, no overrides: " << run.output;
     EXPECT_TRUE(run.Has("Child.Override missing")) << run.output;
@@ -112,13 +122,14 @@ TEST(ConfigProcess, VozadeReadsNoConfiguration) {
     EXPECT_TRUE(run.Has("loaded 0")) << run.output;
 }
 
-} // namespace
+}  // namespace
 
 #include "UtilLib/tests/DebuggerCapture.h"
 
 namespace {
 
-TEST(ConfigProcess, ParseFailuresAreTraced) {
+TEST(ConfigProcess, ParseFailuresAreTraced)
+{
     TempFolder dir;
     struct Case {
         std::string xml;
@@ -127,15 +138,15 @@ TEST(ConfigProcess, ParseFailuresAreTraced) {
     };
     const Case cases[] = {
         {"", E_FAIL,
-         L"COvXmlSerializer::_DeserializeMapFromFile()\r\n\tParser HRESULT 0x80004005\r\n"
-         L"\tXML error at line 1, no element found\r\n"},
+            L"COvXmlSerializer::_DeserializeMapFromFile()\r\n\tParser HRESULT 0x80004005\r\n"
+            L"\tXML error at line 1, no element found\r\n"},
         {"<configuration>\n<diagnostics>\n</configuration>", E_FAIL,
-         L"COvXmlSerializer::_DeserializeMapFromFile()\r\n\tParser HRESULT 0x80004005\r\n"
-         L"\tXML error at line 3, mismatched tag\r\n"},
+            L"COvXmlSerializer::_DeserializeMapFromFile()\r\n\tParser HRESULT 0x80004005\r\n"
+            L"\tXML error at line 3, mismatched tag\r\n"},
         // A file that parses traces nothing.
         {"<configuration><diagnostics><switches><switch name=\"a\"><x/></switch></switches></diagnostics>"
          "</configuration>",
-         S_OK, L""},
+            S_OK, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -153,4 +164,4 @@ TEST(ConfigProcess, ParseFailuresAreTraced) {
     }
 }
 
-} // namespace
+}  // namespace

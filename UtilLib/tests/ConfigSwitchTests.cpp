@@ -9,14 +9,16 @@ namespace {
 
 // The test program has no config.xml beside it: the first declaration loads
 // an empty configuration and the declared defaults apply.
-TEST(ConfigSwitch, UndeclaredHandleReadsZero) {
+TEST(ConfigSwitch, UndeclaredHandleReadsZero)
+{
     ConfigSwitch sw;
     EXPECT_FALSE(sw.IsDeclared());
     EXPECT_EQ(0, sw.GetValue().value);
     EXPECT_EQ(0, SwitchLevel(sw));
 }
 
-TEST(ConfigSwitch, DeclarationsAddDefaultsOnce) {
+TEST(ConfigSwitch, DeclarationsAddDefaultsOnce)
+{
     ConfigSwitch a = DeclareIntSwitch(L"Test.Int", 42);
     EXPECT_TRUE(IsConfigLoaded());
     ASSERT_TRUE(a.IsDeclared());
@@ -43,12 +45,14 @@ TEST(ConfigSwitch, DeclarationsAddDefaultsOnce) {
     EXPECT_EQ(7, other.GetValue().value);
 }
 
-TEST(ConfigSwitch, HandlesSeeLaterSetsAndSurviveGrowth) {
+TEST(ConfigSwitch, HandlesSeeLaterSetsAndSurviveGrowth)
+{
     ConfigSwitch sw = DeclareTraceSwitch(L"Test.Level");
-    for (int i = 0; i < 200; ++i) DeclareIntSwitch((L"Test.Filler" + std::to_wstring(i)).c_str(), i);
+    for (int i = 0; i < 200; ++i)
+        DeclareIntSwitch((L"Test.Filler" + std::to_wstring(i)).c_str(), i);
     Diagnostics& d = GetRuntimeCfg().GetDiagnostics();
     ASSERT_EQ(S_OK, SetSwitchValue(d, L"Test.Level", 4, SwitchKindInt));
-    EXPECT_EQ(SwitchKindTrace, sw.GetValue().kind); // an existing entry keeps its kind
+    EXPECT_EQ(SwitchKindTrace, sw.GetValue().kind);  // an existing entry keeps its kind
     EXPECT_EQ(4, sw.GetValue().value);
     EXPECT_STREQ(L"4", sw.GetValue().text);
     EXPECT_EQ(4, SwitchLevel(sw));
@@ -58,20 +62,22 @@ TEST(ConfigSwitch, HandlesSeeLaterSetsAndSurviveGrowth) {
     EXPECT_EQ(E_INVALIDARG, SetSwitchValue(d, L"", 1, SwitchKindInt));
 }
 
-TEST(ConfigSwitch, EmptyNameIsNeverDeclared) {
+TEST(ConfigSwitch, EmptyNameIsNeverDeclared)
+{
     ConfigSwitch sw = DeclareIntSwitch(L"", 3);
     EXPECT_FALSE(sw.IsDeclared());
     EXPECT_EQ(0u, GetRuntimeCfg().GetDiagnostics().Switches().count(L""));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST(ConfigSwitch, HostOverridesApplyToTheLoadedConfiguration) {
+TEST(ConfigSwitch, HostOverridesApplyToTheLoadedConfiguration)
+{
     ConfigSwitch sw = DeclareTraceSwitch(L"Test.Override");
     EXPECT_EQ(3, sw.GetValue().value) << "the override beats the declared default";
     EXPECT_EQ(SwitchKindTrace, sw.GetValue().kind);
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,11 @@
 
 namespace {
 
-HRESULT ApplyTestOverrides(RuntimeCfg*, RuntimeCfg* next) {
+HRESULT ApplyTestOverrides(RuntimeCfg*, RuntimeCfg* next)
+{
     return next ? SetSwitchValue(next->GetDiagnostics(), L"Test.Override", 3, SwitchKindTrace) : S_OK;
 }
 
-} // namespace
+}  // namespace
 
 const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ApplyTestOverrides};

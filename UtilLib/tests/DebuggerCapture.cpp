@@ -10,8 +10,8 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
     SIZE_T read = 0;
     if (info.fUnicode) {
         std::vector<wchar_t> units(info.nDebugStringLength + 1u, L'\0');
-        if (::ReadProcessMemory(process, info.lpDebugStringData, units.data(),
-                                info.nDebugStringLength * sizeof(wchar_t), &read))
+        if (::ReadProcessMemory(
+                process, info.lpDebugStringData, units.data(), info.nDebugStringLength * sizeof(wchar_t), &read))
             text.assign(units.data(), ::wcsnlen(units.data(), units.size()));
     } else {
         std::vector<char> bytes(info.nDebugStringLength + 1u, '\0');
@@ -25,7 +25,7 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
     return text;
 }
 
-} // namespace
+}  // namespace
 
 DebuggerCapture RunUnderDebugger(const std::wstring& program, const std::wstring& arguments, DWORD timeoutMs)
 {
@@ -34,8 +34,8 @@ DebuggerCapture RunUnderDebugger(const std::wstring& program, const std::wstring
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                          nullptr, nullptr, &startup, &info))
+    if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
+            nullptr, &startup, &info))
         return capture;
     capture.started = true;
     UniqueKernelHandle process(info.hProcess);

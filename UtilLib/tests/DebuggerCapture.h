@@ -6,8 +6,7 @@
 #include <vector>
 
 // What a child program sent to its debugger.
-struct DebuggerCapture
-{
+struct DebuggerCapture {
     bool started = false;
     bool finished = false;
     DWORD exitCode = 0;

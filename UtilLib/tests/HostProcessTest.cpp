@@ -8,7 +8,12 @@
 
 TEST(HostProcess, Tables)
 {
-    struct Case { const wchar_t* file; bool known; const wchar_t* mapped; bool skipped; };
+    struct Case {
+        const wchar_t* file;
+        bool known;
+        const wchar_t* mapped;
+        bool skipped;
+    };
     const Case cases[] = {
         {L"C:\\Program Files\\Tarnell\\OvApp.exe", true, L"ovapplb", false},
         {L"ovsrvc.exe", true, L"ovsrvclb", false},

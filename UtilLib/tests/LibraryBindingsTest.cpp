@@ -8,8 +8,8 @@ TEST(LibraryBindings, PresentFunctionsBindAndAbsentLibrariesWait)
 {
     FARPROC function = nullptr;
     EXPECT_EQ(S_OK, User32_GetShellWindow.Resolve(&function));
-    EXPECT_EQ(reinterpret_cast<FARPROC>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetShellWindow")),
-              function);
+    EXPECT_EQ(
+        reinterpret_cast<FARPROC>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetShellWindow")), function);
     EXPECT_EQ(S_OK, Kernel32_CreateToolhelp32Snapshot.Resolve(&function));
     EXPECT_NE(nullptr, function);
     EXPECT_EQ(S_OK, WtsApi32_WTSRegisterSessionNotification.Resolve(&function));

@@ -16,7 +16,7 @@ std::wstring UniqueName(const wchar_t* stem)
     return std::wstring(L"UtilLibTest_") + stem + L"_" + std::to_wstring(::GetCurrentProcessId());
 }
 
-} // namespace
+}  // namespace
 
 TEST(NamedObjects, GlobalNames)
 {

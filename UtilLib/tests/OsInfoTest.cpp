@@ -8,7 +8,7 @@
 namespace {
 
 OsFacts Facts(DWORD platform, DWORD major, DWORD minor, DWORD build, const wchar_t* csd = L"",
-              BYTE productType = VER_NT_WORKSTATION, WORD suite = 0, bool wow64 = false)
+    BYTE productType = VER_NT_WORKSTATION, WORD suite = 0, bool wow64 = false)
 {
     OsFacts facts;
     facts.versionKnown = true;
@@ -28,11 +28,15 @@ OsFacts Facts(DWORD platform, DWORD major, DWORD minor, DWORD build, const wchar
 constexpr DWORD kNt = VER_PLATFORM_WIN32_NT;
 constexpr DWORD k9x = VER_PLATFORM_WIN32_WINDOWS;
 
-} // namespace
+}  // namespace
 
 TEST(OsInfo, KindsOfEveryWindows)
 {
-    struct Case { const char* name; OsFacts facts; DWORD kind; };
+    struct Case {
+        const char* name;
+        OsFacts facts;
+        DWORD kind;
+    };
     const Case cases[] = {
         {"Win32s", Facts(VER_PLATFORM_WIN32s, 3, 10, 0), OsKindWin32s},
         {"95", Facts(k9x, 4, 0, 950, L" A"), OsKindWindows95},
@@ -49,7 +53,7 @@ TEST(OsInfo, KindsOfEveryWindows)
         {"XP x64, 32-bit process", Facts(kNt, 5, 2, 3790, L"", VER_NT_WORKSTATION, 0, true), OsKindWindowsXp},
         {"Server 2003", Facts(kNt, 5, 2, 3790, L"", VER_NT_SERVER), OsKindWindowsServer2003},
         {"Server 2003 in a 64-bit process", Facts(kNt, 5, 2, 3790, L"", VER_NT_WORKSTATION, 0, false),
-         OsKindWindowsServer2003},
+            OsKindWindowsServer2003},
         {"5.3", Facts(kNt, 5, 3, 1), OsKindLaterNt},
         {"Vista", Facts(kNt, 6, 0, 6000), OsKindWindowsVista},
         {"Server 2008", Facts(kNt, 6, 0, 6001, L"", VER_NT_SERVER), OsKindWindowsServer2008},
@@ -115,7 +119,11 @@ TEST(OsInfo, RecordFieldsFromTheVersion)
 
 TEST(OsInfo, Editions)
 {
-    struct Case { const char* name; OsFacts facts; DWORD edition; };
+    struct Case {
+        const char* name;
+        OsFacts facts;
+        DWORD edition;
+    };
     auto vista = [](DWORD productType, bool known = true) {
         OsFacts f = Facts(kNt, 6, 0, 6002);
         f.productInfoKnown = known;
@@ -136,12 +144,18 @@ TEST(OsInfo, Editions)
         return f;
     };
     const Case cases[] = {
-        {"Ultimate", vista(1), 17}, {"Ultimate N", vista(28), 17},
-        {"Home Basic", vista(2), 15}, {"Home Basic N", vista(5), 15},
-        {"Home Premium", vista(3), 16}, {"Home Premium N", vista(26), 16},
-        {"Enterprise", vista(4), 12}, {"Enterprise N", vista(27), 12},
-        {"Business", vista(6), 18}, {"Business N", vista(16), 18},
-        {"Starter", vista(11), 1}, {"other product", vista(7), 0},
+        {"Ultimate", vista(1), 17},
+        {"Ultimate N", vista(28), 17},
+        {"Home Basic", vista(2), 15},
+        {"Home Basic N", vista(5), 15},
+        {"Home Premium", vista(3), 16},
+        {"Home Premium N", vista(26), 16},
+        {"Enterprise", vista(4), 12},
+        {"Enterprise N", vista(27), 12},
+        {"Business", vista(6), 18},
+        {"Business N", vista(16), 18},
+        {"Starter", vista(11), 1},
+        {"other product", vista(7), 0},
         {"no GetProductInfo", vista(1, false), 0},
         {"NT 4 workstation", Facts(kNt, 4, 0, 1381), 14},
         {"XP Starter", xp(true, true, true, VER_SUITE_PERSONAL), 1},
@@ -149,7 +163,8 @@ TEST(OsInfo, Editions)
         {"XP Media Center", xp(false, false, true, 0), 5},
         {"XP Home", xp(false, false, false, VER_SUITE_PERSONAL), 2},
         {"XP Professional", xp(false, false, false, 0), 3},
-        {"2000 Datacenter", Facts(kNt, 5, 0, 2195, L"", VER_NT_SERVER, VER_SUITE_DATACENTER | VER_SUITE_ENTERPRISE), 10},
+        {"2000 Datacenter", Facts(kNt, 5, 0, 2195, L"", VER_NT_SERVER, VER_SUITE_DATACENTER | VER_SUITE_ENTERPRISE),
+            10},
         {"2000 Advanced", Facts(kNt, 5, 0, 2195, L"", VER_NT_SERVER, VER_SUITE_ENTERPRISE), 11},
         {"2000 Server", Facts(kNt, 5, 0, 2195, L"", VER_NT_DOMAIN_CONTROLLER), 13},
         {"NT 4 Enterprise", Facts(kNt, 4, 0, 1381, L"", VER_NT_SERVER, VER_SUITE_ENTERPRISE), 12},

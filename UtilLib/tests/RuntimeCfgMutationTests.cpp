@@ -11,56 +11,99 @@
 
 namespace {
 
-const char kSeed[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<configuration>\n"
-    " <diagnostics>\n"
-    "  <switches>\n"
-    "   <trace_switch name=\"GlobalTrace\" level=\"info\"/>\n"
-    "   <bool_switch name=\"OutputToLog\" state=\"on\" if=\"GlobalTrace &gt;= 3 and ship\"/>\n"
-    "   <switch name=\"Count\" value=\"12\" unless=\"(debug || beta) &amp;&amp; Count2 != 'x'\"/>\n"
-    "   <trace_switch name=\"XmlSerialization\" level=\"verbose\" if=\"10 - 2 - 3 == 11\"/>\n"
-    "  </switches>\n"
-    "  <configstrings>\n"
-    "   <configstring name=\"Mode\" value=\"fast\" if=\"! debug\"/>\n"
-    "   <configstring name=\"Num\" value=\"12abc\"/>\n"
-    "  </configstrings>\n"
-    " </diagnostics>\n"
-    "</configuration>\n";
+const char kSeed[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<configuration>\n"
+                     " <diagnostics>\n"
+                     "  <switches>\n"
+                     "   <trace_switch name=\"GlobalTrace\" level=\"info\"/>\n"
+                     "   <bool_switch name=\"OutputToLog\" state=\"on\" if=\"GlobalTrace &gt;= 3 and ship\"/>\n"
+                     "   <switch name=\"Count\" value=\"12\" unless=\"(debug || beta) &amp;&amp; Count2 != 'x'\"/>\n"
+                     "   <trace_switch name=\"XmlSerialization\" level=\"verbose\" if=\"10 - 2 - 3 == 11\"/>\n"
+                     "  </switches>\n"
+                     "  <configstrings>\n"
+                     "   <configstring name=\"Mode\" value=\"fast\" if=\"! debug\"/>\n"
+                     "   <configstring name=\"Num\" value=\"12abc\"/>\n"
+                     "  </configstrings>\n"
+                     " </diagnostics>\n"
+                     "</configuration>\n";
 
 const char* const kSnippets[] = {
-    "<", ">", "/>", "\"", "'", "&", "&amp;", "&lt;", ";", "=", " ", "\n", "" /* a NUL byte */,
-    "<switch name=\"", "<trace_switch name=\"A\" level=\"", "<switches>", "</switches>", "<configstrings>",
-    " if=\"", " unless=\"", "((((((", "))))", " == ", " / 0", "-", "!", "not ", "and", "&&", "||",
-    "<![CDATA[", "]]>", "<!--", "-->", "<?pi x?>", "\xC3", "\xFF\xFE", "\xEF\xBB\xBF", "<x:y xmlns:x=\"urn:q\">",
-    "<!DOCTYPE configuration [<!ENTITY e \"&e;\">]>", "<!DOCTYPE c [<!ENTITY x SYSTEM \"nowhere.xml\">]>", "&x;",
-    "name=\"\"", "2147483648", "0x7FFFFFFF", "<a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a>",
+    "<",
+    ">",
+    "/>",
+    "\"",
+    "'",
+    "&",
+    "&amp;",
+    "&lt;",
+    ";",
+    "=",
+    " ",
+    "\n",
+    "" /* a NUL byte */,
+    "<switch name=\"",
+    "<trace_switch name=\"A\" level=\"",
+    "<switches>",
+    "</switches>",
+    "<configstrings>",
+    " if=\"",
+    " unless=\"",
+    "((((((",
+    "))))",
+    " == ",
+    " / 0",
+    "-",
+    "!",
+    "not ",
+    "and",
+    "&&",
+    "||",
+    "<![CDATA[",
+    "]]>",
+    "<!--",
+    "-->",
+    "<?pi x?>",
+    "\xC3",
+    "\xFF\xFE",
+    "\xEF\xBB\xBF",
+    "<x:y xmlns:x=\"urn:q\">",
+    "<!DOCTYPE configuration [<!ENTITY e \"&e;\">]>",
+    "<!DOCTYPE c [<!ENTITY x SYSTEM \"nowhere.xml\">]>",
+    "&x;",
+    "name=\"\"",
+    "2147483648",
+    "0x7FFFFFFF",
+    "<a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a>",
 };
 
-std::string Mutate(std::string doc, std::mt19937& rng) {
+std::string Mutate(std::string doc, std::mt19937& rng)
+{
     int steps = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < steps; ++i) {
         size_t at = doc.empty() ? 0 : rng() % (doc.size() + 1);
         switch (rng() % 5) {
-        case 0: // replace a byte
-            if (!doc.empty() && at < doc.size()) doc[at] = static_cast<char>(rng() % 256);
+        case 0:  // replace a byte
+            if (!doc.empty() && at < doc.size())
+                doc[at] = static_cast<char>(rng() % 256);
             break;
-        case 1: { // delete a range
+        case 1: {  // delete a range
             size_t n = rng() % 40;
-            if (at < doc.size()) doc.erase(at, n);
+            if (at < doc.size())
+                doc.erase(at, n);
             break;
         }
-        case 2: { // duplicate a range
+        case 2: {  // duplicate a range
             size_t n = rng() % 60;
-            if (at < doc.size()) doc.insert(at, doc.substr(at, n));
+            if (at < doc.size())
+                doc.insert(at, doc.substr(at, n));
             break;
         }
-        case 3: { // insert a snippet
+        case 3: {  // insert a snippet
             const char* s = kSnippets[rng() % (sizeof kSnippets / sizeof kSnippets[0])];
             doc.insert(at, s[0] ? std::string(s) : std::string(1, '\0'));
             break;
         }
-        default: // truncate
+        default:  // truncate
             doc.resize(at);
             break;
         }
@@ -68,7 +111,8 @@ std::string Mutate(std::string doc, std::mt19937& rng) {
     return doc;
 }
 
-TEST(RuntimeCfgMutation, EveryMutatedFileLoadsOrFailsCleanly) {
+TEST(RuntimeCfgMutation, EveryMutatedFileLoadsOrFailsCleanly)
+{
     TempFolder dir;
     std::mt19937 rng(20261217);
     const std::wstring path = dir.File(L"config.xml");
@@ -94,4 +138,4 @@ TEST(RuntimeCfgMutation, EveryMutatedFileLoadsOrFailsCleanly) {
     EXPECT_GT(succeeded, 100);
 }
 
-} // namespace
+}  // namespace

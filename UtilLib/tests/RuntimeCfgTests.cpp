@@ -18,24 +18,27 @@ struct Loaded {
     const SwitchValue& At(const wchar_t* name) const { return Map().at(name); }
 };
 
-Loaded LoadText(const std::string& xml) {
+Loaded LoadText(const std::string& xml)
+{
     TempFolder dir;
     Loaded l;
     l.hr = l.cfg->LoadFromFile(dir.Write(L"config.xml", xml).c_str());
     return l;
 }
 
-std::string Config(const std::string& switches, const std::string& strings = "") {
+std::string Config(const std::string& switches, const std::string& strings = "")
+{
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<configuration>\n <diagnostics>\n  <switches>\n" + switches +
-           "  </switches>\n  <configstrings>\n" + strings + "  </configstrings>\n </diagnostics>\n</configuration>\n";
+        "  </switches>\n  <configstrings>\n" + strings + "  </configstrings>\n </diagnostics>\n</configuration>\n";
 }
 
-TEST(RuntimeCfg, SwitchKindsAndValues) {
+TEST(RuntimeCfg, SwitchKindsAndValues)
+{
     Loaded l = LoadText(Config("<switch name=\"Count\" value=\"-3\"/>"
                                "<trace_switch name=\"Level\" level=\"warning\"/>"
                                "<bool_switch name=\"Flag\" state=\"on\"/>"
                                "<bool_switch name=\"Off\" state=\"OFF\"/>",
-                               "<configstring name=\"Str\" value=\"hello\"/>"));
+        "<configstring name=\"Str\" value=\"hello\"/>"));
     ASSERT_EQ(S_OK, l.hr);
     EXPECT_TRUE(l.cfg->IsLoaded());
     EXPECT_EQ(SwitchKindInt, l.At(L"Count").kind);
@@ -54,7 +57,8 @@ TEST(RuntimeCfg, SwitchKindsAndValues) {
     EXPECT_NE(nullptr, wcsstr(l.cfg->Path(), L"config.xml"));
 }
 
-TEST(RuntimeCfg, FirstApplicableElementWins) {
+TEST(RuntimeCfg, FirstApplicableElementWins)
+{
     Loaded l = LoadText(Config("<trace_switch name=\"GlobalTrace\" level=\"info\"/>"
                                "<trace_switch name=\"GlobalTrace\" level=\"verbose\"/>"
                                "<switch name=\"Guarded\" value=\"1\" if=\"false\"/>"
@@ -65,13 +69,14 @@ TEST(RuntimeCfg, FirstApplicableElementWins) {
     EXPECT_EQ(2, l.At(L"Guarded").value);
 }
 
-TEST(RuntimeCfg, LevelNames) {
+TEST(RuntimeCfg, LevelNames)
+{
     struct Case {
         const char* level;
         int32_t value;
     };
-    const Case cases[] = {{"off", 0},  {"error", 1}, {"Warning", 2},    {"INFO", 3},
-                          {"verbose", 4}, {"information", 0}, {"", 0}, {"inf", 0}};
+    const Case cases[] = {
+        {"off", 0}, {"error", 1}, {"Warning", 2}, {"INFO", 3}, {"verbose", 4}, {"information", 0}, {"", 0}, {"inf", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Loaded l = LoadText(Config(std::string("<trace_switch name=\"T\" level=\"") + c.level + "\"/>"));
@@ -81,7 +86,8 @@ TEST(RuntimeCfg, LevelNames) {
     }
 }
 
-TEST(RuntimeCfg, ConditionsSeeEarlierSwitchesOnly) {
+TEST(RuntimeCfg, ConditionsSeeEarlierSwitchesOnly)
+{
     Loaded l = LoadText(Config("<trace_switch name=\"GlobalTrace\" level=\"info\"/>"
                                "<switch name=\"IfEarlier\" value=\"1\" if=\"GlobalTrace &gt;= 3\"/>"
                                "<switch name=\"IfEarlierFalse\" value=\"1\" if=\"GlobalTrace &gt; 3\"/>"
@@ -93,7 +99,7 @@ TEST(RuntimeCfg, ConditionsSeeEarlierSwitchesOnly) {
                                "<switch name=\"BadCondition\" value=\"1\" if=\"(ship)&amp;&amp;(release)\"/>"
                                "<switch name=\"StringResult\" value=\"1\" if=\"'x'\"/>"
                                "<switch name=\"LaterSwitch\" value=\"0\"/>",
-                               "<configstring name=\"Mode\" value=\"fast\"/>"));
+        "<configstring name=\"Mode\" value=\"fast\"/>"));
     ASSERT_EQ(S_OK, l.hr);
     EXPECT_TRUE(l.Has(L"IfEarlier"));
     EXPECT_FALSE(l.Has(L"IfEarlierFalse"));
@@ -106,17 +112,18 @@ TEST(RuntimeCfg, ConditionsSeeEarlierSwitchesOnly) {
     EXPECT_FALSE(l.Has(L"StringResult"));
 }
 
-TEST(RuntimeCfg, ConfigStringsAndTheirNumbers) {
+TEST(RuntimeCfg, ConfigStringsAndTheirNumbers)
+{
     Loaded l = LoadText(Config("<switch name=\"Before\" value=\"1\" if=\"Mode == 'fast'\"/>",
-                               "<configstring name=\"Num\" value=\"12abc\"/>"
-                               "<configstring name=\"Word\" value=\"abc\"/>"
-                               "<configstring name=\"Empty\" value=\"\"/>"
-                               "<configstring name=\"Neg\" value=\" -40\"/>"
-                               "<configstring name=\"Huge\" value=\"99999999999\"/>"
-                               "<configstring name=\"Mode\" value=\"fast\"/>"
-                               "<configstring name=\"Sure\" value=\"1\" if=\"Mode == 'fast' &amp;&amp; Num + 0 == 12\"/>"
-                               "<configstring name=\"NoNumber\" value=\"1\" if=\"Num == 12\"/>"
-                               "<switch name=\"WrongCollection\" value=\"1\"/>"));
+        "<configstring name=\"Num\" value=\"12abc\"/>"
+        "<configstring name=\"Word\" value=\"abc\"/>"
+        "<configstring name=\"Empty\" value=\"\"/>"
+        "<configstring name=\"Neg\" value=\" -40\"/>"
+        "<configstring name=\"Huge\" value=\"99999999999\"/>"
+        "<configstring name=\"Mode\" value=\"fast\"/>"
+        "<configstring name=\"Sure\" value=\"1\" if=\"Mode == 'fast' &amp;&amp; Num + 0 == 12\"/>"
+        "<configstring name=\"NoNumber\" value=\"1\" if=\"Num == 12\"/>"
+        "<switch name=\"WrongCollection\" value=\"1\"/>"));
     ASSERT_EQ(S_OK, l.hr);
     EXPECT_EQ(12, l.At(L"Num").value);
     EXPECT_EQ(0x7FFFFFFF, l.At(L"Word").value);
@@ -129,7 +136,8 @@ TEST(RuntimeCfg, ConfigStringsAndTheirNumbers) {
     EXPECT_FALSE(l.Has(L"WrongCollection"));
 }
 
-TEST(RuntimeCfg, EmptyNamesAreIgnored) {
+TEST(RuntimeCfg, EmptyNamesAreIgnored)
+{
     Loaded l = LoadText(Config("<switch name=\"\" value=\"5\"/>"
                                "<switch value=\"6\"/>"
                                "<switch name=\"After\" value=\"1\" if=\"anything\"/>"));
@@ -138,17 +146,20 @@ TEST(RuntimeCfg, EmptyNamesAreIgnored) {
     EXPECT_TRUE(l.Has(L"After")) << "\"anything\" is undefined, so the default applies";
 }
 
-TEST(RuntimeCfg, OverridesBeatTheFile) {
+TEST(RuntimeCfg, OverridesBeatTheFile)
+{
     Loaded l = LoadText(Config("<trace_switch name=\"Test.Override\" level=\"off\"/>"));
     ASSERT_EQ(S_OK, l.hr);
     EXPECT_EQ(3, l.At(L"Test.Override").value);
 }
 
-TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration) {
+TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration)
+{
     const std::string cases[] = {
         "",
         "<configuration><diagnostics><switches><switch name=\"A\" value=\"1\"/>",
-        "<configuration><diagnostics><switches><switch name=\"A\" value=\"1\"/></switches></diagnostic></configuration>",
+        "<configuration><diagnostics><switches><switch name=\"A\" "
+        "value=\"1\"/></switches></diagnostic></configuration>",
         "<other><diagnostics><switches><switch name=\"A\" value=\"1\"/></switches></diagnostics></other>",
         "not xml at all",
     };
@@ -168,7 +179,8 @@ TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration) {
     EXPECT_EQ(3, missing.At(L"Test.Override").value);
 }
 
-TEST(RuntimeCfg, EvaluateCondition) {
+TEST(RuntimeCfg, EvaluateCondition)
+{
     RuntimeCfg cfg;
     Diagnostics& d = cfg.GetDiagnostics();
     SetSwitchValue(d, L"Three", 3, SwitchKindInt);
@@ -177,13 +189,12 @@ TEST(RuntimeCfg, EvaluateCondition) {
         bool fallback;
         bool result;
     };
-    const Case cases[] = {{L"", true, true},          {L"", false, false},          {nullptr, true, true},
-                          {L"three == 3", false, true}, {L"Three - 3", true, false}, {L"5 / 0", true, true},
-                          {L"5 / 0", false, false},      {L"'text'", true, false}};
+    const Case cases[] = {{L"", true, true}, {L"", false, false}, {nullptr, true, true}, {L"three == 3", false, true},
+        {L"Three - 3", true, false}, {L"5 / 0", true, true}, {L"5 / 0", false, false}, {L"'text'", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.text ? std::string(c.text, c.text + wcslen(c.text)) : "(null)"));
         EXPECT_EQ(c.result, d.EvaluateCondition(c.text, c.fallback));
     }
 }
 
-} // namespace
+}  // namespace

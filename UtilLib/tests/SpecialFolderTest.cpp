@@ -34,7 +34,7 @@ bool IsFolder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-} // namespace
+}  // namespace
 
 TEST(SpecialFolder, KindsOutsideTheTable)
 {
@@ -49,7 +49,10 @@ TEST(SpecialFolder, EveryKind)
 {
     const std::wstring program = TestProgramFolder();
     const std::wstring product = CommonAppData() + L"\\Tarnell Systems\\" + kTestProductFolder + L"\\";
-    struct Case { int kind; std::wstring path; };
+    struct Case {
+        int kind;
+        std::wstring path;
+    };
     const Case cases[] = {
         {1, program},
         {2, program},
@@ -92,7 +95,7 @@ TEST(SpecialFolder, CachedPathIsKeptAndCreateMakesTheChainAgain)
 TEST(SpecialFolder, ThreadsSeeOnlyCompletePaths)
 {
     constexpr int kThreads = 16;
-    std::atomic<int> ready{0};
+    std::atomic<int> ready {0};
     std::vector<std::wstring> seen(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -115,12 +118,13 @@ TEST(SpecialFolder, ThreadsSeeOnlyCompletePaths)
 TEST(CreateFolderChain, MakesEveryMissingFolder)
 {
     std::wstring root = MakeTempFolder(L"folderchain");
-    struct Case { std::wstring path; std::wstring deepest; };
+    struct Case {
+        std::wstring path;
+        std::wstring deepest;
+    };
     const Case cases[] = {
-        {root + L"a\\b\\c", root + L"a\\b\\c"},
-        {root + L"d\\e\\", root + L"d\\e"},
-        {root + L"f/g/h", root + L"f\\g\\h"},
-        {root + L"a\\b\\c", root + L"a\\b\\c"},   // everything there already
+        {root + L"a\\b\\c", root + L"a\\b\\c"}, {root + L"d\\e\\", root + L"d\\e"},
+        {root + L"f/g/h", root + L"f\\g\\h"}, {root + L"a\\b\\c", root + L"a\\b\\c"},  // everything there already
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -147,7 +151,7 @@ TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
     for (int round = 0; round < 10; ++round) {
         std::wstring deep = root + L"r" + std::to_wstring(round) + L"\\one\\two\\three\\four";
         constexpr int kThreads = 12;
-        std::atomic<int> ready{0};
+        std::atomic<int> ready {0};
         std::vector<HRESULT> results(kThreads, E_FAIL);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {

@@ -14,6 +14,6 @@ HRESULT AppendTestProductFolder(wchar_t* folder, size_t capacity)
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 const UtilLibHostHooks g_utilLibHostHooks = {AppendTestProductFolder, nullptr, nullptr, nullptr};

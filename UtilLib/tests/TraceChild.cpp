@@ -102,7 +102,7 @@ int RunScenario(const wchar_t* name)
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
 

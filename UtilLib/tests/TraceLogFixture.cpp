@@ -28,7 +28,7 @@ std::wstring TestLogFolder()
 
 TraceLogModuleName TestLogName(const std::wstring& baseName)
 {
-    return TraceLogModuleName{baseName, L"_exe"};
+    return TraceLogModuleName {baseName, L"_exe"};
 }
 
 std::wstring TestLogPath(const std::wstring& baseName, int copy)
@@ -40,8 +40,7 @@ std::wstring TestLogPath(const std::wstring& baseName, int copy)
 
 void RemoveTestLogs(const std::wstring& baseName)
 {
-    for (int copy = 0; copy <= kMaxTraceLogCount + 1; ++copy)
-    {
+    for (int copy = 0; copy <= kMaxTraceLogCount + 1; ++copy) {
         const std::wstring path = TestLogPath(baseName, copy);
         if (!::DeleteFileW(path.c_str()))
             ::RemoveDirectoryW(path.c_str());
@@ -53,7 +52,7 @@ TraceLogSettings TestLogSettings(const std::wstring& baseName, DWORD maxLogSize,
     TraceLogSettings settings;
     settings.name = TestLogName(baseName);
     settings.folder = TestLogFolder();
-    settings.limits = TraceLogLimits{maxLogSize, maxLogCount};
+    settings.limits = TraceLogLimits {maxLogSize, maxLogCount};
     settings.open = true;
     return settings;
 }
@@ -61,8 +60,8 @@ TraceLogSettings TestLogSettings(const std::wstring& baseName, DWORD maxLogSize,
 LogFileText ReadLogFile(const std::wstring& path)
 {
     LogFileText result;
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file)
         return result;
     result.exists = true;
@@ -74,8 +73,7 @@ LogFileText ReadLogFile(const std::wstring& path)
     std::wstring text(bytes.size() / 2, L'\0');
     if (!text.empty())
         std::memcpy(&text[0], bytes.data(), text.size() * 2);
-    if (!text.empty() && text[0] == 0xFEFF)
-    {
+    if (!text.empty() && text[0] == 0xFEFF) {
         result.byteOrderMark = true;
         text.erase(0, 1);
     }
@@ -93,7 +91,8 @@ LONGLONG FileSize(const std::wstring& path)
 
 void WriteRawFile(const std::wstring& path, const std::wstring& text)
 {
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr));
+    UniqueFileHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     ::WriteFile(file.get(), text.data(), DWORD(text.size() * sizeof(wchar_t)), &written, nullptr);
 }
@@ -102,11 +101,9 @@ std::vector<std::wstring> SplitLines(const std::wstring& text)
 {
     std::vector<std::wstring> lines;
     size_t start = 0;
-    while (start < text.size())
-    {
+    while (start < text.size()) {
         const size_t end = text.find(L"\r\n", start);
-        if (end == std::wstring::npos)
-        {
+        if (end == std::wstring::npos) {
             lines.push_back(text.substr(start));
             break;
         }
@@ -124,10 +121,10 @@ std::wstring ExpectedHeaderLine()
     const OsInfo& os = GetOsInfo();
     wchar_t header[512];
     _snwprintf(header, 512,
-                  L"Tarnell Systems log file. Product version [%s]. Build type [ship]. OS version %d.%d.%d (SP %d.%d), "
-                  L"IE version %d.%d.",
-                  version, int(os.major), int(os.minor), int(os.build), int(os.servicePackMajor),
-                  int(os.servicePackMinor), int(os.ieMajor), int(os.ieMinor));
+        L"Tarnell Systems log file. Product version [%s]. Build type [ship]. OS version %d.%d.%d (SP %d.%d), "
+        L"IE version %d.%d.",
+        version, int(os.major), int(os.minor), int(os.build), int(os.servicePackMajor), int(os.servicePackMinor),
+        int(os.ieMajor), int(os.ieMinor));
     return header;
 }
 
@@ -185,8 +182,8 @@ UniqueKernelHandle StartWriter(const std::wstring& arguments)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &info))
+    if (!::CreateProcessW(
+            program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return UniqueKernelHandle();
     ::CloseHandle(info.hThread);
     return UniqueKernelHandle(info.hProcess);
@@ -194,8 +191,7 @@ UniqueKernelHandle StartWriter(const std::wstring& arguments)
 
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs)
 {
-    if (process == nullptr || ::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0)
-    {
+    if (process == nullptr || ::WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) {
         if (process)
             ::TerminateProcess(process, 99);
         return ~0u;
@@ -214,5 +210,4 @@ DWORD RunWriter(const std::wstring& arguments, DWORD timeoutMs)
 TestEvent::TestEvent(const std::wstring& eventName)
     : name(eventName + L"_" + std::to_wstring(::GetCurrentProcessId())),
       handle(::CreateEventW(nullptr, TRUE, FALSE, name.c_str()))
-{
-}
+{}

@@ -22,11 +22,10 @@ void RemoveTestLogs(const std::wstring& baseName);
 // Settings of an in-process log of the test program `baseName`.
 TraceLogSettings TestLogSettings(const std::wstring& baseName, DWORD maxLogSize, int maxLogCount);
 
-struct LogFileText
-{
+struct LogFileText {
     bool exists = false;
     bool byteOrderMark = false;
-    std::wstring text; // without the byte-order mark
+    std::wstring text;  // without the byte-order mark
 };
 LogFileText ReadLogFile(const std::wstring& path);
 LONGLONG FileSize(const std::wstring& path);
@@ -55,8 +54,7 @@ DWORD WaitForExit(HANDLE process, DWORD timeoutMs);
 DWORD RunWriter(const std::wstring& arguments, DWORD timeoutMs = 60000);
 
 // A named event for handshakes with the writer.
-struct TestEvent
-{
+struct TestEvent {
     explicit TestEvent(const std::wstring& name);
     std::wstring name;
     UniqueKernelHandle handle;

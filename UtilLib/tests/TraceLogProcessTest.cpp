@@ -1,8 +1,8 @@
 // The trace log shared by several processes of one program.
 #include "UtilLib/tests/TraceLogFixture.h"
 
-#include "UtilLib/tests/DebuggerCapture.h"
 #include "UtilLib/NamedObjects.h"
+#include "UtilLib/tests/DebuggerCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,7 @@
 
 namespace {
 
-class TraceLogProcessTest : public ::testing::Test
-{
+class TraceLogProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -33,9 +32,8 @@ protected:
     std::wstring name_;
 };
 
-struct TaggedLine
-{
-    std::wstring tag; // "<writer>-t<thread>-l<line>"
+struct TaggedLine {
+    std::wstring tag;  // "<writer>-t<thread>-l<line>"
     std::wstring writer;
     int thread = 0;
     int line = 0;
@@ -51,13 +49,11 @@ std::vector<TaggedLine> TaggedLines(const std::wstring& path, bool* wellFormed)
     const std::vector<std::wstring> lines = SplitLines(file.text);
     static const std::wregex tagged(L"^(w\\d+)-t(\\d+)-l(\\d+) the quick brown fox jumps over the lazy dog$");
     *wellFormed = *wellFormed && file.byteOrderMark && !lines.empty() && lines[0] == ExpectedHeaderLine() &&
-                  file.text.size() >= 2 && file.text.substr(file.text.size() - 2) == L"\r\n";
-    for (size_t i = 1; i < lines.size(); ++i)
-    {
+        file.text.size() >= 2 && file.text.substr(file.text.size() - 2) == L"\r\n";
+    for (size_t i = 1; i < lines.size(); ++i) {
         std::wstring text;
         std::wsmatch match;
-        if (!ParseLogLine(lines[i], nullptr, &text) || !std::regex_match(text, match, tagged))
-        {
+        if (!ParseLogLine(lines[i], nullptr, &text) || !std::regex_match(text, match, tagged)) {
             ADD_FAILURE() << "malformed line in " << std::string(path.begin(), path.end()) << ": "
                           << std::string(lines[i].begin(), lines[i].end());
             *wellFormed = false;
@@ -76,14 +72,13 @@ std::vector<TaggedLine> TaggedLines(const std::wstring& path, bool* wellFormed)
 std::set<std::wstring> ReadDropped(const std::wstring& path)
 {
     std::set<std::wstring> dropped;
-    const LogFileText unused{};
+    const LogFileText unused {};
     (void)unused;
     FILE* file = _wfopen(path.c_str(), L"r");
     if (!file)
         return dropped;
     wchar_t line[256];
-    while (std::fgetws(line, 256, file))
-    {
+    while (std::fgetws(line, 256, file)) {
         std::wstring text(line);
         while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
             text.pop_back();
@@ -107,17 +102,15 @@ constexpr DWORD kWriterNotOpen = 1000;
 // Starts `writers` processes at once, each with `threads` threads writing
 // `lines` lines; gives the tags of every line written and of those dropped.
 void RunWriters(const std::wstring& name, int writers, int threads, int lines, std::set<std::wstring>* written,
-                std::set<std::wstring>* dropped)
+    std::set<std::wstring>* dropped)
 {
     std::vector<UniqueKernelHandle> processes;
-    for (int w = 0; w < writers; ++w)
-    {
+    for (int w = 0; w < writers; ++w) {
         processes.push_back(StartWriter(name + L" lines w" + std::to_wstring(w) + L" " + std::to_wstring(threads) +
-                                        L" " + std::to_wstring(lines) + L" \"" + ResultPath(name, w) + L"\""));
+            L" " + std::to_wstring(lines) + L" \"" + ResultPath(name, w) + L"\""));
         ASSERT_TRUE(processes.back());
     }
-    for (int w = 0; w < writers; ++w)
-    {
+    for (int w = 0; w < writers; ++w) {
         const DWORD code = WaitForExit(processes[size_t(w)].get(), 120000);
         ASSERT_NE(~0u, code) << "writer " << w << " did not end";
         // Under load a writer may miss the 100 ms lock window while opening:
@@ -125,14 +118,12 @@ void RunWriters(const std::wstring& name, int writers, int threads, int lines, s
         const bool opened = code != kWriterNotOpen;
         ASSERT_TRUE(!opened || code <= DWORD(threads * lines)) << "writer " << w << " failed with " << code;
         const std::set<std::wstring> mine = ReadDropped(ResultPath(name, w));
-        if (opened)
-        {
+        if (opened) {
             EXPECT_EQ(code, mine.size());
         }
         dropped->insert(mine.begin(), mine.end());
         for (int t = 0; t < threads; ++t)
-            for (int l = 0; l < lines; ++l)
-            {
+            for (int l = 0; l < lines; ++l) {
                 const std::wstring tag =
                     L"w" + std::to_wstring(w) + L"-t" + std::to_wstring(t) + L"-l" + std::to_wstring(l);
                 written->insert(tag);
@@ -142,7 +133,7 @@ void RunWriters(const std::wstring& name, int writers, int threads, int lines, s
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TraceLogProcessTest, ConcurrentWritersLoseNoLine)
 {
@@ -154,8 +145,7 @@ TEST_F(TraceLogProcessTest, ConcurrentWritersLoseNoLine)
     // from the copies as well.
     bool wellFormed = true;
     std::vector<TaggedLine> lines;
-    for (int copy = 3; copy >= 0; --copy)
-    {
+    for (int copy = 3; copy >= 0; --copy) {
         if (copy > 0 && !ReadLogFile(Path(copy)).exists)
             continue;
         const std::vector<TaggedLine> part = TaggedLines(Path(copy), &wellFormed);
@@ -165,8 +155,7 @@ TEST_F(TraceLogProcessTest, ConcurrentWritersLoseNoLine)
     std::set<std::wstring> found;
     for (const TaggedLine& line : lines)
         EXPECT_TRUE(found.insert(line.tag).second) << "duplicate " << std::string(line.tag.begin(), line.tag.end());
-    for (const std::wstring& tag : written)
-    {
+    for (const std::wstring& tag : written) {
         const bool isDropped = dropped.count(tag) != 0;
         EXPECT_NE(isDropped, found.count(tag) != 0) << std::string(tag.begin(), tag.end());
     }
@@ -185,8 +174,7 @@ TEST_F(TraceLogProcessTest, RotationBySizeAcrossProcesses)
     bool wellFormed = true;
     std::vector<TaggedLine> all;
     // Oldest first: copy 3, copy 2, copy 1, then the current log.
-    for (int copy = 3; copy >= 0; --copy)
-    {
+    for (int copy = 3; copy >= 0; --copy) {
         SCOPED_TRACE(copy);
         ASSERT_TRUE(ReadLogFile(Path(copy)).exists);
         const std::vector<TaggedLine> lines = TaggedLines(Path(copy), &wellFormed);
@@ -198,22 +186,19 @@ TEST_F(TraceLogProcessTest, RotationBySizeAcrossProcesses)
     EXPECT_TRUE(wellFormed);
     std::set<std::wstring> seen;
     std::map<std::wstring, int> lastLine;
-    for (const TaggedLine& line : all)
-    {
+    for (const TaggedLine& line : all) {
         EXPECT_TRUE(seen.insert(line.tag).second) << "duplicate " << std::string(line.tag.begin(), line.tag.end());
         EXPECT_EQ(0u, dropped.count(line.tag));
         // Each thread's lines appear in the order written, across the copies.
         const std::wstring key = line.writer + L"-t" + std::to_wstring(line.thread);
         auto last = lastLine.find(key);
-        if (last != lastLine.end())
-        {
+        if (last != lastLine.end()) {
             EXPECT_GT(line.line, last->second) << std::string(line.tag.begin(), line.tag.end());
         }
         lastLine[key] = line.line;
     }
     // The newest line that each thread got into the file is kept.
-    for (const auto& entry : lastLine)
-    {
+    for (const auto& entry : lastLine) {
         int newest = 59;
         while (newest > 0 && dropped.count(entry.first + L"-l" + std::to_wstring(newest)))
             --newest;
@@ -285,14 +270,16 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
     // The tracing writer opens its log first, then waits.
     DebuggerCapture capture;
     std::thread tracer([&] {
-        capture = RunUnderDebugger(WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
+        capture =
+            RunUnderDebugger(WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
     });
     const bool readyInTime = ::WaitForSingleObject(ready.handle.get(), 30000) == WAIT_OBJECT_0;
     UniqueKernelHandle holder = StartWriter(name_ + L" hold 1500 " + held.name);
     const bool heldInTime = ::WaitForSingleObject(held.handle.get(), 30000) == WAIT_OBJECT_0;
     ::SetEvent(go.handle.get());
     tracer.join();
-    ASSERT_TRUE(readyInTime) << "tracer started " << capture.started << " finished " << capture.finished << " exit " << capture.exitCode;
+    ASSERT_TRUE(readyInTime) << "tracer started " << capture.started << " finished " << capture.finished << " exit "
+                             << capture.exitCode;
     ASSERT_TRUE(heldInTime);
     EXPECT_EQ(0u, WaitForExit(holder.get(), 30000));
     ASSERT_TRUE(capture.finished);
@@ -331,8 +318,7 @@ TEST_F(TraceLogProcessTest, WriterKilledHoldingTheLockStopsNoOne)
     std::wstring mutexName;
     FormatTraceLogWriteMutexName(TestLogName(name_), &mutexName);
     UniqueKernelHandle mutex(OpenNamedMutex(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, mutexName.c_str()));
-    if (mutex)
-    {
+    if (mutex) {
         EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(mutex.get(), 0));
         ::ReleaseMutex(mutex.get());
     }

@@ -16,8 +16,7 @@
 namespace {
 
 // Each test has a log of its own, removed before and after.
-class TraceLogTest : public ::testing::Test
-{
+class TraceLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,8 +38,7 @@ protected:
         ASSERT_LE(now, size);
         ASSERT_EQ(0, (size - now) % 2);
         std::wstring filler(size_t((size - now) / 2), L'.');
-        if (!filler.empty())
-        {
+        if (!filler.empty()) {
             ASSERT_EQ(S_OK, log.WritePiece(filler.data(), DWORD(filler.size() * 2), false));
         }
         ASSERT_EQ(size, FileSize(log.CurrentPath()));
@@ -52,7 +50,7 @@ protected:
 const wchar_t kLine[] = L"one line of text\r\n";
 const size_t kLineUnits = sizeof(kLine) / sizeof(wchar_t) - 1;
 
-} // namespace
+}  // namespace
 
 TEST_F(TraceLogTest, NewLogHasByteOrderMarkHeaderAndPrefixedLines)
 {
@@ -212,15 +210,15 @@ std::wstring DaclText(const std::wstring& path)
     if (!::GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, buffer.data(), needed, &needed))
         return L"<error " + std::to_wstring(::GetLastError()) + L">";
     wchar_t* text = nullptr;
-    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(buffer.data(), SDDL_REVISION_1,
-                                                                DACL_SECURITY_INFORMATION, &text, nullptr))
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            buffer.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
         return L"<error " + std::to_wstring(::GetLastError()) + L">";
     std::wstring result(text);
     ::LocalFree(text);
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TraceLogTest, RotationGivesTheCopyTheLogsAccessList)
 {
@@ -270,7 +268,7 @@ TEST_F(TraceLogTest, PathThatDoesNotFitFailsTheOpening)
     ASSERT_EQ(S_OK, FormatTraceLogPath(folder, TestLogName(base), 0, kTraceLogOpenPathUnits, &current));
     std::wstring copy;
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE),
-              FormatTraceLogPath(folder, TestLogName(base), 4, kTraceLogNameUnits, &copy));
+        FormatTraceLogPath(folder, TestLogName(base), 4, kTraceLogNameUnits, &copy));
 
     ::DeleteFileW(current.c_str());
     TraceLog log(TestLogSettings(base, kDefaultTraceLogSize, 4));
@@ -292,8 +290,7 @@ TEST_F(TraceLogTest, PathThatDoesNotFitFailsTheOpening)
 
 TEST(TraceLogLimits, AreClamped)
 {
-    struct Case
-    {
+    struct Case {
         DWORD size, count;
         DWORD expectedSize;
         int expectedCount;
@@ -307,8 +304,7 @@ TEST(TraceLogLimits, AreClamped)
         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 99},
         {5000, 0x80000000, 5000, 99},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << "/" << c.count);
         const TraceLogLimits limits = ClampTraceLogLimits(c.size, c.count);
         EXPECT_EQ(c.expectedSize, limits.maxLogSize);
@@ -344,16 +340,16 @@ TEST(TraceLogNames, FollowTheModuleFile)
     EXPECT_EQ(L"Lumora", name.baseName);
     EXPECT_EQ(L"_exe", name.extension);
     std::wstring text;
-    ASSERT_EQ(S_OK, FormatTraceLogPath(L"C:\\Log\\", TraceLogModuleName{L"BrevioPrint", L"_exe"}, 0, 261, &text));
+    ASSERT_EQ(S_OK, FormatTraceLogPath(L"C:\\Log\\", TraceLogModuleName {L"BrevioPrint", L"_exe"}, 0, 261, &text));
     EXPECT_EQ(L"C:\\Log\\logfile.BrevioPrint_exe.txt", text);
-    ASSERT_EQ(S_OK, FormatTraceLogPath(L"C:\\Log\\", TraceLogModuleName{L"BrevioPrint", L"_exe"}, 3, 261, &text));
+    ASSERT_EQ(S_OK, FormatTraceLogPath(L"C:\\Log\\", TraceLogModuleName {L"BrevioPrint", L"_exe"}, 3, 261, &text));
     EXPECT_EQ(L"C:\\Log\\logfile.BrevioPrint_exe_3.txt", text);
-    ASSERT_EQ(S_OK, FormatTraceLogWriteMutexName(TraceLogModuleName{L"BrevioPrint", L"_exe"}, &text));
+    ASSERT_EQ(S_OK, FormatTraceLogWriteMutexName(TraceLogModuleName {L"BrevioPrint", L"_exe"}, &text));
     EXPECT_EQ(L"{CD22E2E4-9E22-47ad-9615-BD696FD7C6DF}:BrevioPrint_exe", text);
-    ASSERT_EQ(S_OK, FormatTraceLogFirstOpenerMutexName(TraceLogModuleName{L"BrevioPrint", L"_exe"}, &text));
+    ASSERT_EQ(S_OK, FormatTraceLogFirstOpenerMutexName(TraceLogModuleName {L"BrevioPrint", L"_exe"}, &text));
     EXPECT_EQ(L"{F664564D-4401-4b88-9F59-A14D2B1EEB33}:BrevioPrint_exe", text);
-    EXPECT_EQ(L"Software\\Tarnell Systems\\BrevioPrint.exe",
-              TraceLogLimitsKey(TraceLogModuleName{L"BrevioPrint", L"_exe"}));
+    EXPECT_EQ(
+        L"Software\\Tarnell Systems\\BrevioPrint.exe", TraceLogLimitsKey(TraceLogModuleName {L"BrevioPrint", L"_exe"}));
 }
 
 TEST_F(TraceLogTest, MutexesLetOthersOnlyWaitAndRelease)
@@ -363,8 +359,7 @@ TEST_F(TraceLogTest, MutexesLetOthersOnlyWaitAndRelease)
     std::wstring names[2];
     FormatTraceLogWriteMutexName(TestLogName(name_), &names[0]);
     FormatTraceLogFirstOpenerMutexName(TestLogName(name_), &names[1]);
-    for (const std::wstring& name : names)
-    {
+    for (const std::wstring& name : names) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         UniqueKernelHandle mutex(OpenNamedMutex(READ_CONTROL, false, name.c_str()));
         ASSERT_TRUE(mutex);
@@ -376,14 +371,13 @@ TEST_F(TraceLogTest, MutexesLetOthersOnlyWaitAndRelease)
         descriptor = static_cast<PSECURITY_DESCRIPTOR>(buffer.data());
         const trusec::acl& dacl = descriptor.GetDacl();
         ASSERT_EQ(3u, dacl.GetCount());
-        for (DWORD i = 0; i < dacl.GetCount(); ++i)
-        {
+        for (DWORD i = 0; i < dacl.GetCount(); ++i) {
             const trusec::ace& entry = dacl.GetAce(i);
             EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, entry.GetType());
             if (entry.GetTrustee() == trusec::sidWorld)
                 EXPECT_EQ(ACCESS_MASK(SYNCHRONIZE | MUTEX_MODIFY_STATE), entry.GetMask());
             else if (entry.GetTrustee() == trusec::sidLocalSystem ||
-                     entry.GetTrustee() == trusec::sidBuiltinAdministrators)
+                entry.GetTrustee() == trusec::sidBuiltinAdministrators)
                 EXPECT_EQ(ACCESS_MASK(MUTEX_ALL_ACCESS), entry.GetMask());
             else
                 ADD_FAILURE() << "unexpected trustee";
@@ -398,8 +392,8 @@ TEST(TraceLogFileSecurity, NewFileGrantsEveryoneWriteAndRotate)
     EXPECT_TRUE(descriptor.IsValid(true));
     EXPECT_TRUE(::IsValidSecurityDescriptor(static_cast<PSECURITY_DESCRIPTOR>(descriptor)));
     wchar_t* text = nullptr;
-    ASSERT_TRUE(::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                                       DACL_SECURITY_INFORMATION, &text, nullptr));
+    ASSERT_TRUE(::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
     EXPECT_STREQ(L"D:(A;;0x13019f;;;WD)", text);
     ::LocalFree(text);
 }
@@ -408,7 +402,7 @@ TEST_F(TraceLogTest, LineLockBelongsToTheThreadThatTookIt)
 {
     auto log = MakeLog();
     ASSERT_TRUE(log->IsOpen());
-    std::atomic<int> stage{0};
+    std::atomic<int> stage {0};
     std::thread holder([&] {
         ASSERT_TRUE(log->AcquireWriteLock());
         stage = 1;

@@ -1,10 +1,10 @@
 // Child program of the trace log tests: one process of a program whose log
 // the test examines. The first argument names the program's log (the base
 // name), the second the scenario.
-#include "UtilLib/tests/TraceLogTestHooks.h"
 #include "UtilLib/TraceLog.h"
 #include "UtilLib/TraceMessage.h"
 #include "UtilLib/UniqueHandle.h"
+#include "UtilLib/tests/TraceLogTestHooks.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -54,14 +54,12 @@ int WriteLines(const std::wstring& tag, int threads, int lines, const wchar_t* r
 {
     std::vector<std::vector<std::wstring>> dropped(static_cast<size_t>(threads));
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-    {
+    for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
-            for (int l = 0; l < lines; ++l)
-            {
+            for (int l = 0; l < lines; ++l) {
                 wchar_t text[160];
-                const int length = _snwprintf(text, 160, L"%s-t%d-l%d %s\r\n", tag.c_str(), t, l,
-                                                 L"the quick brown fox jumps over the lazy dog");
+                const int length = _snwprintf(
+                    text, 160, L"%s-t%d-l%d %s\r\n", tag.c_str(), t, l, L"the quick brown fox jumps over the lazy dog");
                 if (!TraceLogWriteLine(text, size_t(length)))
                     dropped[size_t(t)].push_back(std::wstring(text, size_t(length) - 2));
             }
@@ -71,13 +69,10 @@ int WriteLines(const std::wstring& tag, int threads, int lines, const wchar_t* r
         worker.join();
     int droppedCount = 0;
     FILE* result = resultPath ? _wfopen(resultPath, L"w") : nullptr;
-    for (const auto& list : dropped)
-    {
-        for (const auto& line : list)
-        {
+    for (const auto& list : dropped) {
+        for (const auto& line : list) {
             ++droppedCount;
-            if (result)
-            {
+            if (result) {
                 std::fputws(line.c_str(), result);
                 std::fputws(L"\n", result);
             }
@@ -100,8 +95,7 @@ int RunScenario(int count, wchar_t** arguments)
         return 1000;
     if (scenario == L"lines" && count >= 6)
         return WriteLines(arguments[3], _wtoi(arguments[4]), _wtoi(arguments[5]), count > 6 ? arguments[6] : nullptr);
-    if (scenario == L"hold" && count >= 5)
-    {
+    if (scenario == L"hold" && count >= 5) {
         // Holds the line lock for a while, as a slow writer would.
         if (!log.AcquireWriteLock())
             return 101;
@@ -110,8 +104,7 @@ int RunScenario(int count, wchar_t** arguments)
         log.ReleaseWriteLock();
         return 0;
     }
-    if (scenario == L"die" && count >= 4)
-    {
+    if (scenario == L"die" && count >= 4) {
         // Dies holding the write lock: the mutex is left abandoned.
         if (!log.AcquireWriteLock())
             return 101;
@@ -121,18 +114,15 @@ int RunScenario(int count, wchar_t** arguments)
         ::TerminateProcess(::GetCurrentProcess(), 9);
         return 102;
     }
-    if (scenario == L"wait" && count >= 7)
-    {
+    if (scenario == L"wait" && count >= 7) {
         // Keeps the log open until told to write its lines and end.
         Signal(arguments[3]);
         WaitFor(arguments[4]);
         return WriteLines(arguments[5], 1, _wtoi(arguments[6]), nullptr);
     }
-    if (scenario == L"trace" && count >= 4)
-    {
+    if (scenario == L"trace" && count >= 4) {
         // With two event names: says it is ready, then waits before tracing.
-        if (count >= 6)
-        {
+        if (count >= 6) {
             Signal(arguments[4]);
             WaitFor(arguments[5]);
         }
@@ -147,7 +137,7 @@ int RunScenario(int count, wchar_t** arguments)
     return 200;
 }
 
-} // namespace
+}  // namespace
 
 const UtilLibHostHooks g_utilLibHostHooks = {AppendTraceLogTestProductFolder, OpenLog, NameLogAfterArgument, nullptr};
 

@@ -1,6 +1,6 @@
+#include "UtilLib/TraceMessage.h"
 #include "UtilLib/tests/DebuggerCapture.h"
 #include "UtilLib/tests/TestPaths.h"
-#include "UtilLib/TraceMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::vector<std::wstring> RunTraceChild(const wchar_t* scenario)
 
 using Strings = std::vector<std::wstring>;
 
-} // namespace
+}  // namespace
 
 TEST(TraceLevels, NamesInOrderAndBack)
 {
@@ -52,16 +52,20 @@ TEST(TraceLevels, NamesInOrderAndBack)
 
 TEST(TraceCallSite, LevelMatrix)
 {
-    struct Case { bool loaded; int global; int module; int level; bool written; bool moduleRead; };
+    struct Case {
+        bool loaded;
+        int global;
+        int module;
+        int level;
+        bool written;
+        bool moduleRead;
+    };
     const Case cases[] = {
-        {true, 0, 3, 3, true, true},    // the module's switch admits it
-        {true, 2, 2, 3, false, true},   // neither reaches info
-        {true, 3, 0, 3, true, false},   // GlobalTrace alone decides, the module is not read
-        {true, 4, 0, 1, true, false},
-        {true, 0, 4, 4, true, true},
-        {true, 1, 1, 1, true, false},
-        {true, 0, 0, 1, false, true},
-        {false, 4, 4, 1, false, false}, // before loading every switch counts as 0
+        {true, 0, 3, 3, true, true},   // the module's switch admits it
+        {true, 2, 2, 3, false, true},  // neither reaches info
+        {true, 3, 0, 3, true, false},  // GlobalTrace alone decides, the module is not read
+        {true, 4, 0, 1, true, false}, {true, 0, 4, 4, true, true}, {true, 1, 1, 1, true, false},
+        {true, 0, 0, 1, false, true}, {false, 4, 4, 1, false, false},  // before loading every switch counts as 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.loaded << " " << c.global << " " << c.module << " " << c.level);
@@ -152,12 +156,12 @@ TEST(TraceFormat, CutsAtTheBufferAndKeepsTheLineEnd)
 
 TEST(TraceOutputs, RecordTextReachesTheDebuggerAlone)
 {
-    EXPECT_EQ((Strings{L"hello world 5\r\n"}), RunTraceChild(L"print"));
+    EXPECT_EQ((Strings {L"hello world 5\r\n"}), RunTraceChild(L"print"));
 }
 
 TEST(TraceOutputs, EmptyTextIsNotWritten)
 {
-    EXPECT_EQ((Strings{L"after\r\n"}), RunTraceChild(L"empty"));
+    EXPECT_EQ((Strings {L"after\r\n"}), RunTraceChild(L"empty"));
 }
 
 TEST(TraceOutputs, LongTextIsCutTo1023UnitsEndingTheLine)
@@ -175,21 +179,21 @@ TEST(TraceOutputs, LongTextIsCutTo1023UnitsEndingTheLine)
 
 TEST(TraceOutputs, MaskSelectsTheDebugger)
 {
-    EXPECT_EQ((Strings{L"shown\r\n", L"record\r\n"}), RunTraceChild(L"mask"));
+    EXPECT_EQ((Strings {L"shown\r\n", L"record\r\n"}), RunTraceChild(L"mask"));
 }
 
 TEST(TraceOutputs, EventSourceRecordsStillReachTheDebugger)
 {
-    EXPECT_EQ((Strings{L"event level 1\r\n", L"event level 4\r\n"}), RunTraceChild(L"eventsource"));
+    EXPECT_EQ((Strings {L"event level 1\r\n", L"event level 4\r\n"}), RunTraceChild(L"eventsource"));
 }
 
 TEST(TraceOutputs, CallSitesFollowGlobalTraceThenTheModuleSwitch)
 {
     // GlobalTrace 2 admits errors and warnings everywhere; the module switch at
     // 3 adds info; verbose passes neither.
-    EXPECT_EQ((Strings{L"child 1\r\n", L"quiet 1\r\n", L"child 2\r\n", L"quiet 2\r\n", L"child 3\r\n",
-                       L"formatted 1\r\n", L"mask 2"}),
-              RunTraceChild(L"callsite"));
+    EXPECT_EQ((Strings {L"child 1\r\n", L"quiet 1\r\n", L"child 2\r\n", L"quiet 2\r\n", L"child 3\r\n",
+                  L"formatted 1\r\n", L"mask 2"}),
+        RunTraceChild(L"callsite"));
 }
 
 TEST(TraceEventLog, LevelsMapToEventTypes)

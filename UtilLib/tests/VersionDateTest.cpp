@@ -25,15 +25,19 @@ SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD se
 void ExpectTime(const SYSTEMTIME& expected, const SYSTEMTIME& actual)
 {
     EXPECT_EQ(0, CompareSystemTime(&expected, &actual))
-        << actual.wYear << "-" << actual.wMonth << "-" << actual.wDay << " " << actual.wHour << ":"
-        << actual.wMinute << ":" << actual.wSecond;
+        << actual.wYear << "-" << actual.wMonth << "-" << actual.wDay << " " << actual.wHour << ":" << actual.wMinute
+        << ":" << actual.wSecond;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FileVersion, Parse)
 {
-    struct Case { const wchar_t* text; HRESULT hr; FileVersion4 expected; };
+    struct Case {
+        const wchar_t* text;
+        HRESULT hr;
+        FileVersion4 expected;
+    };
     const Case cases[] = {
         {L" v 5.1", S_OK, {5, 1, 0, 0}},
         {L"V5.1.2", S_OK, {5, 1, 2, 0}},
@@ -71,7 +75,11 @@ TEST(FileVersion, Parse)
 
 TEST(SystemTimes, Compare)
 {
-    struct Case { SYSTEMTIME a; SYSTEMTIME b; int order; };
+    struct Case {
+        SYSTEMTIME a;
+        SYSTEMTIME b;
+        int order;
+    };
     const Case cases[] = {
         {Time(2009, 7, 1, 10, 20, 30, 0, 3), Time(2009, 7, 1, 10, 20, 30, 0, 5), 0},
         {Time(2009, 7, 1, 10, 20, 30), Time(2010, 1, 1, 0, 0, 0), -1},
@@ -92,8 +100,10 @@ TEST(SystemTimes, LocalToUtcAddsTheZonesCurrentBias)
 {
     TIME_ZONE_INFORMATION zone = {};
     DWORD which = ::GetTimeZoneInformation(&zone);
-    LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias
-                             : which == TIME_ZONE_ID_STANDARD ? zone.StandardBias : 0);
+    LONG bias = zone.Bias +
+        (which == TIME_ZONE_ID_DAYLIGHT          ? zone.DaylightBias
+                : which == TIME_ZONE_ID_STANDARD ? zone.StandardBias
+                                                 : 0);
     for (const SYSTEMTIME& local : {Time(2009, 1, 15, 12, 0, 0), Time(2009, 7, 1, 10, 20, 30, 250)}) {
         SYSTEMTIME utc = {};
         ASSERT_EQ(S_OK, LocalToUtc(local, &utc));
@@ -112,7 +122,12 @@ TEST(SystemTimes, LocalToUtcAddsTheZonesCurrentBias)
 
 TEST(IsoDateTime, Forms)
 {
-    struct Case { const wchar_t* text; bool keep; HRESULT hr; SYSTEMTIME expected; };
+    struct Case {
+        const wchar_t* text;
+        bool keep;
+        HRESULT hr;
+        SYSTEMTIME expected;
+    };
     const Case cases[] = {
         {L"2009-07-01T10:20:30Z", false, S_OK, Time(2009, 7, 1, 10, 20, 30)},
         {L"2009-07-01T10:20:30Z", true, S_OK, Time(2009, 7, 1, 10, 20, 30)},
@@ -157,7 +172,11 @@ TEST(IsoDateTime, ZonelessTimesAreLocal)
 
 TEST(DateText, UnitedStatesForms)
 {
-    struct Case { const wchar_t* text; HRESULT hr; SYSTEMTIME expected; };
+    struct Case {
+        const wchar_t* text;
+        HRESULT hr;
+        SYSTEMTIME expected;
+    };
     const Case cases[] = {
         {L"7/1/2009 10:20:30 AM", S_OK, Time(2009, 7, 1, 10, 20, 30)},
         {L"12/31/1999", S_OK, Time(1999, 12, 31, 0, 0, 0)},

@@ -6,40 +6,46 @@
 
 namespace {
 
-bool MatchesAlias(const wchar_t* name) { return std::wstring(name) == L"alias"; }
+bool MatchesAlias(const wchar_t* name)
+{
+    return std::wstring(name) == L"alias";
+}
 
 const XmlFieldMapEntry kEmpty[] = {XmlMapEnd()};
-const XmlFieldMapEntry kBase[] = {XmlRow(XmlSigned, L"shared", 0, 4, {}, 10), XmlRow(XmlSigned, L"baseOnly", 4, 4, {}, 11),
-                                  XmlMapEnd()};
-const XmlFieldMapEntry kDerived[] = {XmlRow(XmlSigned, L"shared", 8, 4, {}, 20),
-                                     XmlRow(XmlSigned, L"own", 12, 4, {}, 21, &MatchesAlias), XmlMapEnd()};
+const XmlFieldMapEntry kBase[] = {
+    XmlRow(XmlSigned, L"shared", 0, 4, {}, 10), XmlRow(XmlSigned, L"baseOnly", 4, 4, {}, 11), XmlMapEnd()};
+const XmlFieldMapEntry kDerived[] = {
+    XmlRow(XmlSigned, L"shared", 8, 4, {}, 20), XmlRow(XmlSigned, L"own", 12, 4, {}, 21, &MatchesAlias), XmlMapEnd()};
 const XmlMapNode kBaseNode = {L"base", kBase, kEmpty};
 const XmlMapNode kDerivedNode = {L"derived", kDerived, kEmpty};
 const XmlMapNode kEmptyNode = {L"empty", kEmpty, kEmpty};
 
 struct Chains {
-    XmlMapChain derived{};
-    XmlMapChain base{};
-    Chains() {
-        derived = XmlMapChain{nullptr, &derived, &base, &kDerivedNode};
-        base = XmlMapChain{nullptr, &derived, nullptr, &kBaseNode};
+    XmlMapChain derived {};
+    XmlMapChain base {};
+    Chains()
+    {
+        derived = XmlMapChain {nullptr, &derived, &base, &kDerivedNode};
+        base = XmlMapChain {nullptr, &derived, nullptr, &kBaseNode};
     }
 };
 
-TEST(XmlFieldMap, LookupWalksDerivedThenBase) {
+TEST(XmlFieldMap, LookupWalksDerivedThenBase)
+{
     Chains c;
     struct Case {
         const wchar_t* name;
-        int32_t fieldId; // -1: not found
+        int32_t fieldId;  // -1: not found
     };
-    const Case cases[] = {{L"shared", 20}, {L"baseOnly", 11}, {L"own", 21}, {L"alias", 21},
-                          {L"Own", -1},    {L"missing", -1},  {L"", -1}};
+    const Case cases[] = {
+        {L"shared", 20}, {L"baseOnly", 11}, {L"own", 21}, {L"alias", 21}, {L"Own", -1}, {L"missing", -1}, {L"", -1}};
     for (bool quick : {false, true}) {
-        XmlMapPosition pos{};
+        XmlMapPosition pos {};
         for (const Case& k : cases) {
             SCOPED_TRACE(testing::Message() << std::string(k.name, k.name + wcslen(k.name)) << " quick " << quick);
             const XmlMapChain* owner = nullptr;
-            const XmlFieldMapEntry* row = FindXmlMapRow(&c.derived, XmlMapKind::Attributes, k.name, &pos, quick, &owner);
+            const XmlFieldMapEntry* row =
+                FindXmlMapRow(&c.derived, XmlMapKind::Attributes, k.name, &pos, quick, &owner);
             if (k.fieldId < 0) {
                 EXPECT_EQ(nullptr, row);
             } else {
@@ -51,19 +57,21 @@ TEST(XmlFieldMap, LookupWalksDerivedThenBase) {
     }
 }
 
-TEST(XmlFieldMap, EmptyMapAndBrokenChainsEnd) {
-    XmlMapChain empty{nullptr, nullptr, nullptr, &kEmptyNode};
+TEST(XmlFieldMap, EmptyMapAndBrokenChainsEnd)
+{
+    XmlMapChain empty {nullptr, nullptr, nullptr, &kEmptyNode};
     empty.back = &empty;
     EXPECT_EQ(nullptr, FindXmlMapRow(&empty, XmlMapKind::Attributes, L"x", nullptr, false, nullptr));
     // A chain whose links never lead back to the start still ends.
-    XmlMapChain loopA{nullptr, nullptr, nullptr, &kEmptyNode}, loopB{nullptr, nullptr, nullptr, &kEmptyNode};
-    XmlMapChain start{nullptr, &loopA, nullptr, &kEmptyNode};
+    XmlMapChain loopA {nullptr, nullptr, nullptr, &kEmptyNode}, loopB {nullptr, nullptr, nullptr, &kEmptyNode};
+    XmlMapChain start {nullptr, &loopA, nullptr, &kEmptyNode};
     loopA.back = &loopB;
     loopB.back = &loopA;
     EXPECT_EQ(nullptr, FindXmlMapRow(&start, XmlMapKind::Attributes, L"x", nullptr, false, nullptr));
 }
 
-TEST(XmlFieldMap, RowLayout) {
+TEST(XmlFieldMap, RowLayout)
+{
     const XmlFieldMapEntry end = XmlMapEnd();
     EXPECT_EQ(XmlEnd, end.type);
     EXPECT_EQ(-1, end.reserved2);
@@ -74,4 +82,4 @@ TEST(XmlFieldMap, RowLayout) {
     EXPECT_EQ(0, row.reserved3);
 }
 
-} // namespace
+}  // namespace

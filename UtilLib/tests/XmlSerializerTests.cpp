@@ -1,6 +1,6 @@
 #include "UtilLib/XmlSerializer.h"
-#include "UtilLib/tests/XmlTestFiles.h"
 #include "UtilLib/XmlValueConverter.h"
+#include "UtilLib/tests/XmlTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,14 @@
 namespace {
 
 template <class Object, class Member>
-size_t OffsetIn(Object* object, Member* member) {
-    return static_cast<size_t>(reinterpret_cast<char*>(member) -
-                               reinterpret_cast<char*>(static_cast<IOvXmlSerialize*>(object)));
+size_t OffsetIn(Object* object, Member* member)
+{
+    return static_cast<size_t>(
+        reinterpret_cast<char*>(member) - reinterpret_cast<char*>(static_cast<IOvXmlSerialize*>(object)));
 }
 
-std::wstring PhaseText(XmlElementPhase phase, const wchar_t* name) {
+std::wstring PhaseText(XmlElementPhase phase, const wchar_t* name)
+{
     return std::to_wstring(static_cast<int>(phase)) + L":" + (name ? name : L"(null)");
 }
 
@@ -26,19 +28,21 @@ public:
     wchar_t w[16] = {};
     std::vector<std::wstring> log;
 
-    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override {
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override
+    {
         static XmlFieldMapEntry attrs[2], children[2];
         static const XmlMapNode node = {L"inner", attrs, children};
         static bool done = false;
-        CompleteMapOnce(done,
-                        [](void* p) {
-                            auto* self = static_cast<Inner*>(p);
-                            attrs[0] = XmlRow(XmlSigned, L"v", OffsetIn(self, &self->v), 4);
-                            attrs[1] = XmlMapEnd();
-                            children[0] = XmlRow(XmlText, L"w", OffsetIn(self, &self->w), sizeof self->w);
-                            children[1] = XmlMapEnd();
-                        },
-                        this);
+        CompleteMapOnce(
+            done,
+            [](void* p) {
+                auto* self = static_cast<Inner*>(p);
+                attrs[0] = XmlRow(XmlSigned, L"v", OffsetIn(self, &self->v), 4);
+                attrs[1] = XmlMapEnd();
+                children[0] = XmlRow(XmlText, L"w", OffsetIn(self, &self->w), sizeof self->w);
+                children[1] = XmlMapEnd();
+            },
+            this);
         return ChainFor(alternate, parent, &node);
     }
 };
@@ -48,8 +52,8 @@ struct Point {
     wchar_t label[8];
 };
 const XmlFieldMapEntry kPointAttrs[] = {XmlRow(XmlSigned, L"x", offsetof(Point, x), 4), XmlMapEnd()};
-const XmlFieldMapEntry kPointChildren[] = {XmlRow(XmlText, L"label", offsetof(Point, label), sizeof(Point::label)),
-                                           XmlMapEnd()};
+const XmlFieldMapEntry kPointChildren[] = {
+    XmlRow(XmlText, L"label", offsetof(Point, label), sizeof(Point::label)), XmlMapEnd()};
 const XmlMapNode kPointNode = {L"point", kPointAttrs, kPointChildren};
 
 struct Item {
@@ -57,11 +61,14 @@ struct Item {
     int32_t n;
 };
 const XmlFieldMapEntry kItemAttrs[] = {XmlRow(XmlText, L"id", offsetof(Item, id), sizeof(Item::id)),
-                                       XmlRow(XmlSigned, L"n", offsetof(Item, n), 4), XmlMapEnd()};
+    XmlRow(XmlSigned, L"n", offsetof(Item, n), 4), XmlMapEnd()};
 const XmlFieldMapEntry kNoRows[] = {XmlMapEnd()};
 const XmlMapNode kItemNode = {L"item", kItemAttrs, kNoRows};
 
-bool AlsoNamed(const wchar_t* name) { return std::wstring(name) == L"number" || std::wstring(name) == L"num"; }
+bool AlsoNamed(const wchar_t* name)
+{
+    return std::wstring(name) == L"number" || std::wstring(name) == L"num";
+}
 
 class Root : public IOvXmlSerialize {
 public:
@@ -72,7 +79,7 @@ public:
     uint8_t blob[4] = {};
     char ansi[8] = {};
     Inner inner;
-    Point point{};
+    Point point {};
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::unique_ptr<Item>> pending;
     Inner* ptr = nullptr;
@@ -82,104 +89,118 @@ public:
     std::vector<int64_t> positions;
     std::wstring collected;
 
-    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override {
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override
+    {
         static XmlFieldMapEntry attrs[4], children[11];
         static const XmlMapNode node = {L"root", attrs, children};
         static bool done = false;
-        CompleteMapOnce(done,
-                        [](void* p) {
-                            auto* s = static_cast<Root*>(p);
-                            int i = 0;
-                            attrs[i++] = XmlRow(XmlSigned, L"n", OffsetIn(s, &s->number), 4, XmlRowTypeData(), 1,
-                                                &AlsoNamed);
-                            attrs[i++] = XmlRow(XmlText, L"name", OffsetIn(s, &s->name), sizeof s->name);
-                            attrs[i++] = XmlRow(XmlHexFixed, L"blob", OffsetIn(s, &s->blob), 4);
-                            attrs[i++] = XmlMapEnd();
-                            i = 0;
-                            children[i++] = XmlRow(XmlString, L"text", OffsetIn(s, &s->text), sizeof s->text, {}, 2);
-                            children[i++] = XmlRow(XmlIpAddress, L"ip", OffsetIn(s, &s->ip), 4);
-                            children[i++] = XmlRow(XmlHexFixed, L"blob", OffsetIn(s, &s->blob), 4);
-                            children[i++] = XmlRow(XmlAnsiText, L"ansi", OffsetIn(s, &s->ansi), sizeof s->ansi);
-                            children[i++] = XmlRow(XmlEmbeddedObject, L"inner",
-                                                   OffsetIn(s, static_cast<IOvXmlSerialize*>(&s->inner)), 0);
-                            children[i++] = XmlRow(XmlStructure, L"point", OffsetIn(s, &s->point), sizeof s->point,
-                                                   XmlRowTypeData(&kPointNode));
-                            children[i++] = XmlRow(XmlCollection, L"items", OffsetIn(s, &s->items), 0);
-                            children[i++] = XmlRow(XmlObjectPointer, L"ptr", OffsetIn(s, &s->ptr), sizeof s->ptr);
-                            children[i++] = XmlRow(XmlCollectionText, L"notes", 0, 0);
-                            children[i++] = XmlRow(XmlString, L"urn:test@text", OffsetIn(s, &s->text), 0);
-                            children[i++] = XmlMapEnd();
-                        },
-                        this);
+        CompleteMapOnce(
+            done,
+            [](void* p) {
+                auto* s = static_cast<Root*>(p);
+                int i = 0;
+                attrs[i++] = XmlRow(XmlSigned, L"n", OffsetIn(s, &s->number), 4, XmlRowTypeData(), 1, &AlsoNamed);
+                attrs[i++] = XmlRow(XmlText, L"name", OffsetIn(s, &s->name), sizeof s->name);
+                attrs[i++] = XmlRow(XmlHexFixed, L"blob", OffsetIn(s, &s->blob), 4);
+                attrs[i++] = XmlMapEnd();
+                i = 0;
+                children[i++] = XmlRow(XmlString, L"text", OffsetIn(s, &s->text), sizeof s->text, {}, 2);
+                children[i++] = XmlRow(XmlIpAddress, L"ip", OffsetIn(s, &s->ip), 4);
+                children[i++] = XmlRow(XmlHexFixed, L"blob", OffsetIn(s, &s->blob), 4);
+                children[i++] = XmlRow(XmlAnsiText, L"ansi", OffsetIn(s, &s->ansi), sizeof s->ansi);
+                children[i++] =
+                    XmlRow(XmlEmbeddedObject, L"inner", OffsetIn(s, static_cast<IOvXmlSerialize*>(&s->inner)), 0);
+                children[i++] = XmlRow(
+                    XmlStructure, L"point", OffsetIn(s, &s->point), sizeof s->point, XmlRowTypeData(&kPointNode));
+                children[i++] = XmlRow(XmlCollection, L"items", OffsetIn(s, &s->items), 0);
+                children[i++] = XmlRow(XmlObjectPointer, L"ptr", OffsetIn(s, &s->ptr), sizeof s->ptr);
+                children[i++] = XmlRow(XmlCollectionText, L"notes", 0, 0);
+                children[i++] = XmlRow(XmlString, L"urn:test@text", OffsetIn(s, &s->text), 0);
+                children[i++] = XmlMapEnd();
+            },
+            this);
         return ChainFor(alternate, parent, &node);
     }
 
-    HRESULT OnChildElement(const XmlCallbackContext& ctx, void* collection) override {
+    HRESULT OnChildElement(const XmlCallbackContext& ctx, void* collection) override
+    {
         log.push_back(L"child:" + std::wstring(ctx.ownerElementName) + L"/" + ctx.elementName);
-        if (collection != &items || std::wstring(ctx.elementName) != L"item") return S_OK;
+        if (collection != &items || std::wstring(ctx.elementName) != L"item")
+            return S_OK;
         pending.push_back(std::make_unique<Item>());
         HRESULT hr = ctx.reader->PushStructure(&kItemNode, ctx.elementName, pending.back().get());
-        if (FAILED(hr)) pending.pop_back();
+        if (FAILED(hr))
+            pending.pop_back();
         return hr;
     }
 
-    HRESULT OnElement(const XmlCallbackContext& ctx, XmlElementPhase phase, void* field, void**, bool*) override {
+    HRESULT OnElement(const XmlCallbackContext& ctx, XmlElementPhase phase, void* field, void**, bool*) override
+    {
         log.push_back(PhaseText(phase, ctx.elementName));
         if (phase != XmlPhaseBefore) {
             for (auto it = pending.begin(); it != pending.end(); ++it) {
-                if (it->get() != field) continue;
-                if (phase == XmlPhaseEnded) items.push_back(std::move(*it));
+                if (it->get() != field)
+                    continue;
+                if (phase == XmlPhaseEnded)
+                    items.push_back(std::move(*it));
                 pending.erase(it);
                 break;
             }
         }
         return S_OK;
     }
-    HRESULT OnFieldChanged(const XmlCallbackContext&, void*) override {
+    HRESULT OnFieldChanged(const XmlCallbackContext&, void*) override
+    {
         ++changedCount;
         return S_OK;
     }
-    HRESULT OnFieldSet(const XmlCallbackContext&, void*) override {
+    HRESULT OnFieldSet(const XmlCallbackContext&, void*) override
+    {
         ++setCount;
         return S_OK;
     }
-    HRESULT OnPositionAttribute(const XmlCallbackContext&, int64_t value, bool relative) override {
+    HRESULT OnPositionAttribute(const XmlCallbackContext&, int64_t value, bool relative) override
+    {
         positions.push_back(relative ? -value : value);
         return S_OK;
     }
-    HRESULT OnCollectionText(const XmlCallbackContext&, const void* t, size_t bytes, void*, int64_t) override {
+    HRESULT OnCollectionText(const XmlCallbackContext&, const void* t, size_t bytes, void*, int64_t) override
+    {
         collected.assign(static_cast<const wchar_t*>(t), bytes / sizeof(wchar_t));
         return S_OK;
     }
 
-    bool Logged(const std::wstring& entry) const {
+    bool Logged(const std::wstring& entry) const
+    {
         for (const auto& e : log)
-            if (e == entry) return true;
+            if (e == entry)
+                return true;
         return false;
     }
 };
 
-HRESULT Read(const std::wstring& path, Root& root, uint32_t flags = XmlReaderDefault, bool rename = false) {
+HRESULT Read(const std::wstring& path, Root& root, uint32_t flags = XmlReaderDefault, bool rename = false)
+{
     COvXmlSerializer reader(nullptr, flags);
     void* object = &root;
     return reader.DeserializeMapFromFile(path.c_str(), rename, &object, nullptr);
 }
 
-const char kFullDocument[] =
-    "<?xml version=\"1.0\"?>\n"
-    "<root n=\"-5\" name=\"rooty\" unknown=\"x\">\n"
-    "  <text>ab<!-- comment -->cd</text>\n"
-    "  <ip>10.0.0.7</ip>\n"
-    "  <blob>0A0b0C0d</blob>\n"
-    "  <ansi>hello</ansi>\n"
-    "  <mystery><text>not this</text><deeper><ip>1.1.1.1</ip></deeper></mystery>\n"
-    "  <inner v=\"7\"><w>wide</w></inner>\n"
-    "  <point x=\"3\"><label>pt</label></point>\n"
-    "  <items><item id=\"a\" n=\"1\"/><other/><item id=\"b\" n=\"2\"><sub/></item></items>\n"
-    "  <notes>some notes</notes>\n"
-    "</root>\n";
+const char kFullDocument[] = "<?xml version=\"1.0\"?>\n"
+                             "<root n=\"-5\" name=\"rooty\" unknown=\"x\">\n"
+                             "  <text>ab<!-- comment -->cd</text>\n"
+                             "  <ip>10.0.0.7</ip>\n"
+                             "  <blob>0A0b0C0d</blob>\n"
+                             "  <ansi>hello</ansi>\n"
+                             "  <mystery><text>not this</text><deeper><ip>1.1.1.1</ip></deeper></mystery>\n"
+                             "  <inner v=\"7\"><w>wide</w></inner>\n"
+                             "  <point x=\"3\"><label>pt</label></point>\n"
+                             "  <items><item id=\"a\" n=\"1\"/><other/><item id=\"b\" n=\"2\"><sub/></item></items>\n"
+                             "  <notes>some notes</notes>\n"
+                             "</root>\n";
 
-TEST(XmlSerializer, FillsEveryKindOfRow) {
+TEST(XmlSerializer, FillsEveryKindOfRow)
+{
     TempFolder dir;
     Root root;
     ASSERT_EQ(S_OK, Read(dir.Write(L"full.xml", kFullDocument), root));
@@ -206,19 +227,23 @@ TEST(XmlSerializer, FillsEveryKindOfRow) {
     EXPECT_EQ(L"some notes", root.collected);
 }
 
-TEST(XmlSerializer, NameMatcherAndQuickLookupOutOfOrder) {
+TEST(XmlSerializer, NameMatcherAndQuickLookupOutOfOrder)
+{
     TempFolder dir;
     Root root;
-    ASSERT_EQ(S_OK, Read(dir.Write(L"m.xml", "<root name=\"z\" num=\"12\"><ip>1.2.3.4</ip><text>t</text>"
-                                             "<ip>5.6.7.8</ip></root>"),
-                         root));
+    ASSERT_EQ(S_OK,
+        Read(dir.Write(L"m.xml",
+                 "<root name=\"z\" num=\"12\"><ip>1.2.3.4</ip><text>t</text>"
+                 "<ip>5.6.7.8</ip></root>"),
+            root));
     EXPECT_EQ(12, root.number);
     EXPECT_STREQ(L"z", root.name);
     EXPECT_EQ(L"t", root.text);
     EXPECT_EQ(0x08070605u, root.ip);
 }
 
-TEST(XmlSerializer, EncodingsAndLeadingBlankLines) {
+TEST(XmlSerializer, EncodingsAndLeadingBlankLines)
+{
     const std::wstring doc = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><root name=\"\u00e9t\u00e9\"/>";
     struct Case {
         const char* label;
@@ -242,7 +267,8 @@ TEST(XmlSerializer, EncodingsAndLeadingBlankLines) {
     }
 }
 
-TEST(XmlSerializer, FailuresOfTheFileItself) {
+TEST(XmlSerializer, FailuresOfTheFileItself)
+{
     TempFolder dir;
     Root root;
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), Read(dir.File(L"missing.xml"), root));
@@ -255,7 +281,8 @@ TEST(XmlSerializer, FailuresOfTheFileItself) {
     EXPECT_EQ(E_POINTER, reader._DeserializeMapFromFile(nullptr, false, nullptr, nullptr, nullptr));
 }
 
-TEST(XmlSerializer, TruncatedDocumentCommitsOpenFrames) {
+TEST(XmlSerializer, TruncatedDocumentCommitsOpenFrames)
+{
     TempFolder dir;
     Root root;
     EXPECT_EQ(E_FAIL, Read(dir.Write(L"cut.xml", "<root n=\"1\"><items><item id=\"q\" n=\"4\"><sub>"), root));
@@ -268,15 +295,18 @@ TEST(XmlSerializer, TruncatedDocumentCommitsOpenFrames) {
     EXPECT_TRUE(root.pending.empty());
 }
 
-TEST(XmlSerializer, FailedConversionStopsAtTheNextElementOrReachesTheOwner) {
+TEST(XmlSerializer, FailedConversionStopsAtTheNextElementOrReachesTheOwner)
+{
     TempFolder dir;
     {
         // The element with the bad value ends first: its owner hears phase 2
         // and its answer (success) lets the parse go on.
         Root root;
-        EXPECT_EQ(S_OK, Read(dir.Write(L"p2.xml", "<root><items><item n=\"1\" id=\"this id is far too long\"/>"
-                                                  "<item id=\"ok\"/></items><text>after</text></root>"),
-                             root));
+        EXPECT_EQ(S_OK,
+            Read(dir.Write(L"p2.xml",
+                     "<root><items><item n=\"1\" id=\"this id is far too long\"/>"
+                     "<item id=\"ok\"/></items><text>after</text></root>"),
+                root));
         EXPECT_TRUE(root.Logged(L"2:item") || root.items.size() == 2);
         EXPECT_EQ(L"after", root.text);
     }
@@ -288,7 +318,8 @@ TEST(XmlSerializer, FailedConversionStopsAtTheNextElementOrReachesTheOwner) {
     }
 }
 
-TEST(XmlSerializer, ChangeAndSetNotifications) {
+TEST(XmlSerializer, ChangeAndSetNotifications)
+{
     TempFolder dir;
     std::wstring path = dir.Write(L"n.xml", "<root n=\"3\" name=\"a\"><text>x</text></root>");
     Root root;
@@ -300,22 +331,24 @@ TEST(XmlSerializer, ChangeAndSetNotifications) {
     EXPECT_GE(root.setCount, 3);
 }
 
-TEST(XmlSerializer, PositionAttributes) {
+TEST(XmlSerializer, PositionAttributes)
+{
     TempFolder dir;
     Root root;
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     reader.SetBasePosition(0x100);
     void* object = &root;
-    ASSERT_EQ(S_OK, reader.DeserializeMapFromFile(
-                        dir.Write(L"pos.xml", "<root><text _tlc=\"0x10\">a</text><ip _tlcp=\"0x20\">1.2.3.4</ip></root>")
-                            .c_str(),
-                        false, &object, nullptr));
+    ASSERT_EQ(S_OK,
+        reader.DeserializeMapFromFile(
+            dir.Write(L"pos.xml", "<root><text _tlc=\"0x10\">a</text><ip _tlcp=\"0x20\">1.2.3.4</ip></root>").c_str(),
+            false, &object, nullptr));
     ASSERT_EQ(2u, root.positions.size());
     EXPECT_EQ(0x110, root.positions[0]);
     EXPECT_EQ(-0x20, root.positions[1]);
 }
 
-TEST(XmlSerializer, Namespaces) {
+TEST(XmlSerializer, Namespaces)
+{
     TempFolder dir;
     const char doc[] = "<root xmlns=\"urn:test\" xmlns:p=\"urn:other\"><p:text>prefixed</p:text></root>";
     {
@@ -327,13 +360,15 @@ TEST(XmlSerializer, Namespaces) {
         // Keeping namespaces: the root is "urn:test@root" and no longer matches.
         Root root;
         EXPECT_EQ(E_UNEXPECTED, Read(dir.File(L"ns.xml"), root, XmlReaderKeepNamespaces));
-        ASSERT_EQ(S_OK, Read(dir.Write(L"ns2.xml", "<root><t:text xmlns:t=\"urn:test\">kept</t:text></root>"), root,
-                             XmlReaderKeepNamespaces));
+        ASSERT_EQ(S_OK,
+            Read(dir.Write(L"ns2.xml", "<root><t:text xmlns:t=\"urn:test\">kept</t:text></root>"), root,
+                XmlReaderKeepNamespaces));
         EXPECT_EQ(L"kept", root.text);
     }
 }
 
-TEST(XmlSerializer, SoapEnvelopeOrder) {
+TEST(XmlSerializer, SoapEnvelopeOrder)
+{
     const std::string env = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">";
     struct Case {
         std::string doc;
@@ -360,7 +395,8 @@ TEST(XmlSerializer, SoapEnvelopeOrder) {
     }
 }
 
-TEST(XmlSerializer, LongTextAcrossChunks) {
+TEST(XmlSerializer, LongTextAcrossChunks)
+{
     TempFolder dir;
     std::string big(30000, 'x');
     big[8191] = 'y';
@@ -370,7 +406,8 @@ TEST(XmlSerializer, LongTextAcrossChunks) {
     EXPECT_EQ(0x09090909u, root.ip);
 }
 
-TEST(XmlSerializer, BadFileRenameNumbering) {
+TEST(XmlSerializer, BadFileRenameNumbering)
+{
     TempFolder dir;
     Root root;
     dir.Write(L"cfg.bad02.xml", "old");
@@ -398,66 +435,74 @@ class Node : public IOvXmlSerialize {
 public:
     Node* next = this;
     int32_t v = 0;
-    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override {
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override
+    {
         static XmlFieldMapEntry attrs[2], children[2];
         static const XmlMapNode node = {L"node", attrs, children};
         static bool done = false;
-        CompleteMapOnce(done,
-                        [](void* p) {
-                            auto* s = static_cast<Node*>(p);
-                            attrs[0] = XmlRow(XmlSigned, L"v", OffsetIn(s, &s->v), 4);
-                            attrs[1] = XmlMapEnd();
-                            children[0] = XmlRow(XmlObjectPointer, L"node", OffsetIn(s, &s->next), sizeof s->next);
-                            children[1] = XmlMapEnd();
-                        },
-                        this);
+        CompleteMapOnce(
+            done,
+            [](void* p) {
+                auto* s = static_cast<Node*>(p);
+                attrs[0] = XmlRow(XmlSigned, L"v", OffsetIn(s, &s->v), 4);
+                attrs[1] = XmlMapEnd();
+                children[0] = XmlRow(XmlObjectPointer, L"node", OffsetIn(s, &s->next), sizeof s->next);
+                children[1] = XmlMapEnd();
+            },
+            this);
         return ChainFor(alternate, parent, &node);
     }
 };
 
-std::string Nested(const char* open, const char* close, int levels) {
+std::string Nested(const char* open, const char* close, int levels)
+{
     std::string s;
-    for (int i = 0; i < levels; ++i) s += open;
-    for (int i = 0; i < levels; ++i) s += close;
+    for (int i = 0; i < levels; ++i)
+        s += open;
+    for (int i = 0; i < levels; ++i)
+        s += close;
     return s;
 }
 
-TEST(XmlSerializer, DeepNestingIsBounded) {
+TEST(XmlSerializer, DeepNestingIsBounded)
+{
     TempFolder dir;
     {
         Node node;
         COvXmlSerializer reader(nullptr, XmlReaderDefault);
         void* object = &node;
-        EXPECT_EQ(S_OK, reader.DeserializeMapFromFile(
-                            dir.Write(L"d16.xml", Nested("<node v=\"1\">", "</node>", 16)).c_str(), false, &object,
-                            nullptr));
+        EXPECT_EQ(S_OK,
+            reader.DeserializeMapFromFile(
+                dir.Write(L"d16.xml", Nested("<node v=\"1\">", "</node>", 16)).c_str(), false, &object, nullptr));
         EXPECT_EQ(1, node.v);
     }
     {
         Node node;
         COvXmlSerializer reader(nullptr, XmlReaderDefault);
         void* object = &node;
-        EXPECT_EQ(kXmlTooDeep, reader.DeserializeMapFromFile(
-                                   dir.Write(L"d17.xml", Nested("<node>", "</node>", 17)).c_str(), false, &object,
-                                   nullptr));
+        EXPECT_EQ(kXmlTooDeep,
+            reader.DeserializeMapFromFile(
+                dir.Write(L"d17.xml", Nested("<node>", "</node>", 17)).c_str(), false, &object, nullptr));
     }
     {
         // Ignored subtrees only count depth.
         Root root;
-        ASSERT_EQ(S_OK, Read(dir.Write(L"deep.xml", "<root>" + Nested("<x>", "</x>", 20000) + "<text>t</text></root>"),
-                             root));
+        ASSERT_EQ(S_OK,
+            Read(dir.Write(L"deep.xml", "<root>" + Nested("<x>", "</x>", 20000) + "<text>t</text></root>"), root));
         EXPECT_EQ(L"t", root.text);
     }
 }
 
-TEST(XmlSerializer, EntitiesAreContained) {
+TEST(XmlSerializer, EntitiesAreContained)
+{
     TempFolder dir;
     {
         std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE root [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">";
         char prev = 'a';
         for (char c = 'b'; c <= 'k'; ++c) {
             bomb += std::string("<!ENTITY ") + c + " \"";
-            for (int i = 0; i < 10; ++i) bomb += std::string("&") + prev + ";";
+            for (int i = 0; i < 10; ++i)
+                bomb += std::string("&") + prev + ";";
             bomb += "\">";
             prev = c;
         }
@@ -473,29 +518,33 @@ TEST(XmlSerializer, EntitiesAreContained) {
         std::wstring secret = dir.File(L"secret.txt");
         std::string url = "file:///" + std::string(secret.begin(), secret.end());
         Root root;
-        EXPECT_EQ(E_FAIL, Read(dir.Write(L"ext.xml", "<!DOCTYPE root [<!ENTITY x SYSTEM \"" + url +
-                                                         "\">]><root><text>&x;</text></root>"),
-                               root));
+        EXPECT_EQ(E_FAIL,
+            Read(dir.Write(
+                     L"ext.xml", "<!DOCTYPE root [<!ENTITY x SYSTEM \"" + url + "\">]><root><text>&x;</text></root>"),
+                root));
         EXPECT_EQ(std::wstring::npos, root.text.find(L"SECRET"));
     }
     {
         dir.Write(L"evil.dtd", "<!ENTITY e \"EVIL\">");
         Root root;
-        HRESULT hr = Read(dir.Write(L"pe.xml", "<!DOCTYPE root [<!ENTITY % p SYSTEM \"evil.dtd\"> %p;]>"
-                                               "<root><text>&e;</text></root>"),
-                          root);
-        (void)hr; // the undefined entity may be skipped or refused; it is never read
+        HRESULT hr = Read(dir.Write(L"pe.xml",
+                              "<!DOCTYPE root [<!ENTITY % p SYSTEM \"evil.dtd\"> %p;]>"
+                              "<root><text>&e;</text></root>"),
+            root);
+        (void)hr;  // the undefined entity may be skipped or refused; it is never read
         EXPECT_EQ(std::wstring::npos, root.text.find(L"EVIL"));
     }
     {
         Root root;
-        ASSERT_EQ(S_OK, Read(dir.Write(L"int.xml", "<!DOCTYPE root [<!ENTITY i \"inside\">]><root><text>&i;&amp;</text></root>"),
-                             root));
+        ASSERT_EQ(S_OK,
+            Read(dir.Write(L"int.xml", "<!DOCTYPE root [<!ENTITY i \"inside\">]><root><text>&i;&amp;</text></root>"),
+                root));
         EXPECT_EQ(L"inside&", root.text);
     }
 }
 
-TEST(XmlSerializer, ReaderIsReusable) {
+TEST(XmlSerializer, ReaderIsReusable)
+{
     TempFolder dir;
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     for (int i = 0; i < 3; ++i) {
@@ -508,7 +557,7 @@ TEST(XmlSerializer, ReaderIsReusable) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -519,28 +568,32 @@ public:
     std::vector<std::pair<std::wstring, int32_t>> values;
     std::vector<std::pair<std::wstring, Point>> points;
     int live = 0;
-    HRESULT CreateValueHolder(void** holder, int32_t* size) override {
+    HRESULT CreateValueHolder(void** holder, int32_t* size) override
+    {
         *holder = new int32_t(0);
         *size = 4;
         ++live;
         return S_OK;
     }
-    HRESULT StoreValue(const wchar_t* name, void* value) override {
+    HRESULT StoreValue(const wchar_t* name, void* value) override
+    {
         if (structures)
             points.emplace_back(name, *static_cast<Point*>(value));
         else
             values.emplace_back(name, *static_cast<int32_t*>(value));
         return S_OK;
     }
-    void ReleaseValue(void* value) override {
+    void ReleaseValue(void* value) override
+    {
         if (structures)
             delete static_cast<Point*>(value);
         else
             delete static_cast<int32_t*>(value);
         --live;
     }
-    HRESULT CreateItem(void** item, const XmlMapNode** node) override {
-        *item = new Point{};
+    HRESULT CreateItem(void** item, const XmlMapNode** node) override
+    {
+        *item = new Point {};
         *node = &kPointNode;
         ++live;
         return S_OK;
@@ -557,37 +610,41 @@ public:
 
     Lists() { pointsCollector.structures = true; }
 
-    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override {
+    const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override
+    {
         static XmlFieldMapEntry children[4];
         static const XmlMapNode node = {L"lists", kNoRows, children};
         static bool done = false;
-        CompleteMapOnce(done,
-                        [](void* p) {
-                            auto* s = static_cast<Lists*>(p);
-                            children[0] = XmlRow(XmlValueElement, L"numbers", OffsetIn(s, &s->numbers),
-                                                 sizeof(void*), {}, -1, nullptr, XmlSigned);
-                            children[1] = XmlRow(XmlValueElement, L"points", OffsetIn(s, &s->points),
-                                                 sizeof(void*), {}, -1, nullptr, XmlStructure);
-                            children[2] = XmlRow(XmlValueElement, L"broken", OffsetIn(s, &s->broken),
-                                                 sizeof(void*), {}, -1, nullptr, XmlEmbeddedObject);
-                            children[3] = XmlMapEnd();
-                        },
-                        this);
+        CompleteMapOnce(
+            done,
+            [](void* p) {
+                auto* s = static_cast<Lists*>(p);
+                children[0] = XmlRow(
+                    XmlValueElement, L"numbers", OffsetIn(s, &s->numbers), sizeof(void*), {}, -1, nullptr, XmlSigned);
+                children[1] = XmlRow(
+                    XmlValueElement, L"points", OffsetIn(s, &s->points), sizeof(void*), {}, -1, nullptr, XmlStructure);
+                children[2] = XmlRow(XmlValueElement, L"broken", OffsetIn(s, &s->broken), sizeof(void*), {}, -1,
+                    nullptr, XmlEmbeddedObject);
+                children[3] = XmlMapEnd();
+            },
+            this);
         return ChainFor(alternate, parent, &node);
     }
 };
 
-TEST(XmlSerializer, ValueAccessorLists) {
+TEST(XmlSerializer, ValueAccessorLists)
+{
     TempFolder dir;
     Lists lists;
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     void* object = &lists;
-    ASSERT_EQ(S_OK, reader.DeserializeMapFromFile(
-                        dir.Write(L"lists.xml", "<lists><numbers><a>1</a><b>-2</b><a>3</a></numbers>"
-                                                "<points><point x=\"4\"><label>p</label></point><point x=\"5\"/>"
-                                                "</points></lists>")
-                            .c_str(),
-                        false, &object, nullptr));
+    ASSERT_EQ(S_OK,
+        reader.DeserializeMapFromFile(dir.Write(L"lists.xml",
+                                             "<lists><numbers><a>1</a><b>-2</b><a>3</a></numbers>"
+                                             "<points><point x=\"4\"><label>p</label></point><point x=\"5\"/>"
+                                             "</points></lists>")
+                                          .c_str(),
+            false, &object, nullptr));
     ASSERT_EQ(3u, lists.numbersCollector.values.size());
     EXPECT_EQ(L"b", lists.numbersCollector.values[1].first);
     EXPECT_EQ(-2, lists.numbersCollector.values[1].second);
@@ -601,16 +658,17 @@ TEST(XmlSerializer, ValueAccessorLists) {
 
     // A value row whose element type is structural is refused.
     void* again = &lists;
-    EXPECT_EQ(E_INVALIDARG, reader.DeserializeMapFromFile(
-                                dir.Write(L"broken.xml", "<lists><broken><x>1</x></broken></lists>").c_str(), false,
-                                &again, nullptr));
+    EXPECT_EQ(E_INVALIDARG,
+        reader.DeserializeMapFromFile(
+            dir.Write(L"broken.xml", "<lists><broken><x>1</x></broken></lists>").c_str(), false, &again, nullptr));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST(XmlSerializer, UnmatchedTextGoesToTheOwnerWhenAsked) {
+TEST(XmlSerializer, UnmatchedTextGoesToTheOwnerWhenAsked)
+{
     TempFolder dir;
     std::wstring path = dir.Write(L"u.xml", "<root><unknown>free text</unknown><text>t</text></root>");
     {
@@ -626,15 +684,16 @@ TEST(XmlSerializer, UnmatchedTextGoesToTheOwnerWhenAsked) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris) {
+TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris)
+{
     TempFolder dir;
-    std::wstring path = dir.Write(
-        L"tns.xml", "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-                    "<t:root xmlns:t=\"urn:test\" n=\"6\"><t:text>in</t:text></t:root></s:Body></s:Envelope>");
+    std::wstring path = dir.Write(L"tns.xml",
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+        "<t:root xmlns:t=\"urn:test\" n=\"6\"><t:text>in</t:text></t:root></s:Body></s:Envelope>");
     {
         Root root;
         COvXmlSerializer reader(nullptr, XmlReaderSoapTargetNamespace);
@@ -660,4 +719,4 @@ TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::wstring& Path() const { return path_; } // ends with a backslash
+    const std::wstring& Path() const { return path_; }  // ends with a backslash
     std::wstring File(const std::wstring& name) const { return path_ + name; }
     // Writes the bytes as they are.
     std::wstring Write(const std::wstring& name, const std::string& bytes) const;

@@ -10,33 +10,42 @@
 
 namespace {
 
-std::string Utf8(const wchar_t* w) { return std::string(w, w + wcslen(w)); }
+std::string Utf8(const wchar_t* w)
+{
+    return std::string(w, w + wcslen(w));
+}
 
 HRESULT ConvertWide(const std::wstring& text, int32_t type, void* field, int32_t size,
-                    XmlRowTypeData converter = XmlRowTypeData(), bool* changed = nullptr, bool track = true) {
+    XmlRowTypeData converter = XmlRowTypeData(), bool* changed = nullptr, bool track = true)
+{
     bool c = false;
     // The text is not terminated where the converter may look: a trailing
     // guard character must never be read.
     std::wstring padded = text + L"9";
     HRESULT hr = ConvertXmlValue(&c, padded.data(), text.size() * sizeof(wchar_t), type, field, size, converter, track);
-    if (changed) *changed = c;
+    if (changed)
+        *changed = c;
     return hr;
 }
 
-HRESULT ConvertAnsi(const std::string& text, int32_t type, void* field, int32_t size, bool* changed = nullptr) {
+HRESULT ConvertAnsi(const std::string& text, int32_t type, void* field, int32_t size, bool* changed = nullptr)
+{
     bool c = false;
     std::string padded = text + "A";
     HRESULT hr = ConvertXmlValue(&c, padded.data(), text.size(), type, field, size, XmlRowTypeData(), true);
-    if (changed) *changed = c;
+    if (changed)
+        *changed = c;
     return hr;
 }
 
-std::string Hex(const void* p, size_t n) {
+std::string Hex(const void* p, size_t n)
+{
     static const char* d = "0123456789ABCDEF";
     std::string s;
     for (size_t i = 0; i < n; ++i) {
         uint8_t b = static_cast<const uint8_t*>(p)[i];
-        if (i) s += ' ';
+        if (i)
+            s += ' ';
         s += d[b >> 4];
         s += d[b & 15];
     }
@@ -47,11 +56,12 @@ struct NumberCase {
     int32_t type;
     int32_t size;
     const wchar_t* text;
-    const char* bytes; // the field after conversion, from a field of 0xEE bytes
+    const char* bytes;  // the field after conversion, from a field of 0xEE bytes
     HRESULT hr;
 };
 
-TEST(XmlValueConverter, NumbersAddressesAndFixedForms) {
+TEST(XmlValueConverter, NumbersAddressesAndFixedForms)
+{
     const NumberCase cases[] = {
         {XmlSigned, 4, L"-12", "F4 FF FF FF", S_OK},
         {XmlSigned, 4, L"12abc", "0C 00 00 00", S_OK},
@@ -95,7 +105,8 @@ TEST(XmlValueConverter, NumbersAddressesAndFixedForms) {
     }
 }
 
-TEST(XmlValueConverter, Reals) {
+TEST(XmlValueConverter, Reals)
+{
     float f = 1;
     double d = 1;
     EXPECT_EQ(S_OK, ConvertWide(L"2.5", XmlReal, &f, 4));
@@ -112,7 +123,8 @@ TEST(XmlValueConverter, Reals) {
     EXPECT_DOUBLE_EQ(1.0, cut);
 }
 
-TEST(XmlValueConverter, Guids) {
+TEST(XmlValueConverter, Guids)
+{
     GUID g;
     std::memset(&g, 0xEE, sizeof g);
     ASSERT_EQ(S_OK, ConvertWide(L"{6B29FC40-CA47-1067-B31D-00DD010662DA}", XmlGuid, &g, sizeof g));
@@ -123,10 +135,11 @@ TEST(XmlValueConverter, Guids) {
     ASSERT_EQ(S_OK, ConvertWide(L"6B29FC40-CA47-1067-B31D-00DD010662DA", XmlGuidAlt, &g, sizeof g));
     EXPECT_EQ(0x6B29FC40u, g.Data1);
     ASSERT_EQ(S_OK, ConvertWide(L"", XmlGuid, &g, sizeof g));
-    EXPECT_EQ(GUID{}, g);
+    EXPECT_EQ(GUID {}, g);
 }
 
-TEST(XmlValueConverter, Texts) {
+TEST(XmlValueConverter, Texts)
+{
     wchar_t name[64];
     std::wmemset(name, L'#', 64);
     std::wstring hundred(100, L'x');
@@ -154,7 +167,7 @@ TEST(XmlValueConverter, Texts) {
     ASSERT_EQ(S_OK, ConvertWide(L"again", XmlString, &s, sizeof s, XmlRowTypeData(), &changed, false));
     EXPECT_FALSE(changed);
 
-    XmlOptionalString opt{};
+    XmlOptionalString opt {};
     ASSERT_EQ(S_OK, ConvertWide(L"v", XmlOptionalText, &opt, sizeof opt));
     EXPECT_EQ(1, opt.present);
     EXPECT_EQ(L"v", opt.text);
@@ -171,8 +184,9 @@ TEST(XmlValueConverter, Texts) {
     SysFreeString(b);
 }
 
-TEST(XmlValueConverter, OptionalIpAddress) {
-    XmlOptionalIpAddress ip{};
+TEST(XmlValueConverter, OptionalIpAddress)
+{
+    XmlOptionalIpAddress ip {};
     bool changed = false;
     ASSERT_EQ(S_OK, ConvertWide(L"1.2.3.4", XmlOptionalIp, &ip, sizeof ip, XmlRowTypeData(), &changed));
     EXPECT_EQ(1, ip.set);
@@ -182,13 +196,16 @@ TEST(XmlValueConverter, OptionalIpAddress) {
     EXPECT_FALSE(changed);
 }
 
-std::string Base64Of(const std::vector<uint8_t>& bytes) {
+std::string Base64Of(const std::vector<uint8_t>& bytes)
+{
     static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string s;
     for (size_t i = 0; i < bytes.size(); i += 3) {
         uint32_t g = bytes[i] << 16;
-        if (i + 1 < bytes.size()) g |= bytes[i + 1] << 8;
-        if (i + 2 < bytes.size()) g |= bytes[i + 2];
+        if (i + 1 < bytes.size())
+            g |= bytes[i + 1] << 8;
+        if (i + 2 < bytes.size())
+            g |= bytes[i + 2];
         s += a[(g >> 18) & 63];
         s += a[(g >> 12) & 63];
         s += i + 1 < bytes.size() ? a[(g >> 6) & 63] : '=';
@@ -197,7 +214,8 @@ std::string Base64Of(const std::vector<uint8_t>& bytes) {
     return s;
 }
 
-TEST(XmlValueConverter, Base64AndHexBytes) {
+TEST(XmlValueConverter, Base64AndHexBytes)
+{
     struct Case {
         int32_t type;
         int32_t size;
@@ -225,7 +243,7 @@ TEST(XmlValueConverter, Base64AndHexBytes) {
         EXPECT_EQ(0xEE, field[c.size]);
     }
 
-    XmlByteBuffer buffer{};
+    XmlByteBuffer buffer {};
     ASSERT_EQ(S_OK, ConvertAnsi(Base64Of({9, 8, 7, 6, 5}), XmlBase64Buffer, &buffer, sizeof buffer));
     EXPECT_EQ("09 08 07 06 05", Hex(buffer.data, buffer.length));
     ASSERT_EQ(S_OK, ConvertAnsi("abc", XmlHexBuffer, &buffer, sizeof buffer));
@@ -235,7 +253,8 @@ TEST(XmlValueConverter, Base64AndHexBytes) {
     FreeXmlByteBuffer(buffer);
 }
 
-TEST(XmlValueConverter, DecodeBase64CountsWithoutWriting) {
+TEST(XmlValueConverter, DecodeBase64CountsWithoutWriting)
+{
     uint8_t out[2] = {0xEE, 0xEE};
     size_t capacity = 1;
     EXPECT_FALSE(DecodeBase64("AAEC", 4, out, &capacity));
@@ -245,32 +264,41 @@ TEST(XmlValueConverter, DecodeBase64CountsWithoutWriting) {
     EXPECT_FALSE(DecodeBase64("AAEC", 4, nullptr, &capacity));
     EXPECT_EQ(3u, capacity);
     capacity = 2;
-    EXPECT_TRUE(DecodeBase64("AAE\0CCCC", 8, out, &capacity)); // NUL ends the text
+    EXPECT_TRUE(DecodeBase64("AAE\0CCCC", 8, out, &capacity));  // NUL ends the text
     EXPECT_EQ(2u, capacity);
 }
 
-bool Colors(int direction, int32_t* value, const wchar_t* text, size_t length) {
-    if (direction != 1) return false;
+bool Colors(int direction, int32_t* value, const wchar_t* text, size_t length)
+{
+    if (direction != 1)
+        return false;
     std::wstring t(text, length);
-    if (t == L"red") *value = 1;
-    else if (t == L"green") *value = 2;
-    else return false;
+    if (t == L"red")
+        *value = 1;
+    else if (t == L"green")
+        *value = 2;
+    else
+        return false;
     return true;
 }
 
-bool ColorList(int direction, int32_t* value, const wchar_t* const* starts, const size_t* lengths, size_t count) {
-    if (direction != 1) return false;
+bool ColorList(int direction, int32_t* value, const wchar_t* const* starts, const size_t* lengths, size_t count)
+{
+    if (direction != 1)
+        return false;
     int32_t v = 0;
     for (size_t i = 0; i < count; ++i) {
         int32_t one = 0;
-        if (!Colors(1, &one, starts[i], lengths[i])) return false;
+        if (!Colors(1, &one, starts[i], lengths[i]))
+            return false;
         v |= one;
     }
     *value = v;
     return true;
 }
 
-TEST(XmlValueConverter, NamedValues) {
+TEST(XmlValueConverter, NamedValues)
+{
     int32_t v = 9;
     EXPECT_EQ(S_OK, ConvertWide(L"green", XmlNamedValue, &v, 4, XmlRowTypeData(&Colors)));
     EXPECT_EQ(2, v);
@@ -289,7 +317,8 @@ TEST(XmlValueConverter, NamedValues) {
     EXPECT_EQ(0, b);
 }
 
-TEST(XmlValueConverter, Variants) {
+TEST(XmlValueConverter, Variants)
+{
     VARIANT v;
     VariantInit(&v);
     ASSERT_EQ(S_OK, ConvertWide(L"[3]42", XmlVariant, &v, sizeof v));
@@ -323,16 +352,17 @@ TEST(XmlValueConverter, Variants) {
     VariantClear(&v);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-TEST(XmlValueConverter, DatesAndVersions) {
+TEST(XmlValueConverter, DatesAndVersions)
+{
     struct Case {
         int32_t type;
         const wchar_t* text;
         HRESULT hr;
-        WORD year, month, day, hour, minute; // 0: the field keeps its old value (year 1999)
+        WORD year, month, day, hour, minute;  // 0: the field keeps its old value (year 1999)
     };
     const Case cases[] = {
         {XmlDateUs, L"12/25/2008 10:30:00 AM", S_OK, 2008, 12, 25, 10, 30},
@@ -345,7 +375,7 @@ TEST(XmlValueConverter, DatesAndVersions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << Utf8(c.text));
-        SYSTEMTIME st{};
+        SYSTEMTIME st {};
         st.wYear = 1999;
         st.wMonth = 1;
         st.wDay = 1;
@@ -363,7 +393,7 @@ TEST(XmlValueConverter, DatesAndVersions) {
         EXPECT_EQ(c.hour, st.wHour);
         EXPECT_EQ(c.minute, st.wMinute);
     }
-    SYSTEMTIME st{};
+    SYSTEMTIME st {};
     st.wYear = 1999;
     EXPECT_EQ(S_OK, ConvertWide(std::wstring(256, L'1'), XmlDateIsoUtc, &st, sizeof st));
     EXPECT_EQ(1999, st.wYear) << "a text longer than 255 characters is left alone";
@@ -379,4 +409,4 @@ TEST(XmlValueConverter, DatesAndVersions) {
     EXPECT_EQ(0u, version[0]);
 }
 
-} // namespace
+}  // namespace

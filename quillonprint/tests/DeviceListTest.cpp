@@ -52,9 +52,9 @@ TEST_F(DeviceListTest, RefreshHoldsTheServersDevicesAndFindsThePrinter)
     EXPECT_EQ(3, list.FindPrinter());
     EXPECT_TRUE(list.HasPrinter());
     EXPECT_STREQ(L"Keyboard", list.Record(0).name);
-    EXPECT_EQ(std::vector<std::string>{"QvrlnkEnumDevices(ip=192.168.1.10, size=15104, cleared=1, preset=1) -> 1 "
-                                       "count=4"},
-              Calls("QvrlnkEnumDevices"));
+    EXPECT_EQ(std::vector<std::string> {"QvrlnkEnumDevices(ip=192.168.1.10, size=15104, cleared=1, preset=1) -> 1 "
+                                        "count=4"},
+        Calls("QvrlnkEnumDevices"));
 }
 
 TEST_F(DeviceListTest, StartAutoConnectPassesEveryRecordAndTheFirstRecordsValues)
@@ -116,7 +116,7 @@ TEST_F(DeviceListTest, RefreshFailures)
         {"no server with the MAC", {"server|aa-aa-aa-aa-aa-01|10.0.0.5"}},
         {"server enumeration fails", {"server|00-11-22-33-44-55|192.168.1.10", "fail|QvrlnkEnumDeviceServers"}},
         {"device enumeration fails",
-         {"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|7|1|2|P|I", "fail|QvrlnkEnumDevices"}},
+            {"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|7|1|2|P|I", "fail|QvrlnkEnumDevices"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,9 +151,8 @@ TEST_F(DeviceListTest, RecordTextsAreBoundedByTheirFields)
     // The stand-in sends texts that fill their fields without a terminator.
     std::string longName(120, 'N');
     std::string longId(20, 'I');
-    SetWorld({"server|00-11-22-33-44-55|192.168.1.10",
-              "device|00-11-22-33-44-55|7|1|2|" + longName + "|" + longId,
-              "device|00-11-22-33-44-55|3|1|2|Short|S1"});
+    SetWorld({"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|7|1|2|" + longName + "|" + longId,
+        "device|00-11-22-33-44-55|3|1|2|Short|S1"});
     DeviceList list;
     ASSERT_TRUE(list.Refresh(kRouterMac));
     ASSERT_TRUE(list.StartAutoConnect(L"P"));

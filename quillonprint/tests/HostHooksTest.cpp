@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quillonprint/HostHooks.h"
 #include "UtilLib/RuntimeCfg.h"
+#include "quillonprint/HostHooks.h"
 
 namespace {
 

@@ -16,8 +16,8 @@ constexpr DWORD kWait = 10000;
 std::string StartLine(const std::string& printer)
 {
     return "QvrlnkStartAutoPrnConnect(printer=\"" + printer +
-           "\", names=\"Keyboard,Laser Printer\", ids=\"HID001,PRN001\", value1=17, value2=42, flags=1, "
-           "mac=00-11-22-33-44-55, ip=192.168.1.10) -> ";
+        "\", names=\"Keyboard,Laser Printer\", ids=\"HID001,PRN001\", value1=17, value2=42, flags=1, "
+        "mac=00-11-22-33-44-55, ip=192.168.1.10) -> ";
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -39,9 +39,10 @@ size_t Occurrences(const std::wstring& text, const std::wstring& part)
 }
 
 // The trace message with its line end, as the program writes it.
-#define EXPECT_TRACE(process, text) \
-    EXPECT_TRUE(WaitForTrace(process, std::wstring(L"QuillonPrint : ") + (text) + L"\r\n", kWait)) \
-        << Narrow(text) << "\nin:\n" << Narrow(TraceOf(process))
+#define EXPECT_TRACE(process, text)                                                                                    \
+    EXPECT_TRUE(WaitForTrace(process, std::wstring(L"QuillonPrint : ") + (text) + L"\r\n", kWait))                     \
+        << Narrow(text) << "\nin:\n"                                                                                   \
+        << Narrow(TraceOf(process))
 
 // The printer manager's trace log file, without its byte-order mark.
 std::wstring ReadTraceLog()
@@ -50,7 +51,7 @@ std::wstring ReadTraceLog()
     ExpandEnvironmentStringsW(L"%ProgramData%", folder, MAX_PATH);
     std::wstring path = std::wstring(folder) + L"\\Tarnell Systems\\Brevio\\Log\\logfile.BrevioPrint_exe.txt";
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+        nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::wstring();
     std::wstring text;
@@ -189,7 +190,7 @@ TEST_F(LumoraEndToEnd, NewServerAddressRebuildsTheConnection)
     HWND listener = nullptr;
     StartConnected(&listener);
     SetWorld({"server|00-11-22-33-44-55|192.168.1.77", "device|00-11-22-33-44-55|3|17|42|Keyboard|HID001",
-              "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001"});
+        "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001"});
     PostRefresh(listener);
     ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
     auto second = Calls("QvrlnkStartAutoPrnConnect")[1];
@@ -349,10 +350,7 @@ TEST_F(LumoraEndToEnd, MissingOrMalformedValuesEndTheProgramAndRemoveAutostart)
     const Case cases[] = {
         {"no MAC", [this] { DeleteBrevioValue(L"RouterMacAddress"); }},
         {"no printer name", [this] { DeleteBrevioValue(L"VUSBPrinterName"); }},
-        {"MAC as text",
-         [this] {
-             SetRouterMac(reinterpret_cast<const BYTE*>(L"001122334455"), 26, REG_SZ);
-         }},
+        {"MAC as text", [this] { SetRouterMac(reinterpret_cast<const BYTE*>(L"001122334455"), 26, REG_SZ); }},
         {"MAC of seven bytes", [&] { SetRouterMac(seven, sizeof seven); }},
         {"MAC of four bytes", [&] { SetRouterMac(four, sizeof four); }},
         {"name as expandable text", [this] { SetPrinterName(L"Office Laser", REG_EXPAND_SZ); }},
@@ -390,8 +388,8 @@ TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
     // The same messages reached the product's trace log, after a time stamp and the thread id.
     std::wstring log = ReadTraceLog();
     EXPECT_NE(std::wstring::npos,
-              log.find(L"] QuillonPrint : VUSB::Init() -- refresh printer (Office Laser) with ip address "
-                       L"(167880896).\r\n"))
+        log.find(L"] QuillonPrint : VUSB::Init() -- refresh printer (Office Laser) with ip address "
+                 L"(167880896).\r\n"))
         << Narrow(log);
 }
 

@@ -33,7 +33,7 @@ SavedRegistryValue Save(HKEY root, const wchar_t* key, const wchar_t* name)
     if (RegGetValueW(root, key, name, RRF_RT_ANY | RRF_NOEXPAND, &saved.type, nullptr, &size) == ERROR_SUCCESS) {
         saved.data.resize(size);
         saved.existed = RegGetValueW(root, key, name, RRF_RT_ANY | RRF_NOEXPAND, &saved.type,
-                                     saved.data.empty() ? nullptr : saved.data.data(), &size) == ERROR_SUCCESS;
+                            saved.data.empty() ? nullptr : saved.data.data(), &size) == ERROR_SUCCESS;
     }
     return saved;
 }
@@ -42,7 +42,7 @@ void Restore(const SavedRegistryValue& saved)
 {
     if (saved.existed) {
         RegSetKeyValueW(saved.root, saved.key.c_str(), saved.name.c_str(), saved.type,
-                        saved.data.empty() ? nullptr : saved.data.data(), static_cast<DWORD>(saved.data.size()));
+            saved.data.empty() ? nullptr : saved.data.data(), static_cast<DWORD>(saved.data.size()));
     } else {
         RegDeleteKeyValueW(saved.root, saved.key.c_str(), saved.name.c_str());
     }
@@ -62,7 +62,7 @@ void LumoraHarness::SetUp()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info->name();
     folder_ = std::wstring(temp) + L"lumora-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::wstring(name.begin(), name.end());
+        std::wstring(name.begin(), name.end());
     drivers_ = folder_ + L"\\drivers";
     exe_ = folder_ + L"\\Lumora.exe";
     CreateDirectoryW(folder_.c_str(), nullptr);
@@ -211,8 +211,7 @@ bool LumoraHarness::WaitForJournal(const std::function<bool(const std::vector<st
 
 bool LumoraHarness::WaitForCalls(const std::string& exportName, size_t count, DWORD ms)
 {
-    return WaitForJournal(
-        [&](const std::vector<std::string>&) { return Calls(exportName).size() >= count; }, ms);
+    return WaitForJournal([&](const std::vector<std::string>&) { return Calls(exportName).size() >= count; }, ms);
 }
 
 void LumoraHarness::PostRefresh(HWND listener)
@@ -254,5 +253,5 @@ bool LumoraHarness::ReadAutostart(std::wstring* value)
 void LumoraHarness::SetAutostart(const std::wstring& value)
 {
     RegSetKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, L"Lumora", REG_SZ, value.c_str(),
-                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }

@@ -22,8 +22,8 @@ TEST(SingleInstance, MutexNameCarriesTheLogonSession)
     CloseHandle(token);
     wchar_t expected[80];
     swprintf(expected, 80, L"DetectWhetherQuillonPrintIsAlreadyRunning-%08x%08x",
-             static_cast<unsigned>(statistics.AuthenticationId.HighPart),
-             static_cast<unsigned>(statistics.AuthenticationId.LowPart));
+        static_cast<unsigned>(statistics.AuthenticationId.HighPart),
+        static_cast<unsigned>(statistics.AuthenticationId.LowPart));
 
     WideString name;
     ASSERT_TRUE(BuildInstanceMutexName(name));

@@ -9,7 +9,7 @@ void StandInFixture::SetUp()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     folder_ = std::wstring(temp) + L"qvrlnk-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::wstring(name.begin(), name.end());
+        std::wstring(name.begin(), name.end());
     CreateDirectoryW(folder_.c_str(), nullptr);
     world_ = folder_ + L"\\world.txt";
     journal_ = folder_ + L"\\journal.txt";

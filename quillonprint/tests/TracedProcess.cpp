@@ -20,16 +20,16 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
     narrow.resize(read);
     narrow = narrow.c_str();
     std::wstring text(narrow.size(), L'\0');
-    int converted = MultiByteToWideChar(CP_ACP, 0, narrow.data(), static_cast<int>(narrow.size()), &text[0],
-                                        static_cast<int>(text.size()));
+    int converted = MultiByteToWideChar(
+        CP_ACP, 0, narrow.data(), static_cast<int>(narrow.size()), &text[0], static_cast<int>(text.size()));
     text.resize(converted > 0 ? converted : 0);
     return text;
 }
 
 }  // namespace
 
-std::unique_ptr<TracedProcess> TracedProcess::Start(const std::wstring& exe, const std::wstring& commandLine,
-                                                    const std::wstring& folder)
+std::unique_ptr<TracedProcess> TracedProcess::Start(
+    const std::wstring& exe, const std::wstring& commandLine, const std::wstring& folder)
 {
     std::unique_ptr<TracedProcess> traced(new TracedProcess());
     traced->started_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -72,7 +72,7 @@ void TracedProcess::DebugLoop(std::wstring exe, std::wstring commandLine, std::w
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     BOOL created = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                                  nullptr, folder.c_str(), &startup, &info);
+        nullptr, folder.c_str(), &startup, &info);
     if (created) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;

@@ -15,8 +15,8 @@
 class TracedProcess {
 public:
     // Null when the program cannot be started.
-    static std::unique_ptr<TracedProcess> Start(const std::wstring& exe, const std::wstring& commandLine,
-                                                const std::wstring& folder);
+    static std::unique_ptr<TracedProcess> Start(
+        const std::wstring& exe, const std::wstring& commandLine, const std::wstring& folder);
     ~TracedProcess();
     TracedProcess(const TracedProcess&) = delete;
     TracedProcess& operator=(const TracedProcess&) = delete;

@@ -1,8 +1,8 @@
 #include <memory>
 #include <string>
 
-#include "quillonprint/tests/StandInFixture.h"
 #include "quillonprint/VUSB.h"
+#include "quillonprint/tests/StandInFixture.h"
 
 namespace {
 
@@ -65,12 +65,12 @@ TEST_F(VUSBTest, WhatCountsAsAChange)
         {"other name", kWithPrinter, kRouterMac, L"Home", true},
         {"other router MAC", kWithPrinter, otherMac, L"Office", true},
         {"server address changed",
-         {"server|00-11-22-33-44-55|192.168.1.11", "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001"}, kRouterMac,
-         L"Office", true},
+            {"server|00-11-22-33-44-55|192.168.1.11", "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001"},
+            kRouterMac, L"Office", true},
         {"server gone", {"server|aa-aa-aa-aa-aa-01|10.0.0.5"}, kRouterMac, L"Office", true},
         {"printer unplugged", kWithoutPrinter, kRouterMac, L"Office", true},
         {"device list fails", {"server|00-11-22-33-44-55|192.168.1.10", "fail|QvrlnkEnumDevices"}, kRouterMac,
-         L"Office", false},
+            L"Office", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,11 +129,11 @@ TEST_F(VUSBTest, AutoPrintStartsAndEndsTheConnection)
     vusb.Reset();
     EXPECT_EQ(handle, vusb.Devices().AutoConnectHandle());
     EXPECT_TRUE(vusb.EndAutoPrint());
-    EXPECT_EQ(std::vector<std::string>{"QvrlnkEndAutoPrnConnect(" + std::to_string(handle) + ") -> 1"},
-              Calls("QvrlnkEndAutoPrnConnect"));
+    EXPECT_EQ(std::vector<std::string> {"QvrlnkEndAutoPrnConnect(" + std::to_string(handle) + ") -> 1"},
+        Calls("QvrlnkEndAutoPrnConnect"));
 
     SetWorld({"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|7|3|4|Laser Printer|PRN001",
-              "fail|QvrlnkStartAutoPrnConnect"});
+        "fail|QvrlnkStartAutoPrnConnect"});
     EXPECT_FALSE(vusb.StartAutoPrint());
     EXPECT_EQ(0u, vusb.Devices().AutoConnectHandle());
 }

@@ -25,7 +25,7 @@ std::wstring ModuleFolder()
 {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ModuleFolder), &self);
+        reinterpret_cast<LPCWSTR>(&ModuleFolder), &self);
     wchar_t path[MAX_PATH] = {};
     DWORD length = GetModuleFileNameW(self, path, MAX_PATH);
     std::wstring folder(path, length);
@@ -75,16 +75,15 @@ void CopyBounded(wchar_t* field, size_t units, const std::wstring& text)
 
 extern "C" {
 
-int WINAPI QvrlnkEnumDeviceServers(uint32_t reserved1, uint32_t reserved2, ServerEntry* entries,
-                                                          uint32_t bufferBytes, uint32_t* outWord,
-                                                          uint32_t* entryCount)
+int WINAPI QvrlnkEnumDeviceServers(uint32_t reserved1, uint32_t reserved2, ServerEntry* entries, uint32_t bufferBytes,
+    uint32_t* outWord, uint32_t* entryCount)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     StandInWorld world = LoadWorld();
     char head[160];
     std::snprintf(head, sizeof head, "QvrlnkEnumDeviceServers(%u, %u, size=%u, cleared=%d, preset=%d)", reserved1,
-                  reserved2, bufferBytes, entries ? IsCleared(entries, bufferBytes) : 0,
-                  outWord && entryCount && *outWord == 0 && *entryCount == 0);
+        reserved2, bufferBytes, entries ? IsCleared(entries, bufferBytes) : 0,
+        outWord && entryCount && *outWord == 0 && *entryCount == 0);
     if (world.Fails(kEnumDeviceServersName) || !entries || !entryCount) {
         Journal(std::string(head) + " -> 0");
         return 0;
@@ -106,17 +105,17 @@ int WINAPI QvrlnkEnumDeviceServers(uint32_t reserved1, uint32_t reserved2, Serve
     return 1;
 }
 
-int WINAPI QvrlnkEnumDevices(uint32_t serverIp, DeviceRecord* records, uint32_t bufferBytes,
-                                                    uint32_t* outWord, uint32_t* recordCount)
+int WINAPI QvrlnkEnumDevices(
+    uint32_t serverIp, DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord, uint32_t* recordCount)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     StandInWorld world = LoadWorld();
     char head[160];
     std::snprintf(head, sizeof head, "QvrlnkEnumDevices(ip=%s, size=%u, cleared=%d, preset=%d)",
-                  FormatIpv4(serverIp).c_str(), bufferBytes, records ? IsCleared(records, bufferBytes) : 0,
-                  outWord && recordCount && *outWord == 0 && *recordCount == 0);
-    bool known = std::any_of(world.servers.begin(), world.servers.end(),
-                             [&](const StandInServer& s) { return s.ip == serverIp; });
+        FormatIpv4(serverIp).c_str(), bufferBytes, records ? IsCleared(records, bufferBytes) : 0,
+        outWord && recordCount && *outWord == 0 && *recordCount == 0);
+    bool known = std::any_of(
+        world.servers.begin(), world.servers.end(), [&](const StandInServer& s) { return s.ip == serverIp; });
     if (world.Fails(kEnumDevicesName) || !known || !records || !recordCount) {
         Journal(std::string(head) + " -> 0");
         return 0;
@@ -132,8 +131,8 @@ int WINAPI QvrlnkEnumDevices(uint32_t serverIp, DeviceRecord* records, uint32_t 
         record.classWord = (static_cast<uint32_t>(devices[i]->usbClass) << 16) | 0x0102;
         std::memcpy(&records[i], &record, sizeof record);
     }
-    uint32_t count = world.reportDevices >= 0 ? static_cast<uint32_t>(world.reportDevices)
-                                              : static_cast<uint32_t>(devices.size());
+    uint32_t count =
+        world.reportDevices >= 0 ? static_cast<uint32_t>(world.reportDevices) : static_cast<uint32_t>(devices.size());
     *recordCount = count;
     if (outWord)
         *outWord = static_cast<uint32_t>(fit * sizeof(DeviceRecord));
@@ -149,10 +148,9 @@ uint32_t WINAPI QvrlnkStartAutoPrnConnect(const AutoConnectParams* params)
     if (params) {
         char numbers[160];
         std::snprintf(numbers, sizeof numbers, "value1=%u, value2=%u, flags=%u, mac=%s, ip=%s", params->value1,
-                      params->value2, params->flags, FormatMac(params->serverMac).c_str(),
-                      FormatIpv4(params->serverIp).c_str());
+            params->value2, params->flags, FormatMac(params->serverMac).c_str(), FormatIpv4(params->serverIp).c_str());
         line += "printer=" + Quoted(params->printerName) + ", names=" + Quoted(params->deviceNames) +
-                ", ids=" + Quoted(params->deviceIds) + ", " + numbers;
+            ", ids=" + Quoted(params->deviceIds) + ", " + numbers;
     } else {
         line += "null";
     }

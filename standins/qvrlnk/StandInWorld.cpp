@@ -42,8 +42,8 @@ bool ParseMac(const std::string& text, uint8_t mac[qvrlnk::kMacLength])
 {
     unsigned parts[qvrlnk::kMacLength];
     char tail;
-    if (std::sscanf(text.c_str(), "%2x-%2x-%2x-%2x-%2x-%2x%c", &parts[0], &parts[1], &parts[2], &parts[3],
-                    &parts[4], &parts[5], &tail) != 6)
+    if (std::sscanf(text.c_str(), "%2x-%2x-%2x-%2x-%2x-%2x%c", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4],
+            &parts[5], &tail) != 6)
         return false;
     for (int i = 0; i < qvrlnk::kMacLength; ++i)
         mac[i] = static_cast<uint8_t>(parts[i]);

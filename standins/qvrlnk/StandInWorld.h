@@ -32,8 +32,8 @@ struct StandInDevice {
 struct StandInWorld {
     std::vector<StandInServer> servers;
     std::vector<StandInDevice> devices;
-    std::vector<std::string> failing;   // export names
-    int reportServers = -1;             // -1: the real number
+    std::vector<std::string> failing;  // export names
+    int reportServers = -1;            // -1: the real number
     int reportDevices = -1;
 
     bool Fails(const char* exportName) const;

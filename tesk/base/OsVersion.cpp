@@ -8,7 +8,7 @@ namespace {
 OSVERSIONINFOW g_record = {};
 OsVersionSource g_source = nullptr;
 
-} // namespace
+}  // namespace
 
 const OSVERSIONINFOW& GetOsVersionInfo()
 {

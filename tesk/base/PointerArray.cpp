@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 PointerArray::PointerArray(const PointerArray& other)
 {
     if (other.count_ <= 0)

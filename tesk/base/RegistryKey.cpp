@@ -195,15 +195,14 @@ bool WriteRegistryString(HKEY root, const wchar_t* subkey, const wchar_t* valueN
     return key.Open(root, subkey, KEY_WRITE, true) && key.WriteString(valueName, text);
 }
 
-bool ReadRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, void* buffer, DWORD size,
-                        DWORD* bytesRead)
+bool ReadRegistryBinary(
+    HKEY root, const wchar_t* subkey, const wchar_t* valueName, void* buffer, DWORD size, DWORD* bytesRead)
 {
     RegistryKey key;
     return key.Open(root, subkey, KEY_QUERY_VALUE, false) && key.ReadBinary(valueName, buffer, size, bytesRead);
 }
 
-bool WriteRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, const void* data,
-                         DWORD length)
+bool WriteRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, const void* data, DWORD length)
 {
     RegistryKey key;
     return key.Open(root, subkey, KEY_WRITE, true) && key.WriteBinary(valueName, data, length);

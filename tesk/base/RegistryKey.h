@@ -44,8 +44,7 @@ private:
 // One-call forms: each opens the key, works and closes it on every road.
 bool ReadRegistryString(HKEY root, const wchar_t* subkey, const wchar_t* valueName, WideString& text);
 bool WriteRegistryString(HKEY root, const wchar_t* subkey, const wchar_t* valueName, const wchar_t* text);
-bool ReadRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, void* buffer, DWORD size,
-                        DWORD* bytesRead = nullptr);
-bool WriteRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, const void* data,
-                         DWORD length);
+bool ReadRegistryBinary(
+    HKEY root, const wchar_t* subkey, const wchar_t* valueName, void* buffer, DWORD size, DWORD* bytesRead = nullptr);
+bool WriteRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, const void* data, DWORD length);
 bool DeleteRegistryValue(HKEY root, const wchar_t* subkey, const wchar_t* valueName);

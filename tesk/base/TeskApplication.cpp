@@ -12,7 +12,7 @@ namespace {
 
 TeskApplication* g_application = nullptr;
 
-} // namespace
+}  // namespace
 
 TeskApplication::TeskApplication() : uiThreadId_(GetCurrentThreadId())
 {
@@ -52,7 +52,7 @@ bool TeskApplication::Initialize(bool startGdiplus, const ElementTypeRegistratio
     g_application = application;
 
     if (startGdiplus) {
-        Gdiplus::GdiplusStartupInput input; // version 1, no debug hook, nothing suppressed
+        Gdiplus::GdiplusStartupInput input;  // version 1, no debug hook, nothing suppressed
         ULONG_PTR token = 0;
         if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
             application->gdiplusToken_ = 0;

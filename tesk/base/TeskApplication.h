@@ -19,8 +19,8 @@ class TeskApplication {
 public:
     using CleanupCallback = void (*)(void* data);
     // Asked for resource data before module and file lookup.
-    using ResourceProvider = bool (*)(const ResourceLocation& location, const wchar_t* resourceType,
-                                      const void** data, uint32_t* size, void (**freeData)(const void* data));
+    using ResourceProvider = bool (*)(const ResourceLocation& location, const wchar_t* resourceType, const void** data,
+        uint32_t* size, void (**freeData)(const void* data));
 
     static bool Initialize(bool startGdiplus);
     // As Initialize, running the given registration table instead of the framework's.
@@ -56,7 +56,7 @@ private:
 
     DWORD uiThreadId_;
     ULONG_PTR gdiplusToken_ = 0;
-    PointerArray cleanups_; // pairs: callback, then its data
+    PointerArray cleanups_;  // pairs: callback, then its data
     bool looseFileResources_ = false;
     HMODULE resourceModule_ = nullptr;
     WideString resourceFolder_;

@@ -10,7 +10,7 @@ const wchar_t* OrEmpty(const wchar_t* text)
     return text ? text : L"";
 }
 
-} // namespace
+}  // namespace
 
 int32_t StrLength(const wchar_t* text)
 {
@@ -210,7 +210,7 @@ wchar_t FindMnemonicChar(const wchar_t* text)
         if (*p != L'&')
             continue;
         if (p[1] == L'&') {
-            ++p; // "&&" is a literal ampersand
+            ++p;  // "&&" is a literal ampersand
             continue;
         }
         return p[1] == L'\0' ? 0 : CharToUpper(p[1]);

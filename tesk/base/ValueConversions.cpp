@@ -25,7 +25,7 @@ private:
     BSTR text_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 int HexDigitValue(wchar_t unit)
 {
@@ -56,7 +56,7 @@ int32_t ParseIntPrefix(const wchar_t* text, int32_t& consumed, bool& ok)
         int digit;
         while ((digit = HexDigitValue(text[at])) >= 0) {
             if (at - 2 == 8)
-                return 0; // a ninth digit
+                return 0;  // a ninth digit
             pattern = (pattern << 4) | static_cast<uint32_t>(digit);
             ++at;
         }
@@ -257,7 +257,7 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-} // namespace
+}  // namespace
 
 bool ParseIsoDateTime(const wchar_t* text, SYSTEMTIME& time, bool& ok)
 {

@@ -24,7 +24,8 @@ struct BlockHeader {
 static_assert(sizeof(BlockHeader) == 8, "two 32-bit words before the text");
 
 // Largest text (in units) whose capacity in bytes, header and terminator still fit an int32.
-constexpr int32_t kMaxUnits = static_cast<int32_t>((INT32_MAX - sizeof(BlockHeader) - sizeof(wchar_t)) / sizeof(wchar_t));
+constexpr int32_t kMaxUnits =
+    static_cast<int32_t>((INT32_MAX - sizeof(BlockHeader) - sizeof(wchar_t)) / sizeof(wchar_t));
 
 wchar_t* AllocateBlock(int32_t capacityUnits)
 {
@@ -138,7 +139,7 @@ private:
     void* data_;
 };
 
-} // namespace
+}  // namespace
 
 // ---- construction and basics ------------------------------------------------
 
@@ -493,7 +494,7 @@ bool WideString::StripMnemonics()
     int32_t out = 0;
     for (int32_t i = 0; i < length; ++i) {
         if (text_[i] == L'&') {
-            ++i; // keep what follows, so "&&" leaves one "&"; a trailing "&" goes
+            ++i;  // keep what follows, so "&&" leaves one "&"; a trailing "&" goes
             if (i == length)
                 break;
         }
@@ -606,7 +607,7 @@ bool WideString::FormatV(const wchar_t* format, va_list arguments)
     va_copy(copy, arguments);
     wchar_t* produced = nullptr;
     const DWORD units = FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, format, 0, 0,
-                                       reinterpret_cast<wchar_t*>(&produced), 0, &copy);
+        reinterpret_cast<wchar_t*>(&produced), 0, &copy);
     va_end(copy);
     if (units == 0 || !produced) {
         const DWORD error = GetLastError();
@@ -659,7 +660,7 @@ bool WideString::FormatInteger(bool grouped, LCID locale, int32_t value)
     numberFormat.lpThousandSep = thousand;
     DWORD negativeOrder = 1;
     if (GetLocaleInfoW(locale, LOCALE_INEGNUMBER | LOCALE_RETURN_NUMBER, reinterpret_cast<wchar_t*>(&negativeOrder),
-                       sizeof(negativeOrder) / sizeof(wchar_t)) == 0)
+            sizeof(negativeOrder) / sizeof(wchar_t)) == 0)
         negativeOrder = 1;
     numberFormat.NegativeOrder = negativeOrder;
 
@@ -766,7 +767,7 @@ bool WideString::ExpandByteTemplate(const wchar_t* pattern, const WideString& nu
 }
 
 bool WideString::FormatByteCount(LCID locale, uint64_t count, const wchar_t* bytesTemplate, const wchar_t* kbTemplate,
-                                 const wchar_t* mbTemplate, const wchar_t* gbTemplate)
+    const wchar_t* mbTemplate, const wchar_t* gbTemplate)
 {
     WideString keep;
     if (PointsInto(bytesTemplate) || PointsInto(kbTemplate) || PointsInto(mbTemplate) || PointsInto(gbTemplate))

@@ -81,9 +81,8 @@ public:
     bool FormatIsoDateTime(const SYSTEMTIME& time);
     // Templates use "#" for the number and "##" for a literal "#"; null or
     // empty templates fall back to "# bytes", "# KB", "# MB", "# GB".
-    bool FormatByteCount(LCID locale, uint64_t count, const wchar_t* bytesTemplate,
-                         const wchar_t* kbTemplate, const wchar_t* mbTemplate,
-                         const wchar_t* gbTemplate);
+    bool FormatByteCount(LCID locale, uint64_t count, const wchar_t* bytesTemplate, const wchar_t* kbTemplate,
+        const wchar_t* mbTemplate, const wchar_t* gbTemplate);
 
     bool LoadStringResource(HMODULE module, UINT id, WORD language);
     bool LoadFrameworkStringEx(UINT id, WORD language);
@@ -103,8 +102,8 @@ private:
     friend class WideStringBuffer;
 
     struct Header {
-        int32_t capacity; // bytes of text room, terminator not counted
-        int32_t length;   // bytes of text
+        int32_t capacity;  // bytes of text room, terminator not counted
+        int32_t length;    // bytes of text
     };
 
     Header* GetHeader() const;
@@ -114,8 +113,7 @@ private:
     bool Splice(int32_t position, int32_t removed, const wchar_t* source, int32_t count);
     bool Resize(int32_t units);
     void RemoveIf(bool (*predicate)(wchar_t unit, wchar_t key), wchar_t key);
-    bool DateOrTime(bool date, LCID locale, DWORD flags, const SYSTEMTIME* time,
-                    const wchar_t* format);
+    bool DateOrTime(bool date, LCID locale, DWORD flags, const SYSTEMTIME* time, const wchar_t* format);
     bool ExpandByteTemplate(const wchar_t* pattern, const WideString& number);
 
     wchar_t* text_ = nullptr;

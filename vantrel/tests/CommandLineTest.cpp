@@ -13,23 +13,15 @@ TEST(CommandTail, ModeWordsAndDebugWords)
         WORD logFlags;
     };
     const Case cases[] = {
-        {"", kModeNone, 0},
-        {"-install", kModeInstall, 0},
-        {"-INSTALL", kModeInstall, 0},
-        {"-installnow", kModeInstall, 0},
-        {"-uninstall", kModeUninstall, 0},
-        {"-Uninstall -install", kModeInstall, 0},
-        {"-install -uninstall", kModeUninstall, 0},
-        {"-d", kModeNone, 0},
-        {"-dlog", kModeNone, kLogToFile},
-        {"-dout", kModeNone, kLogToDebugger},
-        {"-dlogout -install", kModeInstall, kLogToFile | kLogToDebugger},
+        {"", kModeNone, 0}, {"-install", kModeInstall, 0}, {"-INSTALL", kModeInstall, 0},
+        {"-installnow", kModeInstall, 0}, {"-uninstall", kModeUninstall, 0}, {"-Uninstall -install", kModeInstall, 0},
+        {"-install -uninstall", kModeUninstall, 0}, {"-d", kModeNone, 0}, {"-dlog", kModeNone, kLogToFile},
+        {"-dout", kModeNone, kLogToDebugger}, {"-dlogout -install", kModeInstall, kLogToFile | kLogToDebugger},
         {"-dlog  -dout", kModeNone, kLogToFile | kLogToDebugger},
         {"-DLOG", kModeNone, 0},           // "log" and "out" are searched with their case
         {"-Dlog", kModeNone, kLogToFile},  // but "-d" is any case
-        {"install uninstall /install", kModeNone, 0},
-        {"   -install   ", kModeInstall, 0},
-        {"-dinstall", kModeNone, 0},       // a "-d" word is never a mode word
+        {"install uninstall /install", kModeNone, 0}, {"   -install   ", kModeInstall, 0},
+        {"-dinstall", kModeNone, 0},  // a "-d" word is never a mode word
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);

@@ -45,7 +45,7 @@ protected:
     }
     // An installed device: registered, with a driver key naming its .inf and version.
     std::size_t Installed(const std::string& id, const std::string& enumerator, const std::string& inf,
-                          const std::string& version = "1.0.0.0")
+        const std::string& version = "1.0.0.0")
     {
         std::size_t index = api_.AddDevice(id, enumerator);
         std::string key = "{class}\\" + std::to_string(index);
@@ -72,7 +72,8 @@ protected:
         for (const std::string& line : expected) {
             int found = FindLine(lines, line, at);
             EXPECT_GE(found, 0) << "missing or out of order: [" << line << "]";
-            if (found >= 0) at = found + 1;
+            if (found >= 0)
+                at = found + 1;
         }
     }
     void ExpectJournal(const std::vector<std::string>& expected) { EXPECT_EQ(expected, api_.journal); }
@@ -82,36 +83,35 @@ protected:
     DWORD endCode_ = 0xDEAD;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DriverInstallerTest, RootInstallCreatesTheNodeAndInstallsTheDriver)
 {
     EXPECT_TRUE(Install(Root()));
     EXPECT_EQ(0u, endCode_);
     ExpectJournal({"Probe QvrlnkDev", "Bind", std::string("GetInfClass ") + kInf, "CreateDeviceInfo VantrelSample",
-                   std::string("SetHardwareId ") + kRootId, std::string("Register ") + kRootId,
-                   std::string("Update ") + kRootId + " " + kInf, "Unbind"});
+        std::string("SetHardwareId ") + kRootId, std::string("Register ") + kRootId,
+        std::string("Update ") + kRootId + " " + kInf, "Unbind"});
     EXPECT_EQ(1u, api_.LiveDevices(kRootId));
     EXPECT_EQ(0u, api_.OpenSets());
-    ExpectLinesInOrder({"*** Do Driver Install ***", "  System Folder : C:\\windows\\system32",
-                        "  Windows Folder : C:\\windows", "[1] Check Driver Information", "  --> Driver is New Write.",
-                        "[2] Get Driver Information", "  New Driver Version : 1.2.3.4",
-                        "  --> New Driver Version is new.", "[3] Check Driver Connection", "  Driver is free.",
-                        "[4] Install Driver", "  Driver install OK.", "  --> Finish: 0"});
+    ExpectLinesInOrder(
+        {"*** Do Driver Install ***", "  System Folder : C:\\windows\\system32", "  Windows Folder : C:\\windows",
+            "[1] Check Driver Information", "  --> Driver is New Write.", "[2] Get Driver Information",
+            "  New Driver Version : 1.2.3.4", "  --> New Driver Version is new.", "[3] Check Driver Connection",
+            "  Driver is free.", "[4] Install Driver", "  Driver install OK.", "  --> Finish: 0"});
 }
 
 TEST_F(DriverInstallerTest, RootInstallOverAnExistingNodeOnlyUpdatesIt)
 {
     std::size_t index = Installed(kRootId, "ROOT", "oem3.inf", "2.0.0.0");
-    api_.devices[index].present = false; // attached or not, the node is found
+    api_.devices[index].present = false;  // attached or not, the node is found
     EXPECT_TRUE(Install(Root()));
     EXPECT_EQ(0u, endCode_);
     ExpectJournal({"Probe QvrlnkDev", "Bind", std::string("Update ") + kRootId + " " + kInf, "Unbind"});
     EXPECT_EQ(1u, api_.LiveDevices(kRootId));
     ExpectLinesInOrder({"[1] Check Driver Information", std::string("  Driver is find! (") + kRootId + ")",
-                        "  --> Driver is Over Write.", "  New Driver Version : 1.2.3.4",
-                        "  Registory Driver Version : 2.0.0.0", "  --> Installled Driver Version is new.",
-                        "[4] Install Driver", "  Driver install OK."});
+        "  --> Driver is Over Write.", "  New Driver Version : 1.2.3.4", "  Registory Driver Version : 2.0.0.0",
+        "  --> Installled Driver Version is new.", "[4] Install Driver", "  Driver install OK."});
 }
 
 TEST_F(DriverInstallerTest, RootInstallStepFailuresEndWith14AndLeaveNoNode)
@@ -125,10 +125,11 @@ TEST_F(DriverInstallerTest, RootInstallStepFailuresEndWith14AndLeaveNoNode)
         {"inf class", [](FakeDeviceInstallApi& a) { a.infClassFails = true; }, "  [Get Inf Class] is failed(2)."},
         {"list", [](FakeDeviceInstallApi& a) { a.createListFails = true; }, "  [Create Inf List] is failed(8)."},
         {"create", [](FakeDeviceInstallApi& a) { a.createInfoFails = true; },
-         "  [Create Device Info] is failed(" + std::to_string(static_cast<int>(ERROR_DEVINST_ALREADY_EXISTS)) + ")."},
+            "  [Create Device Info] is failed(" + std::to_string(static_cast<int>(ERROR_DEVINST_ALREADY_EXISTS)) +
+                ")."},
         {"property", [](FakeDeviceInstallApi& a) { a.setPropertyFails = true; }, "  [Registry Property] is failed(5)."},
         {"register", [](FakeDeviceInstallApi& a) { a.registerFails = true; },
-         "  [Class Installer] is failed(" + std::to_string(static_cast<int>(ERROR_DI_DO_DEFAULT)) + ")."},
+            "  [Class Installer] is failed(" + std::to_string(static_cast<int>(ERROR_DI_DO_DEFAULT)) + ")."},
         {"update", [](FakeDeviceInstallApi& a) { a.updateFails = true; }, "  [Pnp] is failed(31)."},
     };
     for (const Case& c : cases) {
@@ -160,7 +161,7 @@ TEST_F(DriverInstallerTest, RootUpdateOfAnExistingNodeThatFailsEndsWith14)
     EXPECT_FALSE(Install(Root()));
     EXPECT_EQ(14u, endCode_);
     ExpectLinesInOrder({"[4] Install Driver", "  [Pnp] is failed(31).", "  --> Error(5): 14"});
-    EXPECT_EQ(1u, api_.LiveDevices(kRootId)); // an existing node is never removed by an install
+    EXPECT_EQ(1u, api_.LiveDevices(kRootId));  // an existing node is never removed by an install
 
     api_.updateFails = false;
     api_.bindFails = true;
@@ -238,7 +239,7 @@ TEST_F(DriverInstallerTest, EarlyEndCodes)
     otherType.type = 0x302;
     EXPECT_FALSE(Install(otherType));
     EXPECT_EQ(1u, endCode_);
-    EXPECT_TRUE(log_.Lines().size() > 0); // the type is only known late: the steps ran until then
+    EXPECT_TRUE(log_.Lines().size() > 0);  // the type is only known late: the steps ran until then
 
     api_.os = kOsNt4;
     EXPECT_TRUE(Install(Root()));
@@ -261,7 +262,7 @@ TEST_F(DriverInstallerTest, EarlyEndCodes)
 TEST_F(DriverInstallerTest, VersionQueryFailureEndsWith6)
 {
     Installed(kRootId, "ROOT", "oem3.inf");
-    api_.classDevsCallsBeforeFailure = 1; // the device is found, then the list fails
+    api_.classDevsCallsBeforeFailure = 1;  // the device is found, then the list fails
     EXPECT_FALSE(Install(Root()));
     EXPECT_EQ(6u, endCode_);
     ExpectLinesInOrder({"  --> Driver is Over Write.", "[2] Get Driver Information", "  --> Error(3): 6"});
@@ -312,11 +313,11 @@ TEST_F(DriverInstallerTest, PnpInstallStagesThePackage)
     EXPECT_TRUE(Install(Pnp()));
     EXPECT_EQ(0u, endCode_);
     ExpectJournal({std::string("CopyFile ") + kSys + " C:\\windows\\system32\\drivers\\q.sys",
-                   std::string("CopyOemInf ") + kInf + " C:\\windows\\system32\\drivers", "Bind",
-                   "FAILED Update " + std::string(kUsbId), "Unbind"});
-    ExpectLinesInOrder({"[3] Install Driver",
-                        "  [Pnp] is fault(" + std::to_string(static_cast<int>(ERROR_NO_SUCH_DEVINST)) + ").",
-                        "  Driver install OK.", "  --> Finish: 0"});
+        std::string("CopyOemInf ") + kInf + " C:\\windows\\system32\\drivers", "Bind",
+        "FAILED Update " + std::string(kUsbId), "Unbind"});
+    ExpectLinesInOrder(
+        {"[3] Install Driver", "  [Pnp] is fault(" + std::to_string(static_cast<int>(ERROR_NO_SUCH_DEVINST)) + ").",
+            "  Driver install OK.", "  --> Finish: 0"});
     EXPECT_TRUE(api_.HasFile("C:\\windows\\system32\\drivers\\q.sys"));
 }
 
@@ -358,15 +359,13 @@ TEST_F(DriverInstallerTest, RootUninstallRemovesTheNodeThenTheFiles)
     api_.AddFile("C:\\windows\\system32\\drivers\\q.sys");
     EXPECT_TRUE(Uninstall(Root(kModeUninstall)));
     EXPECT_EQ(0u, endCode_);
-    ExpectJournal({"Probe QvrlnkDev", std::string("Remove ") + kRootId,
-                   "Delete C:\\windows\\system32\\drivers\\q.sys", "Delete C:\\windows\\inf\\oem12.inf",
-                   "Delete C:\\windows\\inf\\oem12.pnf"});
+    ExpectJournal({"Probe QvrlnkDev", std::string("Remove ") + kRootId, "Delete C:\\windows\\system32\\drivers\\q.sys",
+        "Delete C:\\windows\\inf\\oem12.inf", "Delete C:\\windows\\inf\\oem12.pnf"});
     ExpectLinesInOrder({"*** Do Driver Uninstall ***", "[1] Check Driver Connection", "  Driver is free.",
-                        "[2] Get inf Name", "  Inf File : oem12.inf", "[3] Uninstall Driver",
-                        std::string("  Remove Driver is OK(") + kRootId + ").", "  Driver's reboot isn't required.",
-                        "[4] Delete Files", "  Sys File : C:\\windows\\system32\\drivers\\q.sys",
-                        "  Inf File : C:\\windows\\inf\\oem12.inf", "  Pnf File : C:\\windows\\inf\\oem12.pnf",
-                        "  --> Finish: 0"});
+        "[2] Get inf Name", "  Inf File : oem12.inf", "[3] Uninstall Driver",
+        std::string("  Remove Driver is OK(") + kRootId + ").", "  Driver's reboot isn't required.", "[4] Delete Files",
+        "  Sys File : C:\\windows\\system32\\drivers\\q.sys", "  Inf File : C:\\windows\\inf\\oem12.inf",
+        "  Pnf File : C:\\windows\\inf\\oem12.pnf", "  --> Finish: 0"});
     EXPECT_EQ(0u, api_.LiveDevices(kRootId));
     EXPECT_EQ(0u, api_.OpenSets());
 }
@@ -380,8 +379,9 @@ TEST_F(DriverInstallerTest, PartialRemovalEndsWith15AndKeepsTheFiles)
     EXPECT_EQ(15u, endCode_);
     EXPECT_EQ(1u, api_.LiveDevices(kRootId));
     ExpectLinesInOrder({std::string("  Remove Driver is OK(") + kRootId + ").",
-                        std::string("  Remove Driver is fault(") + kRootId + ").", "  --> Error(3): 15"});
-    for (const std::string& entry : api_.journal) EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
+        std::string("  Remove Driver is fault(") + kRootId + ").", "  --> Error(3): 15"});
+    for (const std::string& entry : api_.journal)
+        EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
 }
 
 TEST_F(DriverInstallerTest, RootRemovalRestartAndMissingInfPath)
@@ -389,7 +389,7 @@ TEST_F(DriverInstallerTest, RootRemovalRestartAndMissingInfPath)
     std::size_t index = Installed(kRootId, "ROOT", "oem12.inf");
     api_.devices[index].removeNeedsReboot = true;
     std::size_t detached = Installed(kRootId, "ROOT", "oem12.inf");
-    api_.devices[detached].present = false; // only attached root devices are removed
+    api_.devices[detached].present = false;  // only attached root devices are removed
     EXPECT_TRUE(Uninstall(Root(kModeUninstall)));
     EXPECT_EQ(10u, endCode_);
     ExpectLinesInOrder({"  Driver's reboot is required.", "  --> Finish: 10"});
@@ -397,11 +397,12 @@ TEST_F(DriverInstallerTest, RootRemovalRestartAndMissingInfPath)
 
     FakeDeviceInstallApi fresh;
     api_ = fresh;
-    api_.AddDevice(kRootId); // a node without a driver key: no .inf to find
+    api_.AddDevice(kRootId);  // a node without a driver key: no .inf to find
     EXPECT_TRUE(Uninstall(Root(kModeUninstall)));
     EXPECT_EQ(0u, endCode_);
     EXPECT_EQ(0u, api_.LiveDevices(kRootId));
-    for (const std::string& entry : api_.journal) EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
+    for (const std::string& entry : api_.journal)
+        EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
 }
 
 TEST_F(DriverInstallerTest, RemovalDeletesOnlyThePackagesOwnInf)
@@ -412,8 +413,12 @@ TEST_F(DriverInstallerTest, RemovalDeletesOnlyThePackagesOwnInf)
         bool deleted;
     };
     const Case cases[] = {
-        {"oem12.inf", false, true},   {"q.inf", true, true},      {"Q.INF", true, true},
-        {"q.inf", false, false},      {"machine.inf", true, false}, {"..\\q.inf", true, false},
+        {"oem12.inf", false, true},
+        {"q.inf", true, true},
+        {"Q.INF", true, true},
+        {"q.inf", false, false},
+        {"machine.inf", true, false},
+        {"..\\q.inf", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.infPath) + (c.keepsName ? " keeps" : ""));
@@ -424,7 +429,8 @@ TEST_F(DriverInstallerTest, RemovalDeletesOnlyThePackagesOwnInf)
         EXPECT_TRUE(api_.Journaled("Delete C:\\windows\\system32\\drivers\\q.sys"));
         EXPECT_EQ(c.deleted, api_.Journaled(std::string("Delete C:\\windows\\inf\\") + c.infPath));
         std::size_t deletes = 0;
-        for (const std::string& entry : api_.journal) deletes += entry.rfind("Delete", 0) == 0;
+        for (const std::string& entry : api_.journal)
+            deletes += entry.rfind("Delete", 0) == 0;
         EXPECT_EQ(c.deleted ? 3u : 1u, deletes);
     }
     // A SYSFILE with a folder part never reaches outside the drivers folder.
@@ -440,18 +446,17 @@ TEST_F(DriverInstallerTest, PnpUninstallRemovesUsbDevicesOnly)
 {
     std::size_t usb = Installed(kUsbId, "USB", "oem12.inf");
     api_.devices[usb].hardwareIds = {"USB\\VID_F0F0&PID_0001&REV_0100", kUsbId};
-    api_.devices[usb].present = false; // USB devices are removed attached or not
+    api_.devices[usb].present = false;  // USB devices are removed attached or not
     Installed(kUsbId, "USBSTOR", "oem12.inf");
-    Installed(kUsbId, "usb", "oem12.inf"); // the enumerator is compared with its case
+    Installed(kUsbId, "usb", "oem12.inf");  // the enumerator is compared with its case
     EXPECT_TRUE(Uninstall(Pnp(kModeUninstall)));
     EXPECT_EQ(0u, endCode_);
     EXPECT_EQ(2u, api_.LiveDevices(kUsbId));
     EXPECT_TRUE(api_.devices[usb].removed);
     ExpectLinesInOrder({"[1] Get inf Name", "  Inf File : oem12.inf", "[2] Uninstall Driver",
-                        std::string("  Found PID and VID : USB\\VID_F0F0&PID_0001&REV_0100, ") + kUsbId,
-                        std::string("  Deleted Driver is OK(") + kUsbId + ").",
-                        std::string("  Driver's reboot isn't required(") + kUsbId + ").", "[3] Delete Files",
-                        "  --> Finish: 0"});
+        std::string("  Found PID and VID : USB\\VID_F0F0&PID_0001&REV_0100, ") + kUsbId,
+        std::string("  Deleted Driver is OK(") + kUsbId + ").",
+        std::string("  Driver's reboot isn't required(") + kUsbId + ").", "[3] Delete Files", "  --> Finish: 0"});
     EXPECT_TRUE(api_.Journaled("SetClassInstallParams"));
 }
 
@@ -469,7 +474,8 @@ TEST_F(DriverInstallerTest, PnpUninstallFailureAndRestart)
     EXPECT_FALSE(Uninstall(Pnp(kModeUninstall)));
     EXPECT_EQ(15u, endCode_);
     ExpectLinesInOrder({std::string("  Deleted Driver is failed(") + kUsbId + ").", "  --> Error(4): 15"});
-    for (const std::string& entry : api_.journal) EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
+    for (const std::string& entry : api_.journal)
+        EXPECT_NE(0u, entry.rfind("Delete", 0)) << entry;
 }
 
 TEST_F(DriverInstallerTest, HardwareIdListsLongerThanTheFirstBufferAreReadWhole)
@@ -477,7 +483,8 @@ TEST_F(DriverInstallerTest, HardwareIdListsLongerThanTheFirstBufferAreReadWhole)
     // Compatible IDs ahead of ours push the matching one far past the first read's buffer.
     std::size_t index = Installed(kUsbId, "USB", "oem12.inf", "3.0.0.0");
     std::vector<std::string> ids;
-    for (int i = 0; i < 12; ++i) ids.push_back("USB\\VID_F0F0&PID_0001&REV_01" + std::to_string(10 + i) + "&MI_00");
+    for (int i = 0; i < 12; ++i)
+        ids.push_back("USB\\VID_F0F0&PID_0001&REV_01" + std::to_string(10 + i) + "&MI_00");
     ids.push_back(kUsbId);
     api_.devices[index].hardwareIds = ids;
 

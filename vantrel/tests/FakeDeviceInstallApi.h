@@ -17,7 +17,7 @@ public:
     struct Device {
         std::vector<std::string> hardwareIds;
         std::string enumerator = "ROOT";
-        std::string driverKey; // empty: no driver key
+        std::string driverKey;  // empty: no driver key
         bool present = true;
         bool registered = true;
         bool removed = false;
@@ -30,8 +30,8 @@ public:
     DWORD osFlags = vantrel::kOsFlagFirewall | vantrel::kOsFlag64Bit;
     std::vector<Device> devices;
     std::map<std::string, std::map<std::string, std::string>> driverKeys;
-    std::set<std::string> files;                        // lower-cased full paths
-    std::map<std::string, std::string> fileVersions;    // path -> FileVersion; absent: no version block
+    std::set<std::string> files;                      // lower-cased full paths
+    std::map<std::string, std::string> fileVersions;  // path -> FileVersion; absent: no version block
     bool connected = false;
     bool stagingKeepsName = false;
     // What an update writes into the driver key of the devices it serves.
@@ -39,7 +39,7 @@ public:
     std::string installedDriverVersion = "1.0.0.0";
 
     // Failure switches
-    int classDevsCallsBeforeFailure = -1; // -1: never fails
+    int classDevsCallsBeforeFailure = -1;  // -1: never fails
     bool infClassFails = false;
     bool createListFails = false;
     bool createInfoFails = false;
@@ -51,7 +51,7 @@ public:
     bool updateFails = false;
     DWORD updateError = ERROR_GEN_FAILURE;
     BOOL updateAsksReboot = FALSE;
-    std::set<std::string> rebootIds; // updates of these hardware IDs ask for a restart too
+    std::set<std::string> rebootIds;  // updates of these hardware IDs ask for a restart too
 
     std::vector<std::string> journal;
 
@@ -71,20 +71,23 @@ public:
         for (const Device& d : devices)
             if (d.registered && !d.removed)
                 for (const std::string& id : d.hardwareIds)
-                    if (vantrel::EqualsNoCase(id, hardwareId)) ++count;
+                    if (vantrel::EqualsNoCase(id, hardwareId))
+                        ++count;
         return count;
     }
     bool Journaled(const std::string& entry) const
     {
         for (const std::string& e : journal)
-            if (e == entry) return true;
+            if (e == entry)
+                return true;
         return false;
     }
     std::size_t OpenSets() const { return sets_.size(); }
 
     vantrel::OsType DetectOs(DWORD* flags) override
     {
-        if (flags) *flags = osFlags;
+        if (flags)
+            *flags = osFlags;
         return os;
     }
 
@@ -94,12 +97,15 @@ public:
             ::SetLastError(ERROR_INVALID_PARAMETER);
             return INVALID_HANDLE_VALUE;
         }
-        if (classDevsCallsBeforeFailure > 0) --classDevsCallsBeforeFailure;
+        if (classDevsCallsBeforeFailure > 0)
+            --classDevsCallsBeforeFailure;
         std::vector<std::size_t> members;
         for (std::size_t i = 0; i < devices.size(); ++i) {
             const Device& d = devices[i];
-            if (!d.registered || d.removed) continue;
-            if ((flags & DIGCF_PRESENT) && !d.present) continue;
+            if (!d.registered || d.removed)
+                continue;
+            if ((flags & DIGCF_PRESENT) && !d.present)
+                continue;
             members.push_back(i);
         }
         return NewSet(members);
@@ -117,13 +123,14 @@ public:
     }
 
     BOOL GetDeviceRegistryProperty(HDEVINFO, SP_DEVINFO_DATA* device, DWORD property, DWORD* type, BYTE* buffer,
-                                   DWORD size, DWORD* required) override
+        DWORD size, DWORD* required) override
     {
         const Device& d = devices.at(device->DevInst);
         std::string data;
         DWORD valueType = REG_SZ;
         if (property == SPDRP_HARDWAREID) {
-            for (const std::string& id : d.hardwareIds) data += id + '\0';
+            for (const std::string& id : d.hardwareIds)
+                data += id + '\0';
             data += '\0';
             valueType = REG_MULTI_SZ;
         } else if (property == SPDRP_DRIVER && !d.driverKey.empty()) {
@@ -134,8 +141,10 @@ public:
             ::SetLastError(ERROR_INVALID_DATA);
             return FALSE;
         }
-        if (type) *type = valueType;
-        if (required) *required = static_cast<DWORD>(data.size());
+        if (type)
+            *type = valueType;
+        if (required)
+            *required = static_cast<DWORD>(data.size());
         if (size < data.size()) {
             ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
             return FALSE;
@@ -144,10 +153,11 @@ public:
         return TRUE;
     }
 
-    BOOL SetDeviceRegistryProperty(HDEVINFO, SP_DEVINFO_DATA* device, DWORD property, const BYTE* buffer,
-                                   DWORD size) override
+    BOOL SetDeviceRegistryProperty(
+        HDEVINFO, SP_DEVINFO_DATA* device, DWORD property, const BYTE* buffer, DWORD size) override
     {
-        if (setPropertyFails) return Fail("SetHardwareId", ERROR_ACCESS_DENIED);
+        if (setPropertyFails)
+            return Fail("SetHardwareId", ERROR_ACCESS_DENIED);
         if (property != SPDRP_HARDWAREID || size < 2 || buffer[size - 1] != 0 || buffer[size - 2] != 0)
             return Fail("SetHardwareId", ERROR_INVALID_PARAMETER);
         Device& d = devices.at(device->DevInst);
@@ -159,19 +169,22 @@ public:
     BOOL DestroyDeviceInfoList(HDEVINFO set) override
     {
         auto it = sets_.find(set);
-        if (it == sets_.end()) return FALSE;
+        if (it == sets_.end())
+            return FALSE;
         // A device created in the set but never registered goes with the set.
         for (std::size_t index : it->second)
-            if (!devices[index].registered) devices[index].removed = true;
+            if (!devices[index].registered)
+                devices[index].removed = true;
         sets_.erase(it);
         return TRUE;
     }
 
     BOOL GetInfClass(const char* infPath, GUID* classGuid, char* className, DWORD size) override
     {
-        if (infClassFails) return Fail("GetInfClass", ERROR_FILE_NOT_FOUND);
+        if (infClassFails)
+            return Fail("GetInfClass", ERROR_FILE_NOT_FOUND);
         journal.push_back(std::string("GetInfClass ") + infPath);
-        *classGuid = GUID{0x5C0B9F4E, 0x6A1D, 0x4E8B, {0x9C, 0x3A, 0x2F, 0x7D, 0x1E, 0x4B, 0x8A, 0x61}};
+        *classGuid = GUID {0x5C0B9F4E, 0x6A1D, 0x4E8B, {0x9C, 0x3A, 0x2F, 0x7D, 0x1E, 0x4B, 0x8A, 0x61}};
         std::strncpy(className, "VantrelSample", size);
         return TRUE;
     }
@@ -187,7 +200,8 @@ public:
 
     BOOL CreateDeviceInfo(HDEVINFO set, const char* className, const GUID*, SP_DEVINFO_DATA* device) override
     {
-        if (createInfoFails) return Fail("CreateDeviceInfo", ERROR_DEVINST_ALREADY_EXISTS);
+        if (createInfoFails)
+            return Fail("CreateDeviceInfo", ERROR_DEVINST_ALREADY_EXISTS);
         journal.push_back(std::string("CreateDeviceInfo ") + className);
         Device d;
         d.registered = false;
@@ -202,13 +216,15 @@ public:
         Device& d = devices.at(device->DevInst);
         std::string id = d.hardwareIds.empty() ? std::string() : d.hardwareIds[0];
         if (function == DIF_REGISTERDEVICE) {
-            if (registerFails) return Fail("Register", ERROR_DI_DO_DEFAULT);
+            if (registerFails)
+                return Fail("Register", ERROR_DI_DO_DEFAULT);
             journal.push_back("Register " + id);
             d.registered = true;
             return TRUE;
         }
         if (function == DIF_REMOVE) {
-            if (d.removeFails) return Fail("Remove " + id, ERROR_ACCESS_DENIED);
+            if (d.removeFails)
+                return Fail("Remove " + id, ERROR_ACCESS_DENIED);
             journal.push_back("Remove " + id);
             d.removed = true;
             lastRemoveNeedsReboot_ = d.removeNeedsReboot;
@@ -235,14 +251,16 @@ public:
 
     BOOL CopyOemInf(const char* infPath, const char* mediaLocation) override
     {
-        if (copyOemInfFails) return Fail("CopyOemInf", ERROR_FILE_NOT_FOUND);
+        if (copyOemInfFails)
+            return Fail("CopyOemInf", ERROR_FILE_NOT_FOUND);
         journal.push_back(std::string("CopyOemInf ") + infPath + " " + mediaLocation);
         return TRUE;
     }
 
     bool BindUpdateDriver() override
     {
-        if (bindFails) return false;
+        if (bindFails)
+            return false;
         journal.push_back("Bind");
         bound_ = true;
         return true;
@@ -255,15 +273,20 @@ public:
 
     BOOL UpdateDriverForPlugAndPlayDevices(const char* hardwareId, const char* infPath, BOOL* reboot) override
     {
-        if (!bound_) return Fail("Update unbound", ERROR_PROC_NOT_FOUND);
-        if (updateFails) return Fail(std::string("Update ") + hardwareId, updateError);
+        if (!bound_)
+            return Fail("Update unbound", ERROR_PROC_NOT_FOUND);
+        if (updateFails)
+            return Fail(std::string("Update ") + hardwareId, updateError);
         journal.push_back(std::string("Update ") + hardwareId + " " + infPath);
         for (std::size_t i = 0; i < devices.size(); ++i) {
             Device& d = devices[i];
-            if (!d.registered || d.removed) continue;
+            if (!d.registered || d.removed)
+                continue;
             for (const std::string& id : d.hardwareIds) {
-                if (!vantrel::EqualsNoCase(id, hardwareId)) continue;
-                if (d.driverKey.empty()) d.driverKey = "{class}\\" + std::to_string(i);
+                if (!vantrel::EqualsNoCase(id, hardwareId))
+                    continue;
+                if (d.driverKey.empty())
+                    d.driverKey = "{class}\\" + std::to_string(i);
                 driverKeys[d.driverKey]["InfPath"] = installedInfName;
                 driverKeys[d.driverKey]["DriverVersion"] = installedDriverVersion;
             }
@@ -277,9 +300,11 @@ public:
     bool ReadDriverKeyString(const char* driverKey, const char* valueName, std::string& text) override
     {
         auto key = driverKeys.find(driverKey);
-        if (key == driverKeys.end()) return false;
+        if (key == driverKeys.end())
+            return false;
         auto value = key->second.find(valueName);
-        if (value == key->second.end()) return false;
+        if (value == key->second.end())
+            return false;
         text = value->second;
         return true;
     }
@@ -296,7 +321,8 @@ public:
 
     bool CopyFileForce(const char* from, const char* to) override
     {
-        if (copyFileFails || !HasFile(from)) return Fail("CopyFile", ERROR_FILE_NOT_FOUND);
+        if (copyFileFails || !HasFile(from))
+            return Fail("CopyFile", ERROR_FILE_NOT_FOUND);
         journal.push_back(std::string("CopyFile ") + from + " " + to);
         AddFile(to);
         return true;
@@ -313,7 +339,8 @@ public:
     {
         text.clear();
         auto it = fileVersions.find(file);
-        if (it == fileVersions.end()) return false;
+        if (it == fileVersions.end())
+            return false;
         text = it->second;
         return true;
     }
@@ -341,4 +368,4 @@ private:
     bool lastRemoveNeedsReboot_ = false;
 };
 
-} // namespace vantrel_test
+}  // namespace vantrel_test

@@ -1,6 +1,6 @@
-#include "vantrel/tests/FakeDeviceInstallApi.h"
 #include "vantrel/Installer.h"
 #include "vantrel/PathFunctions.h"
+#include "vantrel/tests/FakeDeviceInstallApi.h"
 #include "vantrel/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +30,23 @@ protected:
     void Ini(const std::string& text, bool withLog = true)
     {
         std::string ini = "[COMPONENT]\r\n";
-        if (withLog) ini += "LOG=" + logPath_ + "\r\n";
+        if (withLog)
+            ini += "LOG=" + logPath_ + "\r\n";
         ini += text;
         ASSERT_TRUE(WriteTextFile(program_ / "Vantrel.ini", ini));
     }
     // A section with NAME, INFFILE, SYSFILE, HARDWAREID, TYPE and APPNAME; overrides
     // ("KEY=value" lines) replace or add keys, an empty value drops the key.
     static std::string Component(const std::string& id, const std::string& hardwareId,
-                                 const std::string& overrides = "", const std::string& app = "AppA")
+        const std::string& overrides = "", const std::string& app = "AppA")
     {
-        std::vector<std::pair<std::string, std::string>> keys = {
-            {"NAME", "Dev" + id}, {"INFFILE", "q.inf"}, {"SYSFILE", "q.sys"},
-            {"HARDWAREID", hardwareId}, {"TYPE", "ROOT"}, {"APPNAME", app}};
+        std::vector<std::pair<std::string, std::string>> keys = {{"NAME", "Dev" + id}, {"INFFILE", "q.inf"},
+            {"SYSFILE", "q.sys"}, {"HARDWAREID", hardwareId}, {"TYPE", "ROOT"}, {"APPNAME", app}};
         std::size_t start = 0;
         while (start < overrides.size()) {
             std::size_t end = overrides.find("\r\n", start);
-            if (end == std::string::npos) end = overrides.size();
+            if (end == std::string::npos)
+                end = overrides.size();
             std::string line = overrides.substr(start, end - start);
             start = end + 2;
             std::size_t eq = line.find('=');
@@ -57,33 +58,36 @@ protected:
                     k.second = value;
                     replaced = true;
                 }
-            if (!replaced) keys.emplace_back(key, value);
+            if (!replaced)
+                keys.emplace_back(key, value);
         }
         std::string text = "[DRIVER_" + id + "]\r\n";
         for (const auto& k : keys)
-            if (!k.second.empty()) text += k.first + "=" + k.second + "\r\n";
+            if (!k.second.empty())
+                text += k.first + "=" + k.second + "\r\n";
         return text;
     }
     DWORD Run(const std::string& tail)
     {
         SetupLog::Instance().Reset();
-        return RunInstaller(tail, program_.path(), api_, RegistryScope{HKEY_CURRENT_USER, key_.path()});
+        return RunInstaller(tail, program_.path(), api_, RegistryScope {HKEY_CURRENT_USER, key_.path()});
     }
     std::vector<std::string> Lines() const { return LogLinesOf(logPath_); }
     bool AnyJournal(const char* prefix) const
     {
         for (const std::string& entry : api_.journal)
-            if (entry.rfind(prefix, 0) == 0) return true;
+            if (entry.rfind(prefix, 0) == 0)
+                return true;
         return false;
     }
 
-    TempFolder program_{"vtrun"};
+    TempFolder program_ {"vtrun"};
     std::string logPath_;
     FakeDeviceInstallApi api_;
     ScopedTestKey key_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(InstallerRunTest, NoModeEndsWith1AndWritesNothing)
 {
@@ -252,16 +256,18 @@ TEST_F(InstallerRunTest, UnsafeSettingsEndWith1BeforeAnythingIsTouched)
         {"inf with folder", "A;Q rlnk", "INFFILE=..\\q.inf\r\n", "  --> Invalid Setting: [DRIVER_A] INFFILE=..\\q.inf"},
         {"absolute sys", "A;Q rlnk", "SYSFILE=C:\\q.sys\r\n", "  --> Invalid Setting: [DRIVER_A] SYSFILE=C:\\q.sys"},
         {"parent folder", "A;Q rlnk", "PATHX64=drivers\\..\\..\r\n",
-         "  --> Invalid Setting: [DRIVER_A] PATHX64=drivers\\..\\.."},
+            "  --> Invalid Setting: [DRIVER_A] PATHX64=drivers\\..\\.."},
         {"absolute folder", "A;Q rlnk", "PATHX64=C:\\Windows\r\n",
-         "  --> Invalid Setting: [DRIVER_A] PATHX64=C:\\Windows"},
+            "  --> Invalid Setting: [DRIVER_A] PATHX64=C:\\Windows"},
         {"folder too long", "A;Q rlnk", "PATHX64=" + std::string(250, 'f') + "\r\n",
-         "  --> Invalid Setting: [DRIVER_A] INFFILE=q.inf"},
-        {"driver key path", "A;Microsoft\\Windows", "", "  --> Invalid Setting: [COMPONENT] NAME_00=A;Microsoft\\Windows"},
+            "  --> Invalid Setting: [DRIVER_A] INFFILE=q.inf"},
+        {"driver key path", "A;Microsoft\\Windows", "",
+            "  --> Invalid Setting: [COMPONENT] NAME_00=A;Microsoft\\Windows"},
         {"driver name too long", "A;" + longName, "", "  --> Invalid Setting: [COMPONENT] NAME_00=A;" + longName},
-        {"app key path", "A;Q rlnk", "APPNAME=..\\..\\Run\r\n", "  --> Invalid Setting: [DRIVER_A] APPNAME=..\\..\\Run"},
+        {"app key path", "A;Q rlnk", "APPNAME=..\\..\\Run\r\n",
+            "  --> Invalid Setting: [DRIVER_A] APPNAME=..\\..\\Run"},
         {"app name too long", "A;Q rlnk", "APPNAME=" + longName + "\r\n",
-         "  --> Invalid Setting: [DRIVER_A] APPNAME=" + longName},
+            "  --> Invalid Setting: [DRIVER_A] APPNAME=" + longName},
         {"entry without id", ";;", "", "  --> Invalid Setting: [COMPONENT] NAME_00=;;"},
         {"section without NAME", "Z;Q rlnk", "", "  --> Invalid Setting: [DRIVER_Z] NAME="},
     };

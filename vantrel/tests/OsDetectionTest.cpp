@@ -28,7 +28,7 @@ OsVersionFacts Win9x(DWORD minor)
     return f;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ClassifyOs, EveryWindowsVersion)
 {
@@ -37,7 +37,7 @@ TEST(ClassifyOs, EveryWindowsVersion)
         OsVersionFacts facts;
         OsType type;
         DWORD flags;
-        int servicePack; // -1: left untouched
+        int servicePack;  // -1: left untouched
     };
     const Case cases[] = {
         {"95", Win9x(0), kOsWin95, 0, -1},
@@ -47,16 +47,16 @@ TEST(ClassifyOs, EveryWindowsVersion)
         {"2000 SP4", Nt(5, 0, VER_NT_WORKSTATION, 4, "Service Pack 4", false), kOsWin2000, 0, -1},
         {"XP SP1", Nt(5, 1, VER_NT_WORKSTATION, 1, "Service Pack 1", false), kOsWinXp, 0, 1},
         {"XP SP3", Nt(5, 1, VER_NT_WORKSTATION, 3, "Service Pack 3", false), kOsWinXp, kOsFlagFirewall, 3},
-        {"XP x64", Nt(5, 2, VER_NT_WORKSTATION, 2, "Service Pack 2", true), kOsWinXp,
-         kOsFlagFirewall | kOsFlag64Bit, 2},
+        {"XP x64", Nt(5, 2, VER_NT_WORKSTATION, 2, "Service Pack 2", true), kOsWinXp, kOsFlagFirewall | kOsFlag64Bit,
+            2},
         {"2003 x64 no SP", Nt(5, 2, VER_NT_SERVER, 0, "", true), kOsServer2003, kOsFlag64Bit, 0},
         {"2003 DC SP1", Nt(5, 2, VER_NT_DOMAIN_CONTROLLER, 1, "Service Pack 1", false), kOsWinXp, 0, 1},
         {"5.3", Nt(5, 3, VER_NT_WORKSTATION, 0, "", true), kOsUnknown, 0, 0},
         {"Vista", Nt(6, 0, VER_NT_WORKSTATION, 2, "Service Pack 2", false), kOsVistaOrLater, kOsFlagFirewall, 2},
         {"7 x64", Nt(6, 1, VER_NT_WORKSTATION, 1, "Service Pack 1", true), kOsVistaOrLater,
-         kOsFlagFirewall | kOsFlag64Bit, 1},
+            kOsFlagFirewall | kOsFlag64Bit, 1},
         {"SP text exactly the prefix", Nt(6, 1, VER_NT_WORKSTATION, 0, "Service Pack ", false), kOsVistaOrLater,
-         kOsFlagFirewall, 0},
+            kOsFlagFirewall, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,10 +113,16 @@ TEST(SelectOsTag, DefaultTagsForEveryTypeAndBitness)
         const char* tag;
     };
     const Case cases[] = {
-        {kOsUnknown, 0, "NT"},      {kOsWin95, 0, "9X"},      {kOsWin98, 0, "9X"},
-        {kOsWinMe, 0, "9X"},        {kOsNt4, 0, "NT"},        {kOsWin2000, 0, "NT"},
-        {kOsWinXp, 0, "NT"},        {kOsWinXp, kOsFlag64Bit, "X64"},
-        {kOsServer2003, kOsFlag64Bit, "X64"},                 {kOsVistaOrLater, 3, "X64"},
+        {kOsUnknown, 0, "NT"},
+        {kOsWin95, 0, "9X"},
+        {kOsWin98, 0, "9X"},
+        {kOsWinMe, 0, "9X"},
+        {kOsNt4, 0, "NT"},
+        {kOsWin2000, 0, "NT"},
+        {kOsWinXp, 0, "NT"},
+        {kOsWinXp, kOsFlag64Bit, "X64"},
+        {kOsServer2003, kOsFlag64Bit, "X64"},
+        {kOsVistaOrLater, 3, "X64"},
         {kOsVistaOrLater, 1, "NT"},
     };
     for (const Case& c : cases) {
@@ -137,12 +143,12 @@ TEST(SelectOsTag, OsEntriesForEveryTypeAndBitness)
         {"WA:XP;WB:VISTA;WC:VISTAX64", kOsVistaOrLater, true, "WC"},
         {"WA:XP;WB:VISTA;WC:VISTAX64", kOsVistaOrLater, false, "WB"},
         {"WA:VISTA", kOsVistaOrLater, true, "WA"},
-        {"WA:VISTA;WB:vista", kOsVistaOrLater, true, "WB"},      // the last plain name on 64-bit
-        {"WA:VISTA;WB:vista", kOsVistaOrLater, false, "WA"},     // the first on 32-bit
+        {"WA:VISTA;WB:vista", kOsVistaOrLater, true, "WB"},   // the last plain name on 64-bit
+        {"WA:VISTA;WB:vista", kOsVistaOrLater, false, "WA"},  // the first on 32-bit
         {"WC:VISTAX64;WB:VISTA", kOsVistaOrLater, true, "WC"},
         {"WA:XP,VISTA", kOsVistaOrLater, false, "WA"},
-        {"WA;WB:NT", kOsNt4, false, "NT"},                       // entry without ':' ends the walk
-        {"WA:;WB:NT", kOsNt4, false, "NT"},                      // nothing after ':' too
+        {"WA;WB:NT", kOsNt4, false, "NT"},   // entry without ':' ends the walk
+        {"WA:;WB:NT", kOsNt4, false, "NT"},  // nothing after ':' too
         {"WB:NT", kOsNt4, false, "WB"},
         {"K:2k", kOsWin2000, false, "K"},
         {"X:XP;Y:XPX64", kOsWinXp, true, "Y"},
@@ -151,7 +157,7 @@ TEST(SelectOsTag, OsEntriesForEveryTypeAndBitness)
         {"S:2003", kOsServer2003, true, "S"},
         {"S:2003X64", kOsServer2003, false, "NT"},
         {"S:XP", kOsServer2003, true, "X64"},
-        {"A:XP,2003,VISTA", kOsWin98, false, "9X"},              // 9x has no names
+        {"A:XP,2003,VISTA", kOsWin98, false, "9X"},  // 9x has no names
         {"A:VISTA", kOsWinXp, false, "NT"},
     };
     for (const Case& c : cases) {

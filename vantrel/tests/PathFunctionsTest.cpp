@@ -34,7 +34,7 @@ TEST(JoinPath, RefusesWhatDoesNotFitAndLeavesTheBufferAlone)
     char buffer[kPathCapacity];
     std::string base(200, 'a');
     std::strcpy(buffer, base.c_str());
-    std::string fits(58, 'b');   // 200 + 58 = capacity - 2
+    std::string fits(58, 'b');  // 200 + 58 = capacity - 2
     std::string tooLong(59, 'b');
     EXPECT_EQ(-1, JoinPath(buffer, sizeof buffer, tooLong.c_str()));
     EXPECT_EQ(base, buffer);

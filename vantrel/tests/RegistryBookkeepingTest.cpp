@@ -10,19 +10,19 @@ namespace {
 
 class BookkeepingTest : public ::testing::Test {
 protected:
-    RegistryBookkeeping books() { return RegistryBookkeeping(RegistryScope{HKEY_CURRENT_USER, key_.path()}); }
+    RegistryBookkeeping books() { return RegistryBookkeeping(RegistryScope {HKEY_CURRENT_USER, key_.path()}); }
     ScopedTestKey key_;
     LogCapture log_;
 };
 
 const char kDriver[] = "Qvrlnk Driver";
 
-} // namespace
+}  // namespace
 
 TEST_F(BookkeepingTest, AdmissionRules)
 {
     EXPECT_FALSE(books().CheckInstallAdmission("", kDriver));
-    EXPECT_TRUE(books().CheckInstallAdmission("AppA", kDriver)); // no driver key yet
+    EXPECT_TRUE(books().CheckInstallAdmission("AppA", kDriver));  // no driver key yet
 
     key_.SetDword(kDriver, "Child Driver", 0);
     EXPECT_TRUE(books().CheckInstallAdmission("AppA", kDriver));
@@ -58,7 +58,7 @@ TEST_F(BookkeepingTest, SharedDriverIsReleasedOnlyByItsLastUser)
     books().RegisterApplicationKey("AppB", kDriver);
 
     EXPECT_FALSE(books().ReleaseApplicationKey("AppA", kDriver, true));
-    EXPECT_TRUE(key_.Exists(std::string(kDriver) + "\\AppA")); // check only deletes nothing
+    EXPECT_TRUE(key_.Exists(std::string(kDriver) + "\\AppA"));  // check only deletes nothing
     EXPECT_FALSE(books().ReleaseApplicationKey("AppA", kDriver, false));
     EXPECT_FALSE(key_.Exists(std::string(kDriver) + "\\AppA"));
     EXPECT_TRUE(key_.Exists(std::string(kDriver) + "\\AppB"));
@@ -84,7 +84,7 @@ TEST_F(BookkeepingTest, VendorProductKeepsTheQvrlnkDriver)
     EXPECT_TRUE(books().ReleaseApplicationKey("AppA", "Other rlnk Driver", true));
     // The product itself does not consult its own uninstall key.
     books().RegisterApplicationKey("QV Remote Port", "QVRLNK Driver");
-    EXPECT_FALSE(books().ReleaseApplicationKey("QV Remote Port", "QVRLNK Driver", true)); // AppA remains
+    EXPECT_FALSE(books().ReleaseApplicationKey("QV Remote Port", "QVRLNK Driver", true));  // AppA remains
     EXPECT_TRUE(books().ReleaseApplicationKey("AppA", "QVRLNK Driver", false) == false);
     EXPECT_TRUE(books().ReleaseApplicationKey("QV Remote Port", "QVRLNK Driver", false));
     EXPECT_FALSE(key_.Exists("QVRLNK Driver"));

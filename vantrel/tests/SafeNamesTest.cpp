@@ -1,5 +1,5 @@
-#include "vantrel/DriverVersion.h"
 #include "vantrel/SafeNames.h"
+#include "vantrel/DriverVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,18 @@ TEST(SafeNames, BareFileNames)
         bool ok;
     };
     const Case cases[] = {
-        {"Qvrlnk.sys", true}, {"a.inf", true},        {"", false},          {"..", false},
-        {".", false},         {"...", false},         {".. ", false},       {"x\\a.sys", false},
-        {"x/a.sys", false},   {"C:a.sys", false},     {"\\a.sys", false},   {"..\\a.sys", false},
+        {"Qvrlnk.sys", true},
+        {"a.inf", true},
+        {"", false},
+        {"..", false},
+        {".", false},
+        {"...", false},
+        {".. ", false},
+        {"x\\a.sys", false},
+        {"x/a.sys", false},
+        {"C:a.sys", false},
+        {"\\a.sys", false},
+        {"..\\a.sys", false},
         {"C:\\Windows\\system32\\drivers\\x.sys", false},
     };
     for (const Case& c : cases) {
@@ -82,7 +91,7 @@ TEST(SafeNames, OnlyThePackagesOwnInfIsDeleted)
         {"oem1x.inf", "", false, false},
         {"oem12.pnf", "", false, false},
         {"oem12.inf.bak", "", false, false},
-        {"usb.inf", "usb.inf", false, false},   // on Windows an own name is never a staged copy
+        {"usb.inf", "usb.inf", false, false},  // on Windows an own name is never a staged copy
         {"q.inf", "q.inf", true, true},
         {"Q.INF", "q.inf", true, true},
         {"usb.inf", "q.inf", true, false},
@@ -103,9 +112,16 @@ TEST(DriverVersion, DottedTextToNumber)
         DWORD number;
     };
     const Case cases[] = {
-        {"1.2.3.4", 123},      {"6.1.7600.16385", 8210}, {"2.5", 250},  {"7", 700},
-        {"", 0},               {"1.2.3 (build)", 123},   {"1a.2b.3c", 123}, {"x.2.3", 23},
-        {"10.0.0.0", 1000},    {"1..3", 103},
+        {"1.2.3.4", 123},
+        {"6.1.7600.16385", 8210},
+        {"2.5", 250},
+        {"7", 700},
+        {"", 0},
+        {"1.2.3 (build)", 123},
+        {"1a.2b.3c", 123},
+        {"x.2.3", 23},
+        {"10.0.0.0", 1000},
+        {"1..3", 103},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

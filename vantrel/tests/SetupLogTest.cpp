@@ -1,5 +1,5 @@
-#include "vantrel/PathFunctions.h"
 #include "vantrel/SetupLog.h"
+#include "vantrel/PathFunctions.h"
 #include "vantrel/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@ protected:
     void SetUp() override { SetupLog::Instance().Reset(); }
     void TearDown() override { SetupLog::Instance().Reset(); }
     SetupLog& log() { return SetupLog::Instance(); }
-    TempFolder temp_{"vtsl"};
+    TempFolder temp_ {"vtsl"};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SetupLogTest, WithoutDebugWordNothingIsWritten)
 {
@@ -79,7 +79,7 @@ TEST_F(SetupLogTest, LogLocations)
         {"Logs\\setup.log", root + "Logs\\setup.log", FILE_ATTRIBUTE_NORMAL},
         {"%SystemRoot%\\Temp\\x.txt;hide", windows + "\\Temp\\x.txt", FILE_ATTRIBUTE_HIDDEN},
         {"%SystemRoot%\\Temp\\x.txt;other", windows + "\\Temp\\x.txt", FILE_ATTRIBUTE_NORMAL},
-        {"D:\\Logs\\x.txt", "D:\\Logs\\x.txt", FILE_ATTRIBUTE_NORMAL},      // absolute: as given
+        {"D:\\Logs\\x.txt", "D:\\Logs\\x.txt", FILE_ATTRIBUTE_NORMAL},  // absolute: as given
         {"\\\\srv\\share\\x.txt", "\\\\srv\\share\\x.txt", FILE_ATTRIBUTE_NORMAL},
         {";;Logs\\a.txt;HIDE", root + "Logs\\a.txt", FILE_ATTRIBUTE_HIDDEN},
     };
@@ -102,7 +102,7 @@ TEST_F(SetupLogTest, ALocationThatDoesNotFitDropsLinesInsteadOfMovingThem)
     log().SetLogLocation(std::string(300, 'a') + "\\x.txt");
     EXPECT_EQ("", log().LogFilePath());
     EXPECT_FALSE(log().AppendLogLine("lost"));
-    EXPECT_EQ("", log().LogFilePath()); // not the default file either
+    EXPECT_EQ("", log().LogFilePath());  // not the default file either
 }
 
 TEST_F(SetupLogTest, OnlyAFolderThisRunCreatedGetsTheHiddenAttribute)
@@ -123,7 +123,7 @@ TEST_F(SetupLogTest, OnlyAFolderThisRunCreatedGetsTheHiddenAttribute)
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
     EXPECT_NE(0u, attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(0u, ::GetFileAttributesA((temp_ / "new1").c_str()) & FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(std::vector<std::string>{"two"}, LogLinesOf(created + "\\Setup.txt"));
+    EXPECT_EQ(std::vector<std::string> {"two"}, LogLinesOf(created + "\\Setup.txt"));
 }
 
 TEST_F(SetupLogTest, AFolderThatCannotBeCreatedLosesEveryLine)
@@ -133,6 +133,6 @@ TEST_F(SetupLogTest, AFolderThatCannotBeCreatedLosesEveryLine)
     log().ParseDebugOption("-dlog");
     log().SetLogLocation(blocker + "\\sub\\Setup.txt");
     EXPECT_FALSE(log().AppendLogLine("lost"));
-    EXPECT_TRUE(LogMessage("also lost")); // output is on, the line is gone
+    EXPECT_TRUE(LogMessage("also lost"));  // output is on, the line is gone
     EXPECT_FALSE(FileExists(blocker + "\\sub"));
 }

@@ -11,10 +11,10 @@ namespace vantrel_test {
 
 std::string UniqueToken(const char* prefix)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter {0};
     char text[96];
-    std::snprintf(text, sizeof text, "%s%lu_%lu_%u", prefix, ::GetCurrentProcessId(), ::GetTickCount() % 100000,
-                  counter++);
+    std::snprintf(
+        text, sizeof text, "%s%lu_%lu_%u", prefix, ::GetCurrentProcessId(), ::GetTickCount() % 100000, counter++);
     return text;
 }
 
@@ -38,7 +38,8 @@ void RemoveTree(const std::string& path)
     if (find) {
         do {
             std::string name = data.cFileName;
-            if (name == "." || name == "..") continue;
+            if (name == "." || name == "..")
+                continue;
             std::string child = path + "\\" + name;
             ::SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -78,7 +79,8 @@ std::vector<std::string> LogLinesOf(const std::string& path)
     std::istringstream text(ReadTextFile(path));
     std::string line;
     while (std::getline(text, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         // "2011/05/13 14:02:07  " is 21 characters.
         lines.push_back(line.size() >= 21 ? line.substr(21) : line);
     }
@@ -93,7 +95,8 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line)
 int FindLine(const std::vector<std::string>& lines, const std::string& line, int from)
 {
     for (std::size_t i = static_cast<std::size_t>(from < 0 ? 0 : from); i < lines.size(); ++i)
-        if (lines[i] == line) return static_cast<int>(i);
+        if (lines[i] == line)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -132,19 +135,19 @@ bool ScopedTestKey::Create(const std::string& subPath) const
 {
     vantrel::UniqueRegKey key;
     std::string full = subPath.empty() ? path_ : path_ + "\\" + subPath;
-    return ::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(),
-                             nullptr) == ERROR_SUCCESS;
+    return ::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) ==
+        ERROR_SUCCESS;
 }
 
 bool ScopedTestKey::SetDword(const std::string& subPath, const char* name, DWORD value) const
 {
     vantrel::UniqueRegKey key;
     std::string full = path_ + "\\" + subPath;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(),
-                          nullptr) != ERROR_SUCCESS)
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) !=
+        ERROR_SUCCESS)
         return false;
     return ::RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-           ERROR_SUCCESS;
+        ERROR_SUCCESS;
 }
 
-} // namespace vantrel_test
+}  // namespace vantrel_test

@@ -61,4 +61,4 @@ private:
     std::string path_;
 };
 
-} // namespace vantrel_test
+}  // namespace vantrel_test

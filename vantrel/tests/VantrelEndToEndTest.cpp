@@ -2,8 +2,8 @@
 // program folder, and checks what a user would see: exit code, Setup.txt, the registry,
 // the device nodes and the files in the system's drivers and inf folders.
 #include "vantrel/PathFunctions.h"
-#include "vantrel/tests/TestSupport.h"
 #include "vantrel/UniqueHandle.h"
+#include "vantrel/tests/TestSupport.h"
 #include "vantrel/tests/VantrelTestPaths.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +36,21 @@ std::string BuiltFixture(const char* name)
 std::size_t CountDevices(const std::string& hardwareId, bool remove = false)
 {
     HDEVINFO set = ::SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES);
-    if (set == INVALID_HANDLE_VALUE) return 0;
+    if (set == INVALID_HANDLE_VALUE)
+        return 0;
     std::size_t count = 0;
-    SP_DEVINFO_DATA device{};
+    SP_DEVINFO_DATA device {};
     device.cbSize = sizeof device;
     for (DWORD i = 0; ::SetupDiEnumDeviceInfo(set, i, &device); ++i) {
         char ids[1024] = {};
-        if (!::SetupDiGetDeviceRegistryPropertyA(set, &device, SPDRP_HARDWAREID, nullptr,
-                                                 reinterpret_cast<BYTE*>(ids), sizeof ids - 2, nullptr))
+        if (!::SetupDiGetDeviceRegistryPropertyA(
+                set, &device, SPDRP_HARDWAREID, nullptr, reinterpret_cast<BYTE*>(ids), sizeof ids - 2, nullptr))
             continue;
         for (const char* id = ids; *id; id += std::strlen(id) + 1) {
             if (::lstrcmpiA(id, hardwareId.c_str()) == 0) {
                 ++count;
-                if (remove) ::SetupDiCallClassInstaller(DIF_REMOVE, set, &device);
+                if (remove)
+                    ::SetupDiCallClassInstaller(DIF_REMOVE, set, &device);
                 break;
             }
         }
@@ -60,21 +62,23 @@ std::size_t CountDevices(const std::string& hardwareId, bool remove = false)
 bool HklmKeyExists(const std::string& path)
 {
     UniqueRegKey key;
-    return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) ==
-           ERROR_SUCCESS;
+    return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS;
 }
 
 // One sample package with names of its own: token "VtSample" of the fixtures replaced.
 struct Package {
     std::string token;
-    std::string driverName;   // the bookkeeping key below HKLM\Software
+    std::string driverName;  // the bookkeeping key below HKLM\Software
     std::string hardwareId;
     std::string sysName;
     std::string infName;
 
     std::string DriversFile() const { return GetSystemFolder() + "\\drivers\\" + sysName; }
     std::string InfFile() const { return GetWindowsFolder() + "\\inf\\" + infName; }
-    std::string PnfFile() const { return GetWindowsFolder() + "\\inf\\" + infName.substr(0, infName.size() - 3) + "pnf"; }
+    std::string PnfFile() const
+    {
+        return GetWindowsFolder() + "\\inf\\" + infName.substr(0, infName.size() - 3) + "pnf";
+    }
 };
 
 // A program folder: Vantrel.exe, Vantrel.ini and the package below driver\amd64.
@@ -92,12 +96,12 @@ public:
         Set("COMPONENT", "LOG", LogPath());
         Set(Section(), "APPNAME", app);
         std::string infFixture = ReplaceAll(package.infName, package.token, "VtSample");
-        std::string inf = ReplaceAll(ReadTextFile(SourceFixture(("driver\\" + infFixture).c_str())), "VtSample",
-                                     package.token);
+        std::string inf =
+            ReplaceAll(ReadTextFile(SourceFixture(("driver\\" + infFixture).c_str())), "VtSample", package.token);
         EXPECT_TRUE(WriteTextFile(drivers + "\\" + package.infName, inf));
         if (sysFixture) {
-            EXPECT_TRUE(::CopyFileA(BuiltFixture(sysFixture).c_str(), (drivers + "\\" + package.sysName).c_str(),
-                                    FALSE));
+            EXPECT_TRUE(
+                ::CopyFileA(BuiltFixture(sysFixture).c_str(), (drivers + "\\" + package.sysName).c_str(), FALSE));
         }
     }
 
@@ -121,18 +125,20 @@ public:
         ::DeleteFileA(LogPath().c_str());
         std::string exe = folder_ / "Vantrel.exe";
         std::string commandLine = "\"" + exe + "\" " + tail;
-        STARTUPINFOA startup{};
+        STARTUPINFOA startup {};
         startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
+        PROCESS_INFORMATION process {};
         // Under a loaded Wine a start can fail transiently; a few tries tell that
         // apart from a program that cannot be started at all.
         bool started = false;
         DWORD error = 0;
         for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-            if (attempt > 0) ::Sleep(250);
+            if (attempt > 0)
+                ::Sleep(250);
             started = ::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                       folder_.path().c_str(), &startup, &process) != FALSE;
-            if (!started) error = ::GetLastError();
+                          folder_.path().c_str(), &startup, &process) != FALSE;
+            if (!started)
+                error = ::GetLastError();
         }
         if (!started) {
             ADD_FAILURE() << "CreateProcess of " << exe << " failed with " << error;
@@ -153,17 +159,17 @@ public:
     {
         std::string exe = folder_ / "Vantrel.exe";
         std::string commandLine = "\"" + exe + "\" " + tail;
-        STARTUPINFOA startup{};
+        STARTUPINFOA startup {};
         startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (!::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                              nullptr, folder_.path().c_str(), &startup, &process))
+        PROCESS_INFORMATION process {};
+        if (!::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
+                folder_.path().c_str(), &startup, &process))
             return -2;
         UniqueKernelHandle processHandle(process.hProcess);
         UniqueKernelHandle threadHandle(process.hThread);
         DWORD deadline = ::GetTickCount() + 120000;
         for (;;) {
-            DEBUG_EVENT event{};
+            DEBUG_EVENT event {};
             if (!::WaitForDebugEvent(&event, 1000)) {
                 if (static_cast<LONG>(::GetTickCount() - deadline) > 0) {
                     ::TerminateProcess(process.hProcess, 99);
@@ -174,10 +180,12 @@ public:
             DWORD continueStatus = DBG_CONTINUE;
             switch (event.dwDebugEventCode) {
             case CREATE_PROCESS_DEBUG_EVENT:
-                if (event.u.CreateProcessInfo.hFile) ::CloseHandle(event.u.CreateProcessInfo.hFile);
+                if (event.u.CreateProcessInfo.hFile)
+                    ::CloseHandle(event.u.CreateProcessInfo.hFile);
                 break;
             case LOAD_DLL_DEBUG_EVENT:
-                if (event.u.LoadDll.hFile) ::CloseHandle(event.u.LoadDll.hFile);
+                if (event.u.LoadDll.hFile)
+                    ::CloseHandle(event.u.LoadDll.hFile);
                 break;
             case OUTPUT_DEBUG_STRING_EVENT: {
                 const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
@@ -209,7 +217,7 @@ public:
     const TempFolder& folder() const { return folder_; }
 
 private:
-    TempFolder folder_{"vtprog"};
+    TempFolder folder_ {"vtprog"};
 };
 
 class VantrelEndToEndTest : public ::testing::Test {
@@ -244,14 +252,15 @@ protected:
         for (const std::string& line : expected) {
             int found = FindLine(lines, line, at);
             EXPECT_GE(found, 0) << "missing or out of order: [" << line << "]";
-            if (found >= 0) at = found + 1;
+            if (found >= 0)
+                at = found + 1;
         }
     }
 
     std::vector<Package> packages_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
 {
@@ -261,17 +270,17 @@ TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
 
     EXPECT_EQ(0, program.Run("-install -dlog"));
     std::vector<std::string> lines = program.Lines();
-    ExpectLinesInOrder(lines, {
-        std::string(50, '-'), "              Vantrel Version 1.2.2 ", "*** OS Information ***",
-        "  CommandLine   : -install -dlog", "  INI File      : " + program.IniPath(),
-        "*** Driver Information ***", "  Name      : " + p.token + "Rlnk", "  HardWareId: " + p.hardwareId,
-        "  SysFile   : " + amd64 + p.sysName, "  InfFile   : " + amd64 + p.infName, "  Type      : 0300",
-        "  Option    : 0001", "*** Check installed Driver ***", "  Application: AppA",
-        "*** Do Driver Install ***", "[1] Check Driver Information", "  --> Driver is New Write.",
-        "[2] Get Driver Information", "  New Driver Version : 1.2.3.4", "  --> New Driver Version is new.",
-        // The device object does not exist here: the probe finds the driver free.
-        "[3] Check Driver Connection", "  Driver is free.", "[4] Install Driver", "  Driver install OK.",
-        "  --> Finish: 0", "  HKEY_LOCAL_MACHINE\\Software\\" + p.driverName + "\\AppA", "*** End Code: 0 ***"});
+    ExpectLinesInOrder(lines,
+        {std::string(50, '-'), "              Vantrel Version 1.2.2 ", "*** OS Information ***",
+            "  CommandLine   : -install -dlog", "  INI File      : " + program.IniPath(), "*** Driver Information ***",
+            "  Name      : " + p.token + "Rlnk", "  HardWareId: " + p.hardwareId, "  SysFile   : " + amd64 + p.sysName,
+            "  InfFile   : " + amd64 + p.infName, "  Type      : 0300", "  Option    : 0001",
+            "*** Check installed Driver ***", "  Application: AppA", "*** Do Driver Install ***",
+            "[1] Check Driver Information", "  --> Driver is New Write.", "[2] Get Driver Information",
+            "  New Driver Version : 1.2.3.4", "  --> New Driver Version is new.",
+            // The device object does not exist here: the probe finds the driver free.
+            "[3] Check Driver Connection", "  Driver is free.", "[4] Install Driver", "  Driver install OK.",
+            "  --> Finish: 0", "  HKEY_LOCAL_MACHINE\\Software\\" + p.driverName + "\\AppA", "*** End Code: 0 ***"});
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
     EXPECT_TRUE(FileExists(p.DriversFile()));
     EXPECT_TRUE(FileExists(p.InfFile()));
@@ -281,21 +290,21 @@ TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
     // A second install finds the node and only updates its driver.
     ::CopyFileA(BuiltFixture("VtSample_v2.sys").c_str(), (amd64 + p.sysName).c_str(), FALSE);
     EXPECT_EQ(0, program.Run("-install -dlog"));
-    ExpectLinesInOrder(program.Lines(), {"  Child Driver Count: 0", "[1] Check Driver Information",
-                                         "  Driver is find! (" + p.hardwareId + ")", "  --> Driver is Over Write.",
-                                         "  New Driver Version : 2.5.0.0", "[4] Install Driver",
-                                         "  Driver install OK.", "*** End Code: 0 ***"});
+    ExpectLinesInOrder(program.Lines(),
+        {"  Child Driver Count: 0", "[1] Check Driver Information", "  Driver is find! (" + p.hardwareId + ")",
+            "  --> Driver is Over Write.", "  New Driver Version : 2.5.0.0", "[4] Install Driver",
+            "  Driver install OK.", "*** End Code: 0 ***"});
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
 
     EXPECT_EQ(0, program.Run("-uninstall -dlog"));
-    ExpectLinesInOrder(program.Lines(), {
-        "  Option    : 0002", "  [" + p.driverName + "], 1", "*** Do Driver Uninstall ***",
-        "[1] Check Driver Connection", "  Driver is free.", "[2] Get inf Name", "  Inf File : " + p.infName,
-        "[3] Uninstall Driver", "  Remove Driver is OK(" + p.hardwareId + ").", "  Driver's reboot isn't required.",
-        "[4] Delete Files", "  Sys File : " + p.DriversFile(), "  Inf File : " + p.InfFile(),
-        "  Pnf File : " + p.PnfFile(), "  --> Finish: 0",
-        "  HKEY_LOCAL_MACHINE, Software\\" + p.driverName + "\\AppA",
-        "  HKEY_LOCAL_MACHINE, Software\\" + p.driverName, "*** End Code: 0 ***"});
+    ExpectLinesInOrder(program.Lines(),
+        {"  Option    : 0002", "  [" + p.driverName + "], 1", "*** Do Driver Uninstall ***",
+            "[1] Check Driver Connection", "  Driver is free.", "[2] Get inf Name", "  Inf File : " + p.infName,
+            "[3] Uninstall Driver", "  Remove Driver is OK(" + p.hardwareId + ").", "  Driver's reboot isn't required.",
+            "[4] Delete Files", "  Sys File : " + p.DriversFile(), "  Inf File : " + p.InfFile(),
+            "  Pnf File : " + p.PnfFile(), "  --> Finish: 0",
+            "  HKEY_LOCAL_MACHINE, Software\\" + p.driverName + "\\AppA",
+            "  HKEY_LOCAL_MACHINE, Software\\" + p.driverName, "*** End Code: 0 ***"});
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
     EXPECT_FALSE(FileExists(p.DriversFile()));
     EXPECT_FALSE(FileExists(p.InfFile()));
@@ -342,17 +351,16 @@ TEST_F(VantrelEndToEndTest, AdmissionRefusedWhenAnotherProductHoldsTheDriver)
     ProgramFolder program(p, "ini\\RootSample.ini", "VtSample.sys", "AppA");
     {
         UniqueRegKey key;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("Software\\" + p.driverName).c_str(), 0,
-                                                   nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY, nullptr, key.put(),
-                                                   nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+            ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("Software\\" + p.driverName).c_str(), 0, nullptr, 0,
+                KEY_WRITE | KEY_WOW64_64KEY, nullptr, key.put(), nullptr));
         DWORD children = 1;
-        ::RegSetValueExA(key.get(), "Child Driver", 0, REG_DWORD, reinterpret_cast<BYTE*>(&children),
-                         sizeof children);
+        ::RegSetValueExA(key.get(), "Child Driver", 0, REG_DWORD, reinterpret_cast<BYTE*>(&children), sizeof children);
     }
     EXPECT_EQ(16, program.Run("-install -dlog"));
     std::vector<std::string> lines = program.Lines();
-    ExpectLinesInOrder(lines, {"*** Check installed Driver ***", "  Application: AppA", "  Child Driver Count: 1",
-                               "*** End Code: 16 ***"});
+    ExpectLinesInOrder(lines,
+        {"*** Check installed Driver ***", "  Application: AppA", "  Child Driver Count: 1", "*** End Code: 16 ***"});
     EXPECT_FALSE(HasLine(lines, "*** Do Driver Install ***"));
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
     EXPECT_FALSE(FileExists(p.DriversFile()));
@@ -411,8 +419,9 @@ TEST_F(VantrelEndToEndTest, DebuggerOutputWritesNoFile)
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
     EXPECT_FALSE(FileExists(program.folder() / "logs"));
     // The debugger gets each text alone: no time stamp, no line end.
-    ExpectLinesInOrder(texts, {"              Vantrel Version 1.2.2 ", "  CommandLine   : -install -dout",
-                               "*** Do Driver Install ***", "  Driver install OK.", "*** End Code: 0 ***"});
+    ExpectLinesInOrder(texts,
+        {"              Vantrel Version 1.2.2 ", "  CommandLine   : -install -dout", "*** Do Driver Install ***",
+            "  Driver install OK.", "*** End Code: 0 ***"});
 
     texts.clear();
     EXPECT_EQ(0, program.RunUnderDebugger("-uninstall", texts));
@@ -427,21 +436,22 @@ TEST_F(VantrelEndToEndTest, PlugAndPlayDriverIsStagedAndItsKeysReleased)
     ProgramFolder program(p, "ini\\PnpSample.ini", "VtSample.sys", "AppA");
     program.Set(program.Section(), "PATHX64", "driver\\amd64");
 
-    EXPECT_EQ(0, program.Run("-dlog")); // MODE=Install in the ini
+    EXPECT_EQ(0, program.Run("-dlog"));  // MODE=Install in the ini
     std::vector<std::string> lines = program.Lines();
-    ExpectLinesInOrder(lines, {"  Type      : 0301", "*** Do Driver Install ***", "  --> Driver is New Write.",
-                               "[3] Install Driver", "  Driver install OK.", "  --> Finish: 0",
-                               "*** End Code: 0 ***"});
+    ExpectLinesInOrder(lines,
+        {"  Type      : 0301", "*** Do Driver Install ***", "  --> Driver is New Write.", "[3] Install Driver",
+            "  Driver install OK.", "  --> Finish: 0", "*** End Code: 0 ***"});
     EXPECT_FALSE(HasLine(lines, "[3] Check Driver Connection"));
     EXPECT_TRUE(FileExists(p.DriversFile()));
-    EXPECT_TRUE(FileExists(p.InfFile())); // staged under its own name here
+    EXPECT_TRUE(FileExists(p.InfFile()));  // staged under its own name here
     EXPECT_TRUE(HklmKeyExists("Software\\" + p.driverName + "\\AppA"));
 
     // No USB device was ever attached: nothing to remove, and without a device no
     // recorded .inf, so the staged files stay.
     EXPECT_EQ(0, program.Run("-uninstall -dlog"));
-    ExpectLinesInOrder(program.Lines(), {"*** Do Driver Uninstall ***", "[1] Get inf Name", "  Inf File : ",
-                                         "[2] Uninstall Driver", "  --> Finish: 0", "*** End Code: 0 ***"});
+    ExpectLinesInOrder(program.Lines(),
+        {"*** Do Driver Uninstall ***", "[1] Get inf Name", "  Inf File : ", "[2] Uninstall Driver", "  --> Finish: 0",
+            "*** End Code: 0 ***"});
     EXPECT_FALSE(HasLine(program.Lines(), "[3] Delete Files"));
     EXPECT_TRUE(FileExists(p.DriversFile()));
     EXPECT_FALSE(HklmKeyExists("Software\\" + p.driverName));

@@ -1,7 +1,7 @@
+#include "vantrel/WindowsDeviceInstallApi.h"
 #include "vantrel/SystemLibrary.h"
 #include "vantrel/tests/TestSupport.h"
 #include "vantrel/tests/VantrelTestPaths.h"
-#include "vantrel/WindowsDeviceInstallApi.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST(WindowsDeviceInstallApi, UpdateDriverIsBoundFromTheSystemFolder)
         EXPECT_EQ(0, ::lstrcmpiA(std::string(path).substr(0, std::strlen(system)).c_str(), system)) << path;
     }
     EXPECT_FALSE(LoadSystemLibrary("VtNoSuchLibrary.dll").valid());
-    EXPECT_TRUE(api.StagingKeepsInfName()); // these tests run under Wine
+    EXPECT_TRUE(api.StagingKeepsInfName());  // these tests run under Wine
 }
 
 TEST(SystemLibrary, ADllBesideTheProgramIsNotLoaded)

@@ -15,10 +15,9 @@ namespace {
 const GUID GuidA = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
 const GUID GuidB = {0xAAAAAAAA, 0xBBBB, 0xCCCC, {8, 7, 6, 5, 4, 3, 2, 1}};
 
-struct Entry
-{
+struct Entry {
     BYTE type;
-    BYTE flags; // AceFlags as Windows writes them: inheritance and audit bits together
+    BYTE flags;  // AceFlags as Windows writes them: inheritance and audit bits together
     ACCESS_MASK mask;
     sid trustee;
     const GUID* objectType;
@@ -30,8 +29,8 @@ acl Build(const std::vector<Entry>& entries)
     acl list;
     for (const Entry& e : entries)
         list.AddAce(acl::End, e.type, e.flags & ace::AuditFlagsMask, e.flags & ace::InheritanceFlagsMask, e.mask,
-                    e.trustee, e.objectType ? *e.objectType : GUID_NULL,
-                    e.inheritedObjectType ? *e.inheritedObjectType : GUID_NULL);
+            e.trustee, e.objectType ? *e.objectType : GUID_NULL,
+            e.inheritedObjectType ? *e.inheritedObjectType : GUID_NULL);
     return list;
 }
 
@@ -50,14 +49,12 @@ BOOL AddObjectAceByHand(PACL pacl, DWORD revision, const Entry& e, PSID psid)
     entry->Header.AceFlags = e.flags;
     entry->Mask = e.mask;
     BYTE* next = reinterpret_cast<BYTE*>(&entry->ObjectType);
-    if (e.objectType)
-    {
+    if (e.objectType) {
         entry->Flags |= ACE_OBJECT_TYPE_PRESENT;
         std::memcpy(next, e.objectType, sizeof(GUID));
         next += sizeof(GUID);
     }
-    if (e.inheritedObjectType)
-    {
+    if (e.inheritedObjectType) {
         entry->Flags |= ACE_INHERITED_OBJECT_TYPE_PRESENT;
         std::memcpy(next, e.inheritedObjectType, sizeof(GUID));
         next += sizeof(GUID);
@@ -74,8 +71,7 @@ std::vector<BYTE> BuildWithSystem(const std::vector<Entry>& entries, DWORD size,
     std::vector<BYTE> buffer(size, 0xCC);
     PACL pacl = reinterpret_cast<PACL>(buffer.data());
     EXPECT_TRUE(::InitializeAcl(pacl, size, revision));
-    for (const Entry& e : entries)
-    {
+    for (const Entry& e : entries) {
         sid trustee(e.trustee);
         const PSID psid = trustee.MakePSID();
         const BYTE inherit = e.flags & ace::InheritanceFlagsMask;
@@ -84,10 +80,13 @@ std::vector<BYTE> BuildWithSystem(const std::vector<Entry>& entries, DWORD size,
         GUID* object = const_cast<GUID*>(e.objectType);
         GUID* inherited = const_cast<GUID*>(e.inheritedObjectType);
         BOOL ok = FALSE;
-        switch (e.type)
-        {
-        case ACCESS_ALLOWED_ACE_TYPE: ok = ::AddAccessAllowedAceEx(pacl, revision, inherit, e.mask, psid); break;
-        case ACCESS_DENIED_ACE_TYPE: ok = ::AddAccessDeniedAceEx(pacl, revision, inherit, e.mask, psid); break;
+        switch (e.type) {
+        case ACCESS_ALLOWED_ACE_TYPE:
+            ok = ::AddAccessAllowedAceEx(pacl, revision, inherit, e.mask, psid);
+            break;
+        case ACCESS_DENIED_ACE_TYPE:
+            ok = ::AddAccessDeniedAceEx(pacl, revision, inherit, e.mask, psid);
+            break;
         case SYSTEM_AUDIT_ACE_TYPE:
             ok = ::AddAuditAccessAceEx(pacl, revision, inherit, e.mask, psid, success, failure);
             break;
@@ -120,35 +119,37 @@ const sid Users = sidBuiltinUsers;
 const sid Admins = sidBuiltinAdministrators;
 const sid System = sidLocalSystem;
 
-} // namespace
+}  // namespace
 
 TEST(Acl, StoredBytesEqualTheSystemsOwnAcl)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<Entry> entries;
     };
     const Case cases[] = {
         {"allow and deny",
-         {{ACCESS_DENIED_ACE_TYPE, 0, GENERIC_WRITE, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 0x13019F, Everyone, nullptr, nullptr}}},
+            {{ACCESS_DENIED_ACE_TYPE, 0, GENERIC_WRITE, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 0x13019F, Everyone, nullptr, nullptr}}},
         {"inheritance flags",
-         {{ACCESS_ALLOWED_ACE_TYPE, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS, Admins, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE, FILE_GENERIC_READ, sidCreatorOwner, nullptr, nullptr},
-          {ACCESS_DENIED_ACE_TYPE, INHERITED_ACE, DELETE, sidNtAuthority, nullptr, nullptr}}},
+            {{ACCESS_ALLOWED_ACE_TYPE, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS, Admins, nullptr,
+                 nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE, FILE_GENERIC_READ, sidCreatorOwner,
+                    nullptr, nullptr},
+                {ACCESS_DENIED_ACE_TYPE, INHERITED_ACE, DELETE, sidNtAuthority, nullptr, nullptr}}},
         {"audit",
-         {{SYSTEM_AUDIT_ACE_TYPE, SUCCESSFUL_ACCESS_ACE_FLAG | FAILED_ACCESS_ACE_FLAG, FILE_ALL_ACCESS, Everyone, nullptr, nullptr},
-          {SYSTEM_AUDIT_ACE_TYPE, FAILED_ACCESS_ACE_FLAG | CONTAINER_INHERIT_ACE, FILE_GENERIC_WRITE, System, nullptr, nullptr}}},
+            {{SYSTEM_AUDIT_ACE_TYPE, SUCCESSFUL_ACCESS_ACE_FLAG | FAILED_ACCESS_ACE_FLAG, FILE_ALL_ACCESS, Everyone,
+                 nullptr, nullptr},
+                {SYSTEM_AUDIT_ACE_TYPE, FAILED_ACCESS_ACE_FLAG | CONTAINER_INHERIT_ACE, FILE_GENERIC_WRITE, System,
+                    nullptr, nullptr}}},
         {"object entries",
-         {{ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x100, Users, &GuidA, nullptr},
-          {ACCESS_DENIED_OBJECT_ACE_TYPE, CONTAINER_INHERIT_ACE, 0x20, Everyone, nullptr, &GuidB},
-          {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x30, Admins, &GuidB, &GuidA},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 0x1, System, nullptr, nullptr},
-          {SYSTEM_AUDIT_OBJECT_ACE_TYPE, SUCCESSFUL_ACCESS_ACE_FLAG, 0x10, Everyone, &GuidA, nullptr}}},
+            {{ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x100, Users, &GuidA, nullptr},
+                {ACCESS_DENIED_OBJECT_ACE_TYPE, CONTAINER_INHERIT_ACE, 0x20, Everyone, nullptr, &GuidB},
+                {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x30, Admins, &GuidB, &GuidA},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 0x1, System, nullptr, nullptr},
+                {SYSTEM_AUDIT_OBJECT_ACE_TYPE, SUCCESSFUL_ACCESS_ACE_FLAG, 0x10, Everyone, &GuidA, nullptr}}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const acl list = Build(c.entries);
         ASSERT_TRUE(list.IsValid());
@@ -245,55 +246,53 @@ TEST(Acl, AddAceInsertsBeforeTheIndexOrAppends)
 
 TEST(Acl, SortCanonicalOrdersEntries)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<Entry> input;
-        std::vector<ACCESS_MASK> expectedMasks; // masks tag the entries
+        std::vector<ACCESS_MASK> expectedMasks;  // masks tag the entries
     };
     const Case cases[] = {
         {"denied before allowed",
-         {{ACCESS_ALLOWED_ACE_TYPE, 0, 1, Everyone, nullptr, nullptr},
-          {ACCESS_DENIED_ACE_TYPE, 0, 2, Users, nullptr, nullptr}},
-         {2, 1}},
+            {{ACCESS_ALLOWED_ACE_TYPE, 0, 1, Everyone, nullptr, nullptr},
+                {ACCESS_DENIED_ACE_TYPE, 0, 2, Users, nullptr, nullptr}},
+            {2, 1}},
         {"explicit before inherited",
-         {{ACCESS_DENIED_ACE_TYPE, INHERITED_ACE, 1, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 2, Everyone, nullptr, nullptr}},
-         {2, 1}},
+            {{ACCESS_DENIED_ACE_TYPE, INHERITED_ACE, 1, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 2, Everyone, nullptr, nullptr}},
+            {2, 1}},
         {"type rank: denied, denied object, allowed, allowed object, audit, alarm, audit object",
-         {{SYSTEM_AUDIT_OBJECT_ACE_TYPE, 0, 7, Everyone, &GuidA, nullptr},
-          {SYSTEM_ALARM_ACE_TYPE, 0, 6, Everyone, nullptr, nullptr},
-          {SYSTEM_AUDIT_ACE_TYPE, 0, 5, Everyone, nullptr, nullptr},
-          {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 4, Everyone, &GuidA, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 3, Everyone, nullptr, nullptr},
-          {ACCESS_DENIED_OBJECT_ACE_TYPE, 0, 2, Everyone, &GuidA, nullptr},
-          {ACCESS_DENIED_ACE_TYPE, 0, 1, Everyone, nullptr, nullptr}},
-         {1, 2, 3, 4, 5, 6, 7}},
+            {{SYSTEM_AUDIT_OBJECT_ACE_TYPE, 0, 7, Everyone, &GuidA, nullptr},
+                {SYSTEM_ALARM_ACE_TYPE, 0, 6, Everyone, nullptr, nullptr},
+                {SYSTEM_AUDIT_ACE_TYPE, 0, 5, Everyone, nullptr, nullptr},
+                {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 4, Everyone, &GuidA, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 3, Everyone, nullptr, nullptr},
+                {ACCESS_DENIED_OBJECT_ACE_TYPE, 0, 2, Everyone, &GuidA, nullptr},
+                {ACCESS_DENIED_ACE_TYPE, 0, 1, Everyone, nullptr, nullptr}},
+            {1, 2, 3, 4, 5, 6, 7}},
         {"same type by trustee",
-         {{ACCESS_ALLOWED_ACE_TYPE, 0, 1, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 2, System, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 3, Everyone, nullptr, nullptr}},
-         {3, 2, 1}},
+            {{ACCESS_ALLOWED_ACE_TYPE, 0, 1, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 2, System, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 3, Everyone, nullptr, nullptr}},
+            {3, 2, 1}},
         {"inherit-only after the effective entry",
-         {{ACCESS_ALLOWED_ACE_TYPE, INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE, 1, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, OBJECT_INHERIT_ACE, 2, Users, nullptr, nullptr}},
-         {2, 1}},
+            {{ACCESS_ALLOWED_ACE_TYPE, INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE, 1, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, OBJECT_INHERIT_ACE, 2, Users, nullptr, nullptr}},
+            {2, 1}},
         {"equal entries keep their order",
-         {{ACCESS_ALLOWED_ACE_TYPE, 0, 1, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 2, Users, nullptr, nullptr},
-          {ACCESS_DENIED_ACE_TYPE, 0, 3, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 4, Users, nullptr, nullptr}},
-         {3, 1, 2, 4}},
+            {{ACCESS_ALLOWED_ACE_TYPE, 0, 1, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 2, Users, nullptr, nullptr},
+                {ACCESS_DENIED_ACE_TYPE, 0, 3, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 4, Users, nullptr, nullptr}},
+            {3, 1, 2, 4}},
         {"inherited entries keep their order",
-         {{ACCESS_ALLOWED_ACE_TYPE, INHERITED_ACE, 1, Everyone, nullptr, nullptr},
-          {ACCESS_DENIED_ACE_TYPE, INHERITED_ACE, 2, Users, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, 0, 3, System, nullptr, nullptr},
-          {ACCESS_ALLOWED_ACE_TYPE, INHERITED_ACE, 4, Admins, nullptr, nullptr},
-          {ACCESS_DENIED_ACE_TYPE, 0, 5, Everyone, nullptr, nullptr}},
-         {5, 3, 1, 2, 4}},
+            {{ACCESS_ALLOWED_ACE_TYPE, INHERITED_ACE, 1, Everyone, nullptr, nullptr},
+                {ACCESS_DENIED_ACE_TYPE, INHERITED_ACE, 2, Users, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, 0, 3, System, nullptr, nullptr},
+                {ACCESS_ALLOWED_ACE_TYPE, INHERITED_ACE, 4, Admins, nullptr, nullptr},
+                {ACCESS_DENIED_ACE_TYPE, 0, 5, Everyone, nullptr, nullptr}},
+            {5, 3, 1, 2, 4}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         acl list = Build(c.input);
         list.SortCanonical();
@@ -307,19 +306,19 @@ TEST(Acl, SortCanonicalOrdersEntries)
 TEST(Acl, MergeDuplicatesJoinsMasksOfEqualEntries)
 {
     acl list = Build({{ACCESS_ALLOWED_ACE_TYPE, 0, 0x1, Everyone, nullptr, nullptr},
-                      {ACCESS_DENIED_ACE_TYPE, 0, 0x8, Everyone, nullptr, nullptr},
-                      {ACCESS_ALLOWED_ACE_TYPE, 0, 0x2, Everyone, nullptr, nullptr},
-                      {ACCESS_ALLOWED_ACE_TYPE, OBJECT_INHERIT_ACE, 0x4, Everyone, nullptr, nullptr},
-                      {ACCESS_ALLOWED_ACE_TYPE, 0, 0x10, Users, nullptr, nullptr},
-                      {ACCESS_ALLOWED_ACE_TYPE, 0, 0x20, Everyone, nullptr, nullptr},
-                      {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x40, Everyone, &GuidA, nullptr},
-                      {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x80, Everyone, &GuidB, nullptr},
-                      {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x100, Everyone, &GuidA, nullptr}});
+        {ACCESS_DENIED_ACE_TYPE, 0, 0x8, Everyone, nullptr, nullptr},
+        {ACCESS_ALLOWED_ACE_TYPE, 0, 0x2, Everyone, nullptr, nullptr},
+        {ACCESS_ALLOWED_ACE_TYPE, OBJECT_INHERIT_ACE, 0x4, Everyone, nullptr, nullptr},
+        {ACCESS_ALLOWED_ACE_TYPE, 0, 0x10, Users, nullptr, nullptr},
+        {ACCESS_ALLOWED_ACE_TYPE, 0, 0x20, Everyone, nullptr, nullptr},
+        {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x40, Everyone, &GuidA, nullptr},
+        {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x80, Everyone, &GuidB, nullptr},
+        {ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0x100, Everyone, &GuidA, nullptr}});
     list.MergeDuplicates();
     std::vector<ACCESS_MASK> masks;
     for (DWORD i = 0; i < list.GetCount(); ++i)
         masks.push_back(list.GetAce(i).GetMask());
-    EXPECT_EQ((std::vector<ACCESS_MASK>{0x23, 0x8, 0x4, 0x10, 0x140, 0x80}), masks);
+    EXPECT_EQ((std::vector<ACCESS_MASK> {0x23, 0x8, 0x4, 0x10, 0x140, 0x80}), masks);
 }
 
 TEST(Ace, ObjectTypeTurnsAnEntryIntoItsObjectForm)
@@ -345,8 +344,7 @@ TEST(Ace, ObjectTypeTurnsAnEntryIntoItsObjectForm)
 TEST(Ace, RefusesTypesItDoesNotModel)
 {
     // The compound type and the types past 8 have layouts of their own.
-    for (BYTE type : {BYTE(ACCESS_ALLOWED_COMPOUND_ACE_TYPE), BYTE(9), BYTE(0x11)})
-    {
+    for (BYTE type : {BYTE(ACCESS_ALLOWED_COMPOUND_ACE_TYPE), BYTE(9), BYTE(0x11)}) {
         SCOPED_TRACE(int(type));
         ExPtr e = Raised([&] { ace(type, 0, 0, 1, Everyone); });
         ASSERT_TRUE(e);
@@ -369,7 +367,7 @@ TEST(Ace, RefusesTypesItDoesNotModel)
         if (e->GetErr() == errInvalidAce)
             EXPECT_EQ(L"acl::operator=(ACL *): failed to add an ACE", HopMessages(*e).back());
         else
-            EXPECT_EQ(errInvalidAcl, e->GetErr()); // the system itself refused the ACL
+            EXPECT_EQ(errInvalidAcl, e->GetErr());  // the system itself refused the ACL
         EXPECT_EQ(0u, list.GetCount());
     }
 }
@@ -380,7 +378,7 @@ TEST(Ace, RefusesAnEntryTooShortForItsTrustee)
     sid(sidBuiltinUsers).StoreSid(bytes + 8, 16);
     ACE_HEADER* header = reinterpret_cast<ACE_HEADER*>(bytes);
     header->AceType = ACCESS_ALLOWED_ACE_TYPE;
-    header->AceSize = 8 + 12; // the trustee needs 16
+    header->AceSize = 8 + 12;  // the trustee needs 16
     ExPtr e = Raised([&] { ace entry(header); });
     ASSERT_TRUE(e);
     EXPECT_EQ(errInvalidAce, e->GetErr());
@@ -390,7 +388,7 @@ TEST(Ace, RefusesAnEntryTooShortForItsTrustee)
     EXPECT_TRUE(entry.GetTrustee() == sidBuiltinUsers);
 
     // A trustee Windows calls invalid: the hop names the entry.
-    bytes[8] = 7; // SID revision
+    bytes[8] = 7;  // SID revision
     e = Raised([&] { ace broken(header); });
     ASSERT_TRUE(e);
     EXPECT_EQ(errInvalidSid, e->GetErr());

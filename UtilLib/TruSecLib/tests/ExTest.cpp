@@ -15,18 +15,15 @@ void RaiseInner()
 
 void PassOn()
 {
-    try
-    {
+    try {
         RaiseInner();
-    }
-    catch (ex* e)
-    {
+    } catch (ex* e) {
         TRUSEC_ADD_HOP(e, L"outer");
         throw;
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(Ex, KeepsCodeErrorDataAndTrailInOrder)
 {
@@ -36,7 +33,7 @@ TEST(Ex, KeepsCodeErrorDataAndTrailInOrder)
     EXPECT_STREQ(L"errInvalidSid", e->GetErrName());
     EXPECT_EQ(DWORD(ERROR_INVALID_SID), e->GetErrWin32());
     EXPECT_EQ(7u, e->GetData());
-    EXPECT_EQ((std::vector<std::wstring>{L"inner", L"outer"}), HopMessages(*e));
+    EXPECT_EQ((std::vector<std::wstring> {L"inner", L"outer"}), HopMessages(*e));
     EXPECT_STREQ("ExTest.cpp", e->GetHop(0).file);
     EXPECT_LT(e->GetHop(0).line, e->GetHop(1).line);
 
@@ -58,8 +55,7 @@ TEST(Ex, CodesOutsideTheTableAreNotStored)
 
 TEST(Ex, TurnsIntoAFailureHResult)
 {
-    struct Case
-    {
+    struct Case {
         ErrorCode code;
         DWORD win32;
         HRESULT expected;
@@ -75,8 +71,7 @@ TEST(Ex, TurnsIntoAFailureHResult)
         {errNone, 0, E_FAIL},
         {errNoMemory, 0, E_OUTOFMEMORY},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ex e(c.code, "f", 1, L"m", c.win32);
         EXPECT_EQ(c.expected, HResultFromTrusecEx(e));
@@ -84,7 +79,7 @@ TEST(Ex, TurnsIntoAFailureHResult)
     }
     // The owning form deletes what it converts.
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED),
-              HResultFromTrusecEx(new ex(errOpenToken, "f", 1, L"m", ERROR_ACCESS_DENIED)));
+        HResultFromTrusecEx(new ex(errOpenToken, "f", 1, L"m", ERROR_ACCESS_DENIED)));
 }
 
 TEST(Ex, SourceNameDropsFolders)

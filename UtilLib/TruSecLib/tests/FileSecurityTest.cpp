@@ -11,15 +11,15 @@ using trusec_test::SdToString;
 namespace {
 
 // A fresh file in the temp folder, deleted on scope exit.
-class TempFile
-{
+class TempFile {
 public:
     explicit TempFile(const wchar_t* stem)
     {
         wchar_t folder[MAX_PATH];
         ::GetTempPathW(MAX_PATH, folder);
         path_ = std::wstring(folder) + stem + std::to_wstring(::GetCurrentProcessId()) + L".txt";
-        HANDLE h = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h =
+            ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_NE(INVALID_HANDLE_VALUE, h);
         ::CloseHandle(h);
     }
@@ -38,15 +38,14 @@ acl DaclOf(std::initializer_list<std::pair<sid, ACCESS_MASK>> entries)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FileSecurity, DaclIsWrittenAndReadBack)
 {
     TempFile file(L"trusec_dacl_");
     sd written;
-    written.SetDacl(DaclOf({{sidLocalSystem, FILE_ALL_ACCESS},
-                            {sidBuiltinAdministrators, FILE_ALL_ACCESS},
-                            {sidWorld, FILE_GENERIC_READ | FILE_GENERIC_WRITE}}));
+    written.SetDacl(DaclOf({{sidLocalSystem, FILE_ALL_ACCESS}, {sidBuiltinAdministrators, FILE_ALL_ACCESS},
+        {sidWorld, FILE_GENERIC_READ | FILE_GENERIC_WRITE}}));
     written.SetDaclProtected(true);
     trusec::SetFileSecurity(file.path(), DACL_SECURITY_INFORMATION, written);
 
@@ -92,7 +91,8 @@ TEST(FileSecurity, ObjectEntriesAreRefusedBeforeTouchingTheFile)
     acl list;
     list.AddAce(acl::End, ACCESS_ALLOWED_OBJECT_ACE_TYPE, 0, 0, 1, sidWorld, type);
     descriptor.SetDacl(list);
-    ExPtr e = Raised([&] { trusec::SetFileSecurity(L"C:\\does-not-matter.txt", DACL_SECURITY_INFORMATION, descriptor); });
+    ExPtr e =
+        Raised([&] { trusec::SetFileSecurity(L"C:\\does-not-matter.txt", DACL_SECURITY_INFORMATION, descriptor); });
     ASSERT_TRUE(e);
     EXPECT_EQ(errInvalidAcl, e->GetErr());
     EXPECT_STREQ(L"trusec::SetFileSecurity(): cannot write SD, DACL contains object ACE's", e->GetHop(0).message);
@@ -107,10 +107,12 @@ TEST(FileSecurity, ObjectEntriesAreRefusedBeforeTouchingTheFile)
 TEST(FileSecurity, MissingFileReportsTheWindowsError)
 {
     sd descriptor;
-    ExPtr e = Raised([&] { trusec::GetFileSecurity(L"C:\\no\\such\\file.txt", DACL_SECURITY_INFORMATION, descriptor); });
+    ExPtr e =
+        Raised([&] { trusec::GetFileSecurity(L"C:\\no\\such\\file.txt", DACL_SECURITY_INFORMATION, descriptor); });
     ASSERT_TRUE(e);
     EXPECT_EQ(errUnreadableSD, e->GetErr());
-    EXPECT_TRUE(e->GetErrWin32() == ERROR_PATH_NOT_FOUND || e->GetErrWin32() == ERROR_FILE_NOT_FOUND) << e->GetErrWin32();
+    EXPECT_TRUE(e->GetErrWin32() == ERROR_PATH_NOT_FOUND || e->GetErrWin32() == ERROR_FILE_NOT_FOUND)
+        << e->GetErrWin32();
     EXPECT_EQ(HRESULT_FROM_WIN32(e->GetErrWin32()), HResultFromTrusecEx(*e));
 
     descriptor.SetDacl(acl());
@@ -128,7 +130,8 @@ TEST(FileSecurity, SaclNeedsTheSecurityPrivilegeWhichIsPutBack)
     const bool before = privilege.SetState(false);
 
     sd read;
-    const ExPtr e = Raised([&] { trusec::GetFileSecurity(file.path(), SACL_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, read); });
+    const ExPtr e = Raised(
+        [&] { trusec::GetFileSecurity(file.path(), SACL_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, read); });
     EXPECT_FALSE(e) << (e ? e->GetErrWin32() : 0);
     // Whatever the call needed, the privilege is disabled again afterwards.
     EXPECT_FALSE(privilege.SetState(before));

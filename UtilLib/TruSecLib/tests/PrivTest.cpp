@@ -18,11 +18,9 @@ long long TokenAttributes(const LUID& luid)
     ::GetTokenInformation(token, TokenPrivileges, nullptr, 0, &length);
     std::vector<BYTE> buffer(length);
     long long result = -1;
-    if (::GetTokenInformation(token, TokenPrivileges, buffer.data(), length, &length))
-    {
+    if (::GetTokenInformation(token, TokenPrivileges, buffer.data(), length, &length)) {
         const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
-        for (DWORD i = 0; i < privileges->PrivilegeCount; ++i)
-        {
+        for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
             const LUID& l = privileges->Privileges[i].Luid;
             if (l.LowPart == luid.LowPart && l.HighPart == luid.HighPart)
                 result = privileges->Privileges[i].Attributes;
@@ -38,7 +36,7 @@ bool IsEnabled(const LUID& luid)
     return attributes >= 0 && (attributes & SE_PRIVILEGE_ENABLED);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Priv, LooksUpValueAndNames)
 {
@@ -59,9 +57,9 @@ TEST(Priv, UnknownNameRaisesWithTheTrail)
     ASSERT_TRUE(e);
     EXPECT_EQ(errInvalidPriv, e->GetErr());
     EXPECT_EQ(DWORD(ERROR_NO_SUCH_PRIVILEGE), e->GetErrWin32());
-    EXPECT_EQ((std::vector<std::wstring>{L"priv::LookupValue(): privilege not found",
-                                         L"priv::operator=(const TCHAR *): LookupValue() failed; invalid privilege name?"}),
-              HopMessages(*e));
+    EXPECT_EQ((std::vector<std::wstring> {L"priv::LookupValue(): privilege not found",
+                  L"priv::operator=(const TCHAR *): LookupValue() failed; invalid privilege name?"}),
+        HopMessages(*e));
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_NO_SUCH_PRIVILEGE), HResultFromTrusecEx(*e));
 }
 
@@ -102,7 +100,7 @@ TEST(Priv, TokenIsOpenedOnceAndClosed)
     privilege.openToken();
     privilege.openToken();
     privilege.closeToken();
-    privilege.closeToken(); // nothing left to close
+    privilege.closeToken();  // nothing left to close
     privilege = L"SeBackupPrivilege";
     EXPECT_NO_THROW(privilege.SetState(IsEnabled(privilege.GetLuid())));
 }

@@ -24,14 +24,13 @@ sd FromString(const wchar_t* text)
     return descriptor;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Sd, RoundTripsThroughTheSystemsText)
 {
-    struct Case
-    {
+    struct Case {
         const wchar_t* text;
-        const wchar_t* addedControl; // what our descriptors add to the system's own text, if anything
+        const wchar_t* addedControl;  // what our descriptors add to the system's own text, if anything
     };
     const Case cases[] = {
         {L"O:BAG:SYD:(A;;FA;;;WD)", nullptr},
@@ -47,15 +46,13 @@ TEST(Sd, RoundTripsThroughTheSystemsText)
         {L"D:AI(A;ID;FA;;;SY)", L"D:ARAI(A;ID;FA;;;SY)"},
         {L"", nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const LocalPtr original = SdFromString(c.text);
         ASSERT_TRUE(original) << ::GetLastError();
         const std::wstring expected = c.addedControl ? c.addedControl : SdToString(original.get());
-        if (!c.addedControl && std::wstring(c.text).find(L"S:P") == std::wstring::npos)
-        {
-            EXPECT_EQ(c.text, expected); // the system's own round trip, for reference
+        if (!c.addedControl && std::wstring(c.text).find(L"S:P") == std::wstring::npos) {
+            EXPECT_EQ(c.text, expected);  // the system's own round trip, for reference
         }
         sd descriptor;
         descriptor = original.get();
@@ -90,10 +87,8 @@ TEST(Sd, ProtectedFlagsSurviveCopiesAndRebuilds)
     sd copy(read);
     sd assigned;
     assigned = read;
-    for (sd* s : {&read, &copy, &assigned})
-    {
-        for (PSECURITY_DESCRIPTOR built : {static_cast<PSECURITY_DESCRIPTOR>(*s), s->GetSelfRelativeSD()})
-        {
+    for (sd* s : {&read, &copy, &assigned}) {
+        for (PSECURITY_DESCRIPTOR built : {static_cast<PSECURITY_DESCRIPTOR>(*s), s->GetSelfRelativeSD()}) {
             SECURITY_DESCRIPTOR_CONTROL control = 0;
             DWORD revision = 0;
             ASSERT_TRUE(::GetSecurityDescriptorControl(built, &control, &revision));
@@ -168,8 +163,7 @@ TEST(Sd, StoreSdOneByteShort)
 {
     sd descriptor = FromString(L"O:BAG:SYD:(A;;FA;;;WD)S:(AU;FA;FA;;;WD)");
     const DWORD length = descriptor.GetLength();
-    for (bool selfRelative : {false, true})
-    {
+    for (bool selfRelative : {false, true}) {
         SCOPED_TRACE(selfRelative);
         std::vector<BYTE> buffer(length, 0xCC);
         const ExPtr e = Raised([&] { descriptor.StoreSd(buffer.data(), length - 1, selfRelative); });
@@ -198,9 +192,9 @@ TEST(Sd, InvalidPartsRaiseWithTheTrail)
     e = Raised([&] { (void)static_cast<PSECURITY_DESCRIPTOR>(descriptor); });
     ASSERT_TRUE(e);
     EXPECT_EQ(errInvalidSD, e->GetErr());
-    EXPECT_EQ((std::vector<std::wstring>{L"sd::StoreSd(): invalid SD", L"sd::MakePSD() absolute: sd::StoreSd() failed",
-                                         L"sd::operator SECURITY_DESCRIPTOR *(): sd::MakePSD() failed"}),
-              HopMessages(*e));
+    EXPECT_EQ((std::vector<std::wstring> {L"sd::StoreSd(): invalid SD", L"sd::MakePSD() absolute: sd::StoreSd() failed",
+                  L"sd::operator SECURITY_DESCRIPTOR *(): sd::MakePSD() failed"}),
+        HopMessages(*e));
 
     // Reading a descriptor that is not one.
     sd other = FromString(L"O:BA");
@@ -232,8 +226,7 @@ TEST(Sd, ChangesReleaseTheBuiltDescriptors)
 
 TEST(Sd, ComputedControl)
 {
-    struct Case
-    {
+    struct Case {
         SECURITY_DESCRIPTOR_CONTROL kept;
         bool owner, dacl, daclProtected;
         SECURITY_DESCRIPTOR_CONTROL expected;
@@ -242,15 +235,14 @@ TEST(Sd, ComputedControl)
         {0, false, false, false, SE_OWNER_DEFAULTED | SE_GROUP_DEFAULTED},
         {SE_OWNER_DEFAULTED, true, true, false, SE_GROUP_DEFAULTED | SE_DACL_PRESENT},
         {SE_DACL_AUTO_INHERITED, false, true, true,
-         SE_OWNER_DEFAULTED | SE_GROUP_DEFAULTED | SE_DACL_PRESENT | SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED |
-             SE_DACL_AUTO_INHERIT_REQ},
+            SE_OWNER_DEFAULTED | SE_GROUP_DEFAULTED | SE_DACL_PRESENT | SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED |
+                SE_DACL_AUTO_INHERIT_REQ},
         {SE_SACL_AUTO_INHERITED, true, false, false,
-         SE_GROUP_DEFAULTED | SE_SACL_AUTO_INHERITED | SE_SACL_AUTO_INHERIT_REQ},
+            SE_GROUP_DEFAULTED | SE_SACL_AUTO_INHERITED | SE_SACL_AUTO_INHERIT_REQ},
         // Presence, protection and self-relative form are not taken from the given bits.
         {0xFFFF, true, false, false, SECURITY_DESCRIPTOR_CONTROL(0x4FEB & ~SE_OWNER_DEFAULTED)},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
         sd descriptor;
         descriptor.SetControl(c.kept);

@@ -12,8 +12,7 @@ using trusec_test::SidFromString;
 
 namespace {
 
-struct ConstantCase
-{
+struct ConstantCase {
     const sid* value;
     const wchar_t* text;
     DWORD count;
@@ -65,7 +64,7 @@ std::vector<BYTE> RawSid(BYTE count, BYTE revision = SID_REVISION)
     std::vector<BYTE> bytes(8 + 4 * size_t(count));
     bytes[0] = revision;
     bytes[1] = count;
-    bytes[7] = 5; // NT authority
+    bytes[7] = 5;  // NT authority
     for (BYTE i = 0; i < count; ++i)
         bytes[8 + 4 * i] = BYTE(i + 1);
     return bytes;
@@ -88,13 +87,12 @@ LocalPtr AuthorityOnlySid(ULONGLONG authority)
     return LocalPtr(copy);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Sid, ConstantsEqualTheSystemsOwnIdentifiers)
 {
     EXPECT_EQ(37u, sizeof(Constants) / sizeof(Constants[0]));
-    for (const ConstantCase& c : Constants)
-    {
+    for (const ConstantCase& c : Constants) {
         SCOPED_TRACE(c.text);
         LocalPtr expected = SidFromString(c.text);
         if (!expected && c.count == 0)
@@ -127,8 +125,7 @@ TEST(Sid, EveryoneBuiltFromValuesIsTheWellKnownSid)
 
 TEST(Sid, OrdersByAuthorityThenCountThenSubAuthorities)
 {
-    struct Case
-    {
+    struct Case {
         sid a, b;
         bool less;
     };
@@ -147,8 +144,7 @@ TEST(Sid, OrdersByAuthorityThenCountThenSubAuthorities)
         {sid(5, 1, 1), sid(5, 1, 0x80000000u), true},
         {sid(5, 2, 32, 544), sid(5, 2, 32, 544), false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(c.less, c.a < c.b) << c.a.GetAuthority() << "/" << c.a.GetSubAuthorityCount() << " vs "
                                      << c.b.GetAuthority() << "/" << c.b.GetSubAuthorityCount();
     }
@@ -174,14 +170,11 @@ TEST(Sid, AcceptsFifteenSubAuthoritiesFromWindows)
     const bool systemTakesFifteen = ::InitializeSid(probe.data(), &nt, 15) != FALSE;
     std::vector<BYTE> stored(value.GetLength());
     const ExPtr e = Raised([&] { value.StoreSid(stored.data(), DWORD(stored.size())); });
-    if (systemTakesFifteen)
-    {
+    if (systemTakesFifteen) {
         EXPECT_FALSE(e);
         EXPECT_EQ(raw, stored);
         EXPECT_TRUE(value.IsValid());
-    }
-    else
-    {
+    } else {
         ASSERT_TRUE(e);
         EXPECT_EQ(errInvalidSid, e->GetErr());
         EXPECT_FALSE(value.IsValid());
@@ -234,8 +227,7 @@ TEST(Sid, InvalidIdentifierRaisesEverywhereButIsValid)
     sid empty;
     const sid other(1, 1, 0);
     EXPECT_FALSE(empty.IsValid());
-    struct Case
-    {
+    struct Case {
         std::function<void()> call;
         const wchar_t* message;
     };
@@ -247,8 +239,7 @@ TEST(Sid, InvalidIdentifierRaisesEverywhereButIsValid)
         {[&] { (void)(other != empty); }, L"sid::operator!=( sid ): invalid SID"},
         {[&] { (void)(other < empty); }, L"sid::operator<( sid ): invalid SID"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const ExPtr e = Raised(c.call);
         ASSERT_TRUE(e) << c.message;
         EXPECT_EQ(errInvalidSid, e->GetErr());

@@ -15,19 +15,15 @@ namespace trusec_test {
 template <class F>
 trusec::ExPtr Raised(F&& f)
 {
-    try
-    {
+    try {
         f();
-    }
-    catch (trusec::ex* e)
-    {
+    } catch (trusec::ex* e) {
         return trusec::ExPtr(e);
     }
     return nullptr;
 }
 
-struct LocalFreeDeleter
-{
+struct LocalFreeDeleter {
     void operator()(void* p) const { ::LocalFree(p); }
 };
 using LocalPtr = std::unique_ptr<void, LocalFreeDeleter>;
@@ -77,4 +73,4 @@ inline std::vector<std::wstring> HopMessages(const trusec::ex& e)
     return messages;
 }
 
-} // namespace trusec_test
+}  // namespace trusec_test

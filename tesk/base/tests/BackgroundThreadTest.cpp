@@ -10,13 +10,13 @@
 namespace {
 
 struct Observed {
-    std::atomic<DWORD> startingThread{0};
-    std::atomic<DWORD> initThread{0};
-    std::atomic<DWORD> runThread{0};
-    std::atomic<DWORD> exitThread{0};
-    std::atomic<int> runs{0};
-    std::atomic<int> exits{0};
-    std::atomic<int> destroyed{0};
+    std::atomic<DWORD> startingThread {0};
+    std::atomic<DWORD> initThread {0};
+    std::atomic<DWORD> runThread {0};
+    std::atomic<DWORD> exitThread {0};
+    std::atomic<int> runs {0};
+    std::atomic<int> exits {0};
+    std::atomic<int> destroyed {0};
     HANDLE destroyedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // lets Run end
     HANDLE running = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -33,8 +33,7 @@ class ProbeThread : public BackgroundThread {
 public:
     ProbeThread(Observed& seen, HRESULT initResult, HRESULT runResult, bool waitForRelease)
         : seen_(seen), initResult_(initResult), runResult_(runResult), waitForRelease_(waitForRelease)
-    {
-    }
+    {}
 
 protected:
     ~ProbeThread() override
@@ -180,8 +179,8 @@ TEST(BackgroundThread, DetachFromAMessageDuringTheWaitAborts)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"BackgroundThreadTestWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(
+        0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(nullptr, window);
 
     Observed seen;

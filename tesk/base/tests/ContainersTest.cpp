@@ -31,7 +31,7 @@ std::vector<std::wstring> Strings(const StringList& list)
     return strings;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PointerArray, ItemsArePointerSized)
 {
@@ -51,9 +51,9 @@ TEST(PointerArray, GrowsFromFourByDoubling)
         ASSERT_TRUE(array.Insert(Item(i + 1), -1));
         EXPECT_EQ(expected[i], array.GetCapacity()) << "after item " << i + 1;
     }
-    ASSERT_TRUE(array.EnsureCapacity(40)); // need beats doubling
+    ASSERT_TRUE(array.EnsureCapacity(40));  // need beats doubling
     EXPECT_EQ(40, array.GetCapacity());
-    ASSERT_TRUE(array.EnsureCapacity(10)); // never shrinks
+    ASSERT_TRUE(array.EnsureCapacity(10));  // never shrinks
     EXPECT_EQ(40, array.GetCapacity());
     EXPECT_EQ(9, array.GetCount());
     array.FreeStorage();
@@ -66,11 +66,11 @@ TEST(PointerArray, InsertOutOfRangeAppends)
 {
     PointerArray array;
     ASSERT_TRUE(array.Insert(Item(1), -1));
-    ASSERT_TRUE(array.Insert(Item(2), 6)); // count + 5
+    ASSERT_TRUE(array.Insert(Item(2), 6));  // count + 5
     ASSERT_TRUE(array.Insert(Item(0), 0));
     ASSERT_TRUE(array.Insert(Item(9), 2));
     ASSERT_TRUE(array.Insert(Item(3), array.GetCount()));
-    EXPECT_EQ((std::vector<intptr_t>{0, 1, 9, 2, 3}), Items(array));
+    EXPECT_EQ((std::vector<intptr_t> {0, 1, 9, 2, 3}), Items(array));
 }
 
 TEST(PointerArray, RemovalAndLookup)
@@ -80,13 +80,13 @@ TEST(PointerArray, RemovalAndLookup)
         ASSERT_TRUE(array.Insert(Item(n), -1));
     EXPECT_EQ(1, array.IndexOf(Item(2)));
     EXPECT_EQ(-1, array.IndexOf(Item(7)));
-    EXPECT_EQ(Item(2), array.Remove(Item(2))); // only the first
-    EXPECT_EQ((std::vector<intptr_t>{1, 3, 2, 4}), Items(array));
+    EXPECT_EQ(Item(2), array.Remove(Item(2)));  // only the first
+    EXPECT_EQ((std::vector<intptr_t> {1, 3, 2, 4}), Items(array));
     EXPECT_EQ(nullptr, array.Remove(Item(7)));
     EXPECT_EQ(Item(1), array.RemoveAt(0));
     EXPECT_EQ(nullptr, array.RemoveAt(3));
     EXPECT_EQ(nullptr, array.RemoveAt(-1));
-    EXPECT_EQ((std::vector<intptr_t>{3, 2, 4}), Items(array));
+    EXPECT_EQ((std::vector<intptr_t> {3, 2, 4}), Items(array));
     EXPECT_EQ(nullptr, array.At(3));
     EXPECT_EQ(nullptr, array.At(-1));
 
@@ -141,9 +141,9 @@ TEST(StringList, InsertCopiesAndOwnsText)
     buffer[0] = L'X';
     ASSERT_TRUE(list.Insert(L"zero", 0));
     ASSERT_TRUE(list.Insert(L"last", 99));
-    ASSERT_TRUE(list.Insert(nullptr, 1)); // null is the empty text
+    ASSERT_TRUE(list.Insert(nullptr, 1));  // null is the empty text
     ASSERT_TRUE(list.Insert(L"fifth", -5));
-    EXPECT_EQ((std::vector<std::wstring>{L"zero", L"", L"first", L"last", L"fifth"}), Strings(list));
+    EXPECT_EQ((std::vector<std::wstring> {L"zero", L"", L"first", L"last", L"fifth"}), Strings(list));
     EXPECT_EQ(8, list.GetCapacity());
     EXPECT_EQ(nullptr, list.At(5));
     EXPECT_EQ(nullptr, list.At(-1));
@@ -151,7 +151,7 @@ TEST(StringList, InsertCopiesAndOwnsText)
     EXPECT_EQ(0, list.GetCount());
     EXPECT_EQ(8, list.GetCapacity());
     ASSERT_TRUE(list.Insert(L"again", -1));
-    EXPECT_EQ((std::vector<std::wstring>{L"again"}), Strings(list));
+    EXPECT_EQ((std::vector<std::wstring> {L"again"}), Strings(list));
 }
 
 TEST(StringList, Split)
@@ -196,12 +196,12 @@ TEST(NameValueTable, Lookups)
     EXPECT_TRUE(found);
     EXPECT_EQ(-1, LookupValueByName(L"left", table, 4, found));
     EXPECT_FALSE(found);
-    EXPECT_EQ(-1, LookupValueByName(L"Alias", table, 3, found)); // beyond count
+    EXPECT_EQ(-1, LookupValueByName(L"Alias", table, 3, found));  // beyond count
     EXPECT_FALSE(found);
     EXPECT_EQ(-1, LookupValueByName(nullptr, table, 4, found));
     EXPECT_FALSE(found);
 
-    EXPECT_STREQ(L"Left", LookupNameByValue(1, table, 4)); // the first with that value
+    EXPECT_STREQ(L"Left", LookupNameByValue(1, table, 4));  // the first with that value
     EXPECT_STREQ(L"", LookupNameByValue(7, table, 4));
     EXPECT_NE(nullptr, LookupNameByValue(7, table, 0));
 }

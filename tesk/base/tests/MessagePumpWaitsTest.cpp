@@ -54,8 +54,8 @@ TEST(MessagePumpWaits, MessagesAreDispatchedWhileSleeping)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"MessagePumpWaitsTestWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(
+        0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(nullptr, window);
     g_dispatched = 0;
     PostMessageW(window, WM_APP, 0, 0);

@@ -4,7 +4,9 @@
 
 namespace {
 
-struct Record { DWORD platform, major, minor; };
+struct Record {
+    DWORD platform, major, minor;
+};
 
 Record g_feed;
 int g_calls;
@@ -34,7 +36,7 @@ protected:
     void TearDown() override { SetOsVersionSource(nullptr); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(OsVersionTest, AnswersForEachWindowsVersion)
 {
@@ -73,7 +75,7 @@ TEST_F(OsVersionTest, RecordIsFilledOnceAndKept)
     g_feed = {VER_PLATFORM_WIN32_NT, 5, 0};
     SetOsVersionSource(&FeedRecord);
     EXPECT_TRUE(IsWindows2000OrLater());
-    g_feed = {VER_PLATFORM_WIN32_NT, 6, 1}; // later changes are not seen
+    g_feed = {VER_PLATFORM_WIN32_NT, 6, 1};  // later changes are not seen
     EXPECT_FALSE(IsVistaOrLater());
     EXPECT_FALSE(IsXpOrLater());
     EXPECT_EQ(1, g_calls);

@@ -18,11 +18,11 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         subkey_ = L"Software\\LumoraTests\\Registry-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                   std::wstring(info->name(), info->name() + std::strlen(info->name()));
+            std::wstring(info->name(), info->name() + std::strlen(info->name()));
         RegDeleteTreeW(HKEY_CURRENT_USER, subkey_.c_str());
         HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                 nullptr, &key, nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
         key_ = key;
     }
     void TearDown() override

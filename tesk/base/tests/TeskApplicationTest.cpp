@@ -1,5 +1,5 @@
-#include "tesk/base/CursorNames.h"
 #include "tesk/base/TeskApplication.h"
+#include "tesk/base/CursorNames.h"
 #include "tesk/base/WindowDc.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,14 @@ void LogCleanup(void* data)
 
 int g_registrations[3];
 int g_registrationCalls = 0;
-void RegisterFirst() { g_registrations[g_registrationCalls++] = 1; }
-void RegisterSecond() { g_registrations[g_registrationCalls++] = 2; }
+void RegisterFirst()
+{
+    g_registrations[g_registrationCalls++] = 1;
+}
+void RegisterSecond()
+{
+    g_registrations[g_registrationCalls++] = 2;
+}
 
 class TeskApplicationTest : public testing::Test {
 protected:
@@ -54,7 +60,7 @@ void ExpectDefaults()
     EXPECT_EQ(nullptr, TeskApplication::GetPalette());
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TeskApplicationTest, AccessorDefaultsWithAndWithoutApplication)
 {
@@ -77,7 +83,7 @@ TEST_F(TeskApplicationTest, InitializeStartsAndShutdownStopsGdiplus)
     EXPECT_TRUE(TeskApplication::Get()->IsUiThread());
     TeskApplication::Shutdown();
     EXPECT_EQ(nullptr, TeskApplication::Get());
-    TeskApplication::Shutdown(); // nothing left to do
+    TeskApplication::Shutdown();  // nothing left to do
 
     ASSERT_TRUE(TeskApplication::Initialize(false));
     EXPECT_FALSE(TeskApplication::Get()->HasGdiplus());
@@ -112,14 +118,14 @@ TEST_F(TeskApplicationTest, RegistrationTableRunsOnceInOrderSkippingEmptyEntries
 TEST_F(TeskApplicationTest, CleanupsRunLastRegisteredFirstWithTheirData)
 {
     int first = 1, second = 2, third = 3;
-    EXPECT_FALSE(TeskApplication::RegisterCleanup(LogCleanup, &first)); // no application yet
+    EXPECT_FALSE(TeskApplication::RegisterCleanup(LogCleanup, &first));  // no application yet
     ASSERT_TRUE(TeskApplication::Initialize(false));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &first));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &second));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &third));
     EXPECT_TRUE(log_.empty());
     TeskApplication::Shutdown();
-    EXPECT_EQ((std::vector<int>{3, 2, 1}), log_);
+    EXPECT_EQ((std::vector<int> {3, 2, 1}), log_);
 
     // Clean-ups belong to one application's life: a new one starts with none.
     log_.clear();
@@ -139,7 +145,7 @@ void RegisterAnotherCleanup(void* data)
     TeskApplication::RegisterCleanup(LogCleanup, &g_late);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TeskApplicationTest, CleanupRegisteredDuringShutdownStillRunsOnce)
 {
@@ -148,17 +154,28 @@ TEST_F(TeskApplicationTest, CleanupRegisteredDuringShutdownStillRunsOnce)
     ASSERT_TRUE(TeskApplication::RegisterCleanup(LogCleanup, &first));
     ASSERT_TRUE(TeskApplication::RegisterCleanup(RegisterAnotherCleanup, &second));
     TeskApplication::Shutdown();
-    EXPECT_EQ((std::vector<int>{2, 99, 1}), log_);
+    EXPECT_EQ((std::vector<int> {2, 99, 1}), log_);
 }
 
 TEST(CursorNames, CaseSensitiveTable)
 {
-    struct Case { const wchar_t* name; bool found; int32_t value; };
+    struct Case {
+        const wchar_t* name;
+        bool found;
+        int32_t value;
+    };
     const Case cases[] = {
-        {L"Default", true, 0},      {L"Arrow", true, 32512}, {L"Hand", true, 32649},
-        {L"Help", true, 32651},     {L"No", true, 32648},    {L"SizeNWSE", true, 32642},
-        {L"hand", false, -1},       {L"HAND", false, -1},    {L"", false, -1},
-        {nullptr, false, -1},       {L"Hand ", false, -1},
+        {L"Default", true, 0},
+        {L"Arrow", true, 32512},
+        {L"Hand", true, 32649},
+        {L"Help", true, 32651},
+        {L"No", true, 32648},
+        {L"SizeNWSE", true, 32642},
+        {L"hand", false, -1},
+        {L"HAND", false, -1},
+        {L"", false, -1},
+        {nullptr, false, -1},
+        {L"Hand ", false, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name ? c.name : L"(null)");

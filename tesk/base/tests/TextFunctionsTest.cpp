@@ -10,7 +10,7 @@ TEST(TextFunctions, Lengths)
     EXPECT_EQ(3, StrLengthBounded(L"abc", 10));
     EXPECT_EQ(0, StrLengthBounded(nullptr, 10));
     const char unterminated[4] = {'a', 'b', 'c', 'd'};
-    EXPECT_EQ(4, AnsiStrLengthBounded(unterminated, 4)); // never reads past max
+    EXPECT_EQ(4, AnsiStrLengthBounded(unterminated, 4));  // never reads past max
     EXPECT_EQ(1, AnsiStrLengthBounded("a\0b", 3));
     EXPECT_EQ(0, AnsiStrLengthBounded(nullptr, 3));
 }
@@ -41,11 +41,22 @@ TEST(TextFunctions, CharacterClasses)
 
 TEST(TextFunctions, Equality)
 {
-    struct Case { const wchar_t* a; const wchar_t* b; bool exact; bool noCase; };
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool exact;
+        bool noCase;
+    };
     const Case cases[] = {
-        {nullptr, L"", true, true},   {L"", nullptr, true, true}, {nullptr, nullptr, true, true},
-        {L"A", L"a", false, true},    {L"abc", L"abc", true, true}, {L"abc", L"abd", false, false},
-        {L"abc", L"ab", false, false}, {nullptr, L"a", false, false}, {L"a", L"", false, false},
+        {nullptr, L"", true, true},
+        {L"", nullptr, true, true},
+        {nullptr, nullptr, true, true},
+        {L"A", L"a", false, true},
+        {L"abc", L"abc", true, true},
+        {L"abc", L"abd", false, false},
+        {L"abc", L"ab", false, false},
+        {nullptr, L"a", false, false},
+        {L"a", L"", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.a ? "a" : "null") << " " << (c.b ? "b" : "null"));
@@ -130,7 +141,7 @@ TEST(TextFunctions, CopyBounded)
     buffer[0] = L'q';
     EXPECT_EQ(0, StrCopyBounded(buffer, L"abc", 0));
     EXPECT_EQ(0, StrCopyBounded(buffer, L"abc", -1));
-    EXPECT_EQ(L'q', buffer[0]); // nothing written
+    EXPECT_EQ(L'q', buffer[0]);  // nothing written
     EXPECT_EQ(0, StrCopyBounded(buffer, L"abc", 1));
     EXPECT_EQ(L'\0', buffer[0]);
     EXPECT_EQ(0, StrCopyBounded(nullptr, L"abc", 4));
@@ -139,8 +150,14 @@ TEST(TextFunctions, CopyBounded)
 TEST(TextFunctions, MnemonicChar)
 {
     const std::pair<const wchar_t*, wchar_t> cases[] = {
-        {L"Save &As", L'A'}, {L"&file", L'F'}, {L"Tom && Jerry", 0}, {L"a&&&b", L'B'},
-        {L"End&", 0},        {L"none", 0},     {L"", 0},             {nullptr, 0},
+        {L"Save &As", L'A'},
+        {L"&file", L'F'},
+        {L"Tom && Jerry", 0},
+        {L"a&&&b", L'B'},
+        {L"End&", 0},
+        {L"none", 0},
+        {L"", 0},
+        {nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first ? c.first : L"(null)");

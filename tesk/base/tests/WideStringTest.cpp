@@ -1,5 +1,5 @@
-#include "tesk/base/TeskApplication.h"
 #include "tesk/base/WideString.h"
+#include "tesk/base/TeskApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ WideString Make(const wchar_t* text)
     return WideString(text, -1);
 }
 
-} // namespace
+}  // namespace
 
 TEST(WideString, DefaultIsEmptyTextNotNull)
 {
@@ -34,14 +34,17 @@ TEST(WideString, DefaultIsEmptyTextNotNull)
 
 TEST(WideString, GrowthDoublesWithFloorOf16Units)
 {
-    struct Step { int32_t reserve; int32_t capacity; };
+    struct Step {
+        int32_t reserve;
+        int32_t capacity;
+    };
     const Step steps[] = {
-        {0, 0},    // nothing allocated
-        {1, 16},   // floor
-        {16, 16},  // fits
-        {17, 32},  // doubled
-        {40, 64},  // doubled beats need
-        {200, 200} // need beats doubling
+        {0, 0},     // nothing allocated
+        {1, 16},    // floor
+        {16, 16},   // fits
+        {17, 32},   // doubled
+        {40, 64},   // doubled beats need
+        {200, 200}  // need beats doubling
     };
     WideString s;
     for (const auto& step : steps) {
@@ -99,7 +102,7 @@ TEST(WideString, AssignAppendPrependUseTheCountUnchanged)
     ASSERT_TRUE(s.Assign(L"a\0b", 3));
     EXPECT_EQ(3, s.GetLength());
     EXPECT_EQ(L'b', s.CharAt(2));
-    ASSERT_TRUE(s.Append(nullptr, 5)); // null is empty text whatever the count
+    ASSERT_TRUE(s.Append(nullptr, 5));  // null is empty text whatever the count
     EXPECT_EQ(3, s.GetLength());
     ASSERT_TRUE(s.Assign(nullptr, -1));
     EXPECT_EQ(0, s.GetLength());
@@ -175,8 +178,11 @@ TEST(WideString, RepeatedUnits)
     EXPECT_TRUE(s.AppendRepeated(L'-', 0));
     EXPECT_EQ(L"++x---", Text(s));
 
-    struct Bad { wchar_t unit; int32_t count; };
-    for (const Bad& bad : {Bad{L'\0', 1}, Bad{L'a', -1}}) {
+    struct Bad {
+        wchar_t unit;
+        int32_t count;
+    };
+    for (const Bad& bad : {Bad {L'\0', 1}, Bad {L'a', -1}}) {
         SetLastError(0);
         EXPECT_FALSE(s.AppendRepeated(bad.unit, bad.count));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
@@ -190,22 +196,41 @@ TEST(WideString, RepeatedUnits)
 TEST(WideString, ShorteningOperations)
 {
     enum Op { TruncateTo, RemoveTail, RemoveHead };
-    struct Case { Op op; int32_t n; const wchar_t* expected; };
+    struct Case {
+        Op op;
+        int32_t n;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
-        {TruncateTo, 3, L"abc"},  {TruncateTo, 6, L"abcdef"}, {TruncateTo, 9, L"abcdef"},
-        {TruncateTo, 0, L""},     {TruncateTo, -1, L"abcdef"},
-        {RemoveTail, 2, L"abcd"}, {RemoveTail, 6, L""},       {RemoveTail, 99, L""},
-        {RemoveTail, 0, L"abcdef"}, {RemoveTail, -3, L"abcdef"},
-        {RemoveHead, 2, L"cdef"}, {RemoveHead, 6, L""},       {RemoveHead, 99, L""},
-        {RemoveHead, 0, L"abcdef"}, {RemoveHead, -3, L"abcdef"},
+        {TruncateTo, 3, L"abc"},
+        {TruncateTo, 6, L"abcdef"},
+        {TruncateTo, 9, L"abcdef"},
+        {TruncateTo, 0, L""},
+        {TruncateTo, -1, L"abcdef"},
+        {RemoveTail, 2, L"abcd"},
+        {RemoveTail, 6, L""},
+        {RemoveTail, 99, L""},
+        {RemoveTail, 0, L"abcdef"},
+        {RemoveTail, -3, L"abcdef"},
+        {RemoveHead, 2, L"cdef"},
+        {RemoveHead, 6, L""},
+        {RemoveHead, 99, L""},
+        {RemoveHead, 0, L"abcdef"},
+        {RemoveHead, -3, L"abcdef"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.op << " " << c.n);
         WideString s = Make(L"abcdef");
         switch (c.op) {
-        case TruncateTo: s.Truncate(c.n); break;
-        case RemoveTail: s.RemoveTail(c.n); break;
-        case RemoveHead: s.RemoveHead(c.n); break;
+        case TruncateTo:
+            s.Truncate(c.n);
+            break;
+        case RemoveTail:
+            s.RemoveTail(c.n);
+            break;
+        case RemoveHead:
+            s.RemoveHead(c.n);
+            break;
         }
         EXPECT_EQ(c.expected, Text(s));
         EXPECT_EQ(L'\0', s.CStr()[s.GetLength()]);
@@ -265,8 +290,12 @@ TEST(WideString, UnitFilters)
 TEST(WideString, StripMnemonics)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"&File", L"File"}, {L"A&&B", L"A&B"}, {L"End&", L"End"},
-        {L"&&&x", L"&x"},    {L"&", L""},       {L"plain", L"plain"},
+        {L"&File", L"File"},
+        {L"A&&B", L"A&B"},
+        {L"End&", L"End"},
+        {L"&&&x", L"&x"},
+        {L"&", L""},
+        {L"plain", L"plain"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -278,17 +307,22 @@ TEST(WideString, StripMnemonics)
 
 TEST(WideString, Replace)
 {
-    struct Case { const wchar_t* text; const wchar_t* search; const wchar_t* replacement; const wchar_t* expected; };
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
-        {L"a&&&b", L"&&", L"&", L"a&&b"},        // left to right, non-overlapping
+        {L"a&&&b", L"&&", L"&", L"a&&b"},  // left to right, non-overlapping
         {L"aaaa", L"aa", L"b", L"bb"},
-        {L"x.y.z", L".", L"--", L"x--y--z"},      // grows
+        {L"x.y.z", L".", L"--", L"x--y--z"},  // grows
         {L"one two one", L"one", L"1", L"1 two 1"},
-        {L"abc", L"b", nullptr, L"ac"},           // null replacement is empty
-        {L"abc", L"", L"x", L"abc"},              // empty search changes nothing
+        {L"abc", L"b", nullptr, L"ac"},  // null replacement is empty
+        {L"abc", L"", L"x", L"abc"},     // empty search changes nothing
         {L"abc", nullptr, L"x", L"abc"},
         {L"abc", L"zz", L"x", L"abc"},
-        {L"Abc", L"a", L"x", L"Abc"},             // case-sensitive
+        {L"Abc", L"a", L"x", L"Abc"},  // case-sensitive
         {L"", L"a", L"x", L""},
     };
     for (const auto& c : cases) {
@@ -301,25 +335,25 @@ TEST(WideString, Replace)
 
 TEST(WideString, ReplaceGrowsLikeAnyOtherEdit)
 {
-    WideString s = Make(L"0123456789abcdef"); // a full 16-unit block
+    WideString s = Make(L"0123456789abcdef");  // a full 16-unit block
     ASSERT_TRUE(s.Replace(L"f", L"fg"));
     EXPECT_EQ(L"0123456789abcdefg", Text(s));
-    EXPECT_EQ(32, s.GetCapacity()); // doubled, not just the 17 units needed
+    EXPECT_EQ(32, s.GetCapacity());  // doubled, not just the 17 units needed
 
     WideString roomy = Make(L"a-b-c");
     ASSERT_TRUE(roomy.Reserve(64));
     ASSERT_TRUE(roomy.Replace(L"-", nullptr));
     EXPECT_EQ(L"abc", Text(roomy));
-    EXPECT_EQ(64, roomy.GetCapacity()); // a shorter result keeps the block's room
+    EXPECT_EQ(64, roomy.GetCapacity());  // a shorter result keeps the block's room
 }
 
 TEST(WideString, ReplaceWithOwnText)
 {
     WideString s = Make(L"ab-ab");
-    ASSERT_TRUE(s.Replace(L"-", s.CStr())); // replacement lies inside the string
+    ASSERT_TRUE(s.Replace(L"-", s.CStr()));  // replacement lies inside the string
     EXPECT_EQ(L"abab-abab", Text(s));
     WideString t = Make(L"xyx");
-    ASSERT_TRUE(t.Replace(t.CStr() + 2, L"_")); // search "x" taken from the string itself
+    ASSERT_TRUE(t.Replace(t.CStr() + 2, L"_"));  // search "x" taken from the string itself
     EXPECT_EQ(L"_y_", Text(t));
 }
 
@@ -345,7 +379,7 @@ TEST(WideString, FailedConversionLeavesEmptyWithSystemError)
 {
     WideString s = Make(L"old");
     SetLastError(0);
-    EXPECT_FALSE(s.AssignFromCodePage(0xFFFF, "abc", -1)); // no such code page
+    EXPECT_FALSE(s.AssignFromCodePage(0xFFFF, "abc", -1));  // no such code page
     EXPECT_NE(0u, GetLastError());
     EXPECT_EQ(0, s.GetLength());
 }
@@ -372,7 +406,11 @@ TEST(WideString, FormatUsesMessageInserts)
 
 TEST(WideString, FormatInteger)
 {
-    struct Case { bool grouped; int32_t value; const wchar_t* expected; };
+    struct Case {
+        bool grouped;
+        int32_t value;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
         {false, 0, L"0"},
         {false, -42, L"-42"},
@@ -393,10 +431,13 @@ TEST(WideString, FormatInteger)
 
 TEST(WideString, FormatIntegerTakesGroupingAndSeparatorFromTheLocale)
 {
-    struct Case { LCID locale; const wchar_t* expected; };
+    struct Case {
+        LCID locale;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
-        {0x439, L"-12,34,567"}, // Hindi groups "3;2;0": three digits, then pairs
-        {0x407, L"-1.234.567"}, // German separates thousands with "."
+        {0x439, L"-12,34,567"},  // Hindi groups "3;2;0": three digits, then pairs
+        {0x407, L"-1.234.567"},  // German separates thousands with "."
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -408,16 +449,24 @@ TEST(WideString, FormatIntegerTakesGroupingAndSeparatorFromTheLocale)
 
 TEST(WideString, FormatIsoDateTime)
 {
-    struct Case { SYSTEMTIME time; const wchar_t* expected; };
+    struct Case {
+        SYSTEMTIME time;
+        const wchar_t* expected;
+    };
     auto at = [](WORD y, WORD mo, WORD d, WORD h, WORD mi, WORD s) {
         SYSTEMTIME t = {};
-        t.wYear = y; t.wMonth = mo; t.wDay = d; t.wHour = h; t.wMinute = mi; t.wSecond = s;
+        t.wYear = y;
+        t.wMonth = mo;
+        t.wDay = d;
+        t.wHour = h;
+        t.wMinute = mi;
+        t.wSecond = s;
         t.wMilliseconds = 999;
         t.wDayOfWeek = 6;
         return t;
     };
     const Case cases[] = {
-        {at(2009, 2, 30, 12, 0, 0), L"2009-02-30T12:00:00"}, // no calendar check
+        {at(2009, 2, 30, 12, 0, 0), L"2009-02-30T12:00:00"},  // no calendar check
         {at(1601, 1, 1, 0, 0, 0), L"1601-01-01T00:00:00"},
         {at(9999, 12, 31, 23, 59, 59), L"9999-12-31T23:59:59"},
         {at(1600, 1, 1, 0, 0, 0), nullptr},
@@ -449,7 +498,12 @@ TEST(WideString, FormatIsoDateTime)
 TEST(WideString, FormatDateAndTimeWithExplicitPictures)
 {
     SYSTEMTIME t = {};
-    t.wYear = 2012; t.wMonth = 2; t.wDay = 29; t.wHour = 13; t.wMinute = 5; t.wSecond = 9;
+    t.wYear = 2012;
+    t.wMonth = 2;
+    t.wDay = 29;
+    t.wHour = 13;
+    t.wMinute = 5;
+    t.wSecond = 9;
     WideString s;
     ASSERT_TRUE(s.FormatDate(kEnglish, 0, &t, L"yyyy'/'MM'/'dd"));
     EXPECT_EQ(L"2012/02/29", Text(s));
@@ -476,16 +530,20 @@ TEST(WideString, FormatDateAndTimeWithExplicitPictures)
 
 TEST(WideString, FormatByteCount)
 {
-    struct Case { uint64_t count; const wchar_t* bytesTemplate; const wchar_t* expected; };
+    struct Case {
+        uint64_t count;
+        const wchar_t* bytesTemplate;
+        const wchar_t* expected;
+    };
     const Case cases[] = {
         {0, nullptr, L"0 bytes"},
         {1023, nullptr, L"1,023 bytes"},
         {1023, L"", L"1,023 bytes"},
         {1024, nullptr, L"1 KB"},
         {1536, nullptr, L"1.50 KB"},
-        {1034, nullptr, L"1 KB"},              // fraction rounds down to 0: no separator
+        {1034, nullptr, L"1 KB"},  // fraction rounds down to 0: no separator
         {10 * 1024 + 512, nullptr, L"10.5 KB"},
-        {100 * 1024 + 512, nullptr, L"100 KB"}, // 100 and above: no fraction
+        {100 * 1024 + 512, nullptr, L"100 KB"},  // 100 and above: no fraction
         {1048575, nullptr, L"1023 KB"},
         {1048576, nullptr, L"1 MB"},
         {15 * 1048576 + 524288, nullptr, L"15.5 MB"},
@@ -516,7 +574,7 @@ TEST(WideString, FormatScaledValueUsesLocaleSeparator)
     ASSERT_TRUE(FormatScaledValue(kEnglish, 150, 1, s));
     EXPECT_EQ(L"150", Text(s));
     ASSERT_TRUE(FormatScaledValue(kEnglish, 1005, 1000, s));
-    EXPECT_EQ(L"1", Text(s)); // 0.005 gives fraction 0
+    EXPECT_EQ(L"1", Text(s));  // 0.005 gives fraction 0
     ASSERT_TRUE(FormatScaledValue(kEnglish, 1050, 1000, s));
     EXPECT_EQ(L"1.05", Text(s));
     const LCID german = 0x407;
@@ -528,10 +586,20 @@ TEST(WideString, FormatScaledValueUsesLocaleSeparator)
 
 TEST(WideString, ParseLocaleGrouping)
 {
-    struct Case { const wchar_t* text; bool ok; UINT value; };
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        UINT value;
+    };
     const Case cases[] = {
-        {L"3;0", true, 3}, {L"3;2;0", true, 32}, {L"3", true, 30}, {L"3;2", true, 320},
-        {L"0", true, 0},   {L"3;x", false, 0},   {L"3,0", false, 0}, {nullptr, false, 0},
+        {L"3;0", true, 3},
+        {L"3;2;0", true, 32},
+        {L"3", true, 30},
+        {L"3;2", true, 320},
+        {L"0", true, 0},
+        {L"3;x", false, 0},
+        {L"3,0", false, 0},
+        {nullptr, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : L"(null)");
@@ -549,13 +617,19 @@ TEST(WideString, WriteDecimalDigitsPadsAndCuts)
     wchar_t buffer[8] = {L'#', L'#', L'#', L'#', L'#', L'#', L'#', L'\0'};
     WriteDecimalDigits(4, buffer, 42);
     EXPECT_STREQ(L"0042###", buffer);
-    WriteDecimalDigits(2, buffer, 12345); // the last digits, the last digit last
+    WriteDecimalDigits(2, buffer, 12345);  // the last digits, the last digit last
     EXPECT_STREQ(L"4542###", buffer);
 }
 
 TEST(WideString, ReadTokenWithSeparator)
 {
-    struct Case { const wchar_t* text; wchar_t separator; const wchar_t* token; const wchar_t* rest; DWORD error; };
+    struct Case {
+        const wchar_t* text;
+        wchar_t separator;
+        const wchar_t* token;
+        const wchar_t* rest;
+        DWORD error;
+    };
     const Case cases[] = {
         {L"  a b ,c", L',', L"a b", L"c", 0},
         {L"a, b", L',', L"a", L"b", 0},
@@ -605,7 +679,7 @@ TEST(WideString, ReadTokenFromOwnTextEndsTheWalk)
     const wchar_t* cursor = s.CStr();
     ASSERT_TRUE(s.ReadToken(cursor, L'\0'));
     EXPECT_EQ(L"first", Text(s));
-    EXPECT_EQ(nullptr, cursor); // the old text is gone; no dangling cursor
+    EXPECT_EQ(nullptr, cursor);  // the old text is gone; no dangling cursor
     SetLastError(0);
     EXPECT_FALSE(s.ReadToken(cursor, L'\0'));
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
@@ -614,11 +688,15 @@ TEST(WideString, ReadTokenFromOwnTextEndsTheWalk)
 TEST(WideString, LoadStringResource)
 {
     HMODULE self = GetModuleHandleW(nullptr);
-    struct Case { UINT id; bool ok; const wchar_t* text; };
+    struct Case {
+        UINT id;
+        bool ok;
+        const wchar_t* text;
+    };
     const Case cases[] = {
         {101, true, L"first in block"},
         {103, true, L"after a gap"},
-        {102, true, L""}, // an empty slot in an existing block
+        {102, true, L""},  // an empty slot in an existing block
         {115, true, L"last in block"},
         {116, true, L"next block"},
         {0, true, L""},
@@ -723,7 +801,7 @@ TEST(WideStringBuffer, ResizesExactlyAndShortens)
         EXPECT_EQ(3, s.GetLength());
         EXPECT_EQ(L"abc", Text(s));
         buffer.Get()[0] = L'X';
-        buffer.SetLength(5); // not below the length: nothing
+        buffer.SetLength(5);  // not below the length: nothing
         EXPECT_EQ(3, s.GetLength());
         buffer.SetLength(2);
     }
