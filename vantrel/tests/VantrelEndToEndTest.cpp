@@ -2,9 +2,9 @@
 // program folder, and checks what a user would see: exit code, Setup.txt, the registry,
 // the device nodes and the files in the system's drivers and inf folders.
 #include "vantrel/PathFunctions.h"
-#include "vantrel/UniqueHandle.h"
 #include "vantrel/tests/TestSupport.h"
 #include "vantrel/tests/VantrelTestPaths.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,21 @@ std::string BuiltFixture(const char* name)
     return std::string(kFixtureBuildDir) + "\\" + name;
 }
 
+struct DeviceInfoListTraits {
+    using pointer = HDEVINFO;
+    static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(pointer h) noexcept { ::SetupDiDestroyDeviceInfoList(h); }
+};
+using UniqueDeviceInfoList = win32::UniqueHandle<DeviceInfoListTraits>;
+
 // Devices of every class that list the hardware ID (case ignored).
 std::size_t CountDevices(const std::string& hardwareId, bool remove = false)
 {
-    HDEVINFO set = ::SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES);
-    if (set == INVALID_HANDLE_VALUE)
+    UniqueDeviceInfoList list(::SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES));
+    if (!list)
         return 0;
+    HDEVINFO set = list.get();
     std::size_t count = 0;
     SP_DEVINFO_DATA device {};
     device.cbSize = sizeof device;
@@ -55,13 +64,12 @@ std::size_t CountDevices(const std::string& hardwareId, bool remove = false)
             }
         }
     }
-    ::SetupDiDestroyDeviceInfoList(set);
     return count;
 }
 
 bool HklmKeyExists(const std::string& path)
 {
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
     return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS;
 }
 
@@ -144,8 +152,8 @@ public:
             ADD_FAILURE() << "CreateProcess of " << exe << " failed with " << error;
             return -2;
         }
-        UniqueKernelHandle processHandle(process.hProcess);
-        UniqueKernelHandle threadHandle(process.hThread);
+        win32::UniqueKernelHandle processHandle(process.hProcess);
+        win32::UniqueKernelHandle threadHandle(process.hThread);
         if (::WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
             ::TerminateProcess(process.hProcess, 99);
             return -1;
@@ -165,8 +173,8 @@ public:
         if (!::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
                 folder_.path().c_str(), &startup, &process))
             return -2;
-        UniqueKernelHandle processHandle(process.hProcess);
-        UniqueKernelHandle threadHandle(process.hThread);
+        win32::UniqueKernelHandle processHandle(process.hProcess);
+        win32::UniqueKernelHandle threadHandle(process.hThread);
         DWORD deadline = ::GetTickCount() + 120000;
         for (;;) {
             DEBUG_EVENT event {};
@@ -350,7 +358,7 @@ TEST_F(VantrelEndToEndTest, AdmissionRefusedWhenAnotherProductHoldsTheDriver)
     Package p = MakePackage(true);
     ProgramFolder program(p, "ini\\RootSample.ini", "VtSample.sys", "AppA");
     {
-        UniqueRegKey key;
+        win32::UniqueRegKey key;
         ASSERT_EQ(ERROR_SUCCESS,
             ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("Software\\" + p.driverName).c_str(), 0, nullptr, 0,
                 KEY_WRITE | KEY_WOW64_64KEY, nullptr, key.put(), nullptr));
