@@ -17,6 +17,11 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/WideString.h"
 
+using tesk::StrEqualsNoCase;
+using tesk::StringList;
+using tesk::TeskApplication;
+using tesk::WideString;
+
 namespace {
 
 constexpr int kExitOk = 0;

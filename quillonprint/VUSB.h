@@ -29,14 +29,14 @@ public:
     void Reset();
 
     const DeviceList& Devices() const { return devices_; }
-    const WideString& PrinterName() const { return printerName_; }
+    const tesk::WideString& PrinterName() const { return printerName_; }
     uint32_t ServerIp() const { return serverIp_; }
     bool PrinterPresent() const { return printerPresent_; }
     bool HasState() const { return macCopy_ != nullptr; }
 
 private:
     DeviceList devices_;
-    WideString printerName_;
+    tesk::WideString printerName_;
     uint8_t* macCopy_ = nullptr;
     uint32_t serverIp_ = 0;
     bool printerPresent_ = false;

@@ -25,7 +25,7 @@ TEST(SingleInstance, MutexNameCarriesTheLogonSession)
         static_cast<unsigned>(statistics.AuthenticationId.HighPart),
         static_cast<unsigned>(statistics.AuthenticationId.LowPart));
 
-    WideString name;
+    tesk::WideString name;
     ASSERT_TRUE(BuildInstanceMutexName(name));
     EXPECT_STREQ(expected, name.CStr());
     EXPECT_EQ(42 + 16, name.GetLength());
