@@ -12,7 +12,8 @@
 
 class VUSB {
 public:
-    VUSB() = default;
+    // noexcept: the process's instance is built by a static constructor.
+    VUSB() noexcept = default;
     // Does not end the automatic connection: it stays up after the program exits.
     virtual ~VUSB();
     VUSB(const VUSB&) = delete;
