@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,12 +17,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int g_dispatched = 0;
-std::vector<UINT> g_seen;  // WM_APP, WM_KEYDOWN and WM_CHAR as the window got them
+
+// WM_APP, WM_KEYDOWN and WM_CHAR as the window got them. Fixed room, so that
+// nothing in the window procedure can throw.
+UINT g_seen[8];
+size_t g_seenCount = 0;
+
+std::vector<UINT> SeenSoFar()
+{
+    return std::vector<UINT>(g_seen, g_seen + g_seenCount);
+}
 
 LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_APP || message == WM_KEYDOWN || message == WM_CHAR)
-        g_seen.push_back(message);
+    if ((message == WM_APP || message == WM_KEYDOWN || message == WM_CHAR) && g_seenCount < std::size(g_seen))
+        g_seen[g_seenCount++] = message;
     if (message == WM_APP) {
         ++g_dispatched;
         return 0;
@@ -133,12 +143,12 @@ TEST(MessagePumpWaits, InstalledPreTranslationDecidesWhatIsTranslatedAndDispatch
         SCOPED_TRACE(c.name);
         InstalledPreTranslation installed(c.preTranslate);
         g_offered.clear();
-        g_seen.clear();
+        g_seenCount = 0;
         PostMessageW(window.get(), WM_KEYDOWN, key, keyData);
         PostMessageW(window.get(), WM_APP, 0, 0);
         EXPECT_TRUE(PumpPendingMessages());
         EXPECT_EQ(c.offered, g_offered);
-        EXPECT_EQ(c.seen, g_seen);
+        EXPECT_EQ(c.seen, SeenSoFar());
         MSG left;
         EXPECT_FALSE(PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) << "message " << left.message;
     }
