@@ -34,6 +34,38 @@ bool IsSessionCode(WPARAM code)
     return code >= WTS_CONSOLE_CONNECT && code <= WTS_SESSION_UNLOCK;
 }
 
+LRESULT HandleListenerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == GetRefreshPrinterMessage() && message != 0) {
+        if (FAILED(RefreshPrinter()))
+            PostQuitMessage(0);
+        return 0;
+    }
+    switch (message) {
+    case WM_CREATE: {
+        auto create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return 0;
+    }
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+    case WM_ENDSESSION:
+        // Only a session that really ends takes the program with it.
+        if (wParam)
+            PostQuitMessage(0);
+        return 0;
+    case WM_WTSSESSION_CHANGE:
+        if (!IsSessionCode(wParam))
+            break;
+        OnSessionChange(wParam);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 UINT GetRefreshPrinterMessage()
@@ -66,34 +98,14 @@ HRESULT CreateListenerWindow(HWND& window)
 
 LRESULT CALLBACK ListenerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GetRefreshPrinterMessage() && message != 0) {
-        if (FAILED(RefreshPrinter()))
-            PostQuitMessage(0);
+    // Nothing may unwind through the system's dispatch. A message whose handling
+    // threw counts as handled; a refresh comes again with the next period.
+    try {
+        return HandleListenerMessage(window, message, wParam, lParam);
+    } catch (...) {
+        QP_TRACE_ERROR(L"QuillonPrint : message 0x%04x ended in an exception.\r\n", message);
         return 0;
     }
-    switch (message) {
-    case WM_CREATE: {
-        auto create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        return 0;
-    }
-    case WM_CLOSE:
-        PostQuitMessage(0);
-        return 0;
-    case WM_ENDSESSION:
-        // Only a session that really ends takes the program with it.
-        if (wParam)
-            PostQuitMessage(0);
-        return 0;
-    case WM_WTSSESSION_CHANGE:
-        if (!IsSessionCode(wParam))
-            break;
-        OnSessionChange(wParam);
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void EnableAutoPrint()

@@ -45,12 +45,12 @@ bool IsSameProgram(HANDLE process)
     DWORD length = MAX_PATH;
     if (!QueryFullProcessImageNameW(process, 0, theirs, &length))
         return false;
-    return StrEqualsNoCase(ours, theirs);
+    return tesk::StrEqualsNoCase(ours, theirs);
 }
 
 }  // namespace
 
-bool BuildInstanceMutexName(WideString& name)
+bool BuildInstanceMutexName(tesk::WideString& name)
 {
     LUID id;
     if (!ReadLogonSessionId(id))
@@ -63,7 +63,7 @@ bool BuildInstanceMutexName(WideString& name)
 
 bool IsAnotherInstanceRunning()
 {
-    WideString name;
+    tesk::WideString name;
     if (!BuildInstanceMutexName(name))
         return false;
     HANDLE mutex = CreateMutexW(nullptr, FALSE, name.CStr());
