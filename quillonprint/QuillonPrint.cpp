@@ -25,13 +25,7 @@ using tesk::WideString;
 
 namespace {
 
-struct WindowTraits {
-    using pointer = HWND;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer window) noexcept { return window != nullptr; }
-    static void Close(pointer window) noexcept { DestroyWindow(window); }
-};
-using UniqueWindow = win32::UniqueHandle<WindowTraits>;
+using win32::UniqueWindow;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = -1;

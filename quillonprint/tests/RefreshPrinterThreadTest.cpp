@@ -9,13 +9,7 @@
 
 namespace {
 
-struct WindowTraits {
-    using pointer = HWND;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer window) noexcept { return window != nullptr; }
-    static void Close(pointer window) noexcept { DestroyWindow(window); }
-};
-using UniqueWindow = win32::UniqueHandle<WindowTraits>;
+using win32::UniqueWindow;
 
 // The session event as WinMain publishes it. End() is WinMain's exit: the
 // global cleared, then the event closed. Leaving the scope any other way (a

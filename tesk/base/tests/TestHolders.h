@@ -11,13 +11,7 @@
 
 namespace tesk {
 
-struct WindowTraits {
-    using pointer = HWND;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer window) noexcept { return window != nullptr; }
-    static void Close(pointer window) noexcept { ::DestroyWindow(window); }
-};
-using UniqueWindow = win32::UniqueHandle<WindowTraits>;
+using win32::UniqueWindow;
 
 // A message-only window of the given class, for tests that pump messages.
 inline UniqueWindow CreateMessageWindow(const wchar_t* windowClass)

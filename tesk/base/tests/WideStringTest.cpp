@@ -25,13 +25,6 @@ WideString Make(const wchar_t* text)
     return WideString(text, -1);
 }
 
-struct GlobalMemoryTraits {
-    using pointer = HGLOBAL;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer memory) noexcept { return memory != nullptr; }
-    static void Close(pointer memory) noexcept { GlobalFree(memory); }
-};
-
 // Empties the clipboard and puts size bytes of data on it in the format; the
 // clipboard owns the memory once it took it. No data leaves it empty.
 bool PutOnClipboard(HWND window, UINT format, const void* data, size_t size)
@@ -44,7 +37,7 @@ bool PutOnClipboard(HWND window, UINT format, const void* data, size_t size)
     EmptyClipboard();
     if (!data)
         return true;
-    win32::UniqueHandle<GlobalMemoryTraits> memory(GlobalAlloc(GMEM_MOVEABLE, size));
+    win32::UniqueGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory)
         return false;
     void* target = GlobalLock(memory.get());
