@@ -1,9 +1,11 @@
 #include "UtilLib/BoundApi.h"
 
 #include "UtilLib/ApiBinder.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/CriticalSectionLock.h"
 
 #include <cstddef>
+
+namespace utillib {
 
 BoundApi::BoundApi(const char* exportName, const wchar_t* library) noexcept : export_(exportName), library_(library)
 {
@@ -24,12 +26,14 @@ BoundApi::~BoundApi()
 
 HRESULT BoundApi::Resolve(FARPROC* function)
 {
-    CriticalSectionLock hold(lock_);
+    win32::CriticalSectionLock hold(lock_);
     return ApiBinder::Instance().Resolve(L"", function, *this);
 }
 
 HRESULT BoundApi::Unload()
 {
-    CriticalSectionLock hold(lock_);
+    win32::CriticalSectionLock hold(lock_);
     return ApiBinder::Instance().Unload(*this);
 }
+
+}  // namespace utillib

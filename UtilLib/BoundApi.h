@@ -1,6 +1,10 @@
 #pragma once
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
+
+namespace utillib {
 
 // A Windows function bound at run time by (export, library). It loads the
 // library and looks the export up on first use, and keeps trying while the
@@ -41,6 +45,8 @@ private:
     FARPROC function_ = nullptr;
     const char* export_;  // name, or an ordinal below 0x10000 as GetProcAddress takes it
     const wchar_t* library_;
-    HMODULE module_ = nullptr;
+    win32::UniqueModule module_;
     HRESULT state_ = kNotBound;
 };
+
+}  // namespace utillib

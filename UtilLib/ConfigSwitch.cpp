@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+namespace utillib {
+
 void SetSwitchNumber(SwitchValue& sv, int32_t value)
 {
     sv.value = value;
@@ -79,3 +81,5 @@ ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue)
     DeclareIntSwitch(sw, name, defaultValue);
     return sw;
 }
+
+}  // namespace utillib

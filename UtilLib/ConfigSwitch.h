@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace utillib {
+
 // Kinds of a configuration switch.
 enum SwitchKind : int32_t {
     SwitchKindTrace = 1,   // trace level 0 (off) to 4 (verbose)
@@ -67,3 +69,5 @@ ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue);
 // The trace level a switch handle allows: its value once the configuration is
 // loaded, 0 before.
 int32_t SwitchLevel(const ConfigSwitch& sw) noexcept;
+
+}  // namespace utillib

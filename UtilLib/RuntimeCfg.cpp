@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace utillib {
+
 HRESULT (*g_configFolderHook)(int* folderKind) = nullptr;
 
 // One switch element of config.xml while it is read.
@@ -275,7 +277,7 @@ HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t va
 
 // ---- RuntimeCfg ----
 
-RuntimeCfg::RuntimeCfg() noexcept : path_ {}, diagnostics_(), loaded_(0), loading_(false) {}
+RuntimeCfg::RuntimeCfg() noexcept : path_ {}, diagnostics_(), loaded_(false), loading_(false) {}
 
 RuntimeCfg& RuntimeCfg::Instance()
 {
@@ -287,7 +289,7 @@ namespace {
 // Constructs the configuration first of all the process-wide objects.
 struct ConstructRuntimeCfgFirst {
     ConstructRuntimeCfgFirst() { RuntimeCfg::Instance(); }
-} s_constructRuntimeCfgFirst LUMORA_INIT_PRIORITY(LUMORA_INIT_RUNTIME_CFG);
+} s_constructRuntimeCfgFirst UTILLIB_INIT_PRIORITY(UTILLIB_INIT_RUNTIME_CFG);
 }  // namespace
 
 const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
@@ -312,12 +314,12 @@ const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
 
 bool RuntimeCfg::IsLoaded() const noexcept
 {
-    return InterlockedCompareExchange(const_cast<volatile LONG*>(&loaded_), 0, 0) != 0;
+    return loaded_.load();
 }
 
 void RuntimeCfg::MarkLoaded() noexcept
 {
-    InterlockedExchange(&loaded_, 1);
+    loaded_.store(true);
 }
 
 HRESULT RuntimeCfg::ReadFile(const wchar_t* path)
@@ -412,3 +414,5 @@ bool IsConfigLoaded() noexcept
 {
     return RuntimeCfg::Instance().IsLoaded();
 }
+
+}  // namespace utillib

@@ -3,9 +3,12 @@
 #include "UtilLib/XmlFieldMap.h"
 
 #include <windows.h>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace utillib {
 
 constexpr size_t kConfigPathChars = 260;
 
@@ -79,7 +82,7 @@ private:
 
     wchar_t path_[kConfigPathChars];
     Diagnostics diagnostics_;
-    volatile LONG loaded_;
+    std::atomic<bool> loaded_;
     bool loading_;
 };
 
@@ -89,3 +92,5 @@ RuntimeCfg& GetRuntimeCfg();
 // Optional library-level hook: the special folder kind to load config.xml
 // from (in/out). Nothing sets it in this program.
 extern HRESULT (*g_configFolderHook)(int* folderKind);
+
+}  // namespace utillib

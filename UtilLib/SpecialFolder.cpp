@@ -1,13 +1,15 @@
 #include "UtilLib/SpecialFolder.h"
 
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/OsInfo.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "win32/ErrorConversion.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>
 
 #include <string>
+
+namespace utillib {
 
 namespace {
 
@@ -66,11 +68,11 @@ HRESULT ProgramFolder(std::wstring& path)
     HMODULE module = nullptr;
     if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
             reinterpret_cast<LPCWSTR>(&ProgramFolder), &module))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     wchar_t file[MAX_PATH];
     DWORD length = ::GetModuleFileNameW(module, file, MAX_PATH);
     if (length == 0)
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     if (length >= MAX_PATH)
         return kPathTooLong;
     if (!::PathRemoveFileSpecW(file))
@@ -216,7 +218,7 @@ HRESULT CreateOneFolder(const std::wstring& folder)
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return S_OK;
     }
-    return HResultFromWin32Error(error);
+    return win32::HResultFromWin32Error(error);
 }
 
 }  // namespace
@@ -263,3 +265,5 @@ HRESULT CreateFolderChain(const wchar_t* path)
         return S_OK;
     return CreateOneFolder(full);
 }
+
+}  // namespace utillib

@@ -2,8 +2,12 @@
 
 #include "UtilLib/LibrarySwitches.h"
 
+namespace utillib {
+
 bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch)
 {
     return TraceLevelAdmitted(
         level, IsConfigLoaded(), SwitchLevel(LibrarySwitches::GlobalTrace), [&] { return SwitchLevel(moduleSwitch); });
 }
+
+}  // namespace utillib

@@ -1,6 +1,5 @@
 #include "UtilLib/TraceLog.h"
 
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/HostProcess.h"
 #include "UtilLib/InitOrder.h"
 #include "UtilLib/ModuleVersion.h"
@@ -9,10 +8,13 @@
 #include "UtilLib/SecurityAttributes.h"
 #include "UtilLib/SpecialFolder.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "win32/ErrorConversion.h"
 
 #include "UtilLib/TruSecLib/TruSec.h"
 
 #include <cwchar>
+
+namespace utillib {
 
 // Rights spelled out: Wine keeps generic rights in an object's list unmapped.
 const wchar_t kTraceLogMutexSddl[] = L"D:(A;;0x100001;;;WD)(A;;0x1f0001;;;SY)(A;;0x1f0001;;;BA)";
@@ -33,26 +35,26 @@ HRESULT WriteAll(HANDLE file, const void* data, DWORD bytes)
 {
     DWORD written = 0;
     if (!::WriteFile(file, data, bytes, &written, nullptr))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return written == bytes ? S_OK : HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
 }
 
-HANDLE CreateLogMutex(const std::wstring& name, bool initialOwner, HRESULT* result)
+win32::UniqueKernelHandle CreateLogMutex(const std::wstring& name, bool initialOwner, HRESULT* result)
 {
     UniqueSecurityAttributes attributes;
     HRESULT hr = SecurityAttributesFromSddl(kTraceLogMutexSddl, attributes.put());
     if (FAILED(hr)) {
         *result = hr;
-        return nullptr;
+        return win32::UniqueKernelHandle();
     }
-    HANDLE mutex = CreateNamedMutex(attributes.get(), initialOwner, name.c_str());
+    win32::UniqueKernelHandle mutex = CreateNamedMutex(attributes.get(), initialOwner, name.c_str());
     const DWORD error = ::GetLastError();
     // Another user's process made it: that user's access list gives this one
     // only what waiting and releasing need, so open it for just that.
-    if (mutex == nullptr && error == ERROR_ACCESS_DENIED && !initialOwner)
+    if (!mutex && error == ERROR_ACCESS_DENIED && !initialOwner)
         mutex = OpenNamedMutex(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, name.c_str());
-    *result = mutex != nullptr ? S_OK : HResultFromLastError();
-    if (mutex != nullptr)
+    *result = mutex ? S_OK : win32::HResultFromLastError();
+    if (mutex)
         ::SetLastError(error);
     return mutex;
 }
@@ -104,7 +106,7 @@ void TraceLog::Initialize(const TraceLogSettings& settings)
     maxLogCount_ = settings.limits.maxLogCount;
     writeLock_.createResult = FormatTraceLogWriteMutexName(settings.name, &writeLock_.name);
     if (SUCCEEDED(writeLock_.createResult))
-        writeLock_.handle.reset(CreateLogMutex(writeLock_.name, false, &writeLock_.createResult));
+        writeLock_.handle = CreateLogMutex(writeLock_.name, false, &writeLock_.createResult);
     if (settings.open)
         Open(settings);
 }
@@ -146,7 +148,7 @@ void TraceLog::Open(const TraceLogSettings& settings)
         return;
     if (exists == S_FALSE) {
         HRESULT created = E_FAIL;
-        UniqueKernelHandle marker(CreateLogMutex(firstOpenerName, true, &created));
+        win32::UniqueKernelHandle marker = CreateLogMutex(firstOpenerName, true, &created);
         const DWORD error = ::GetLastError();
         // Denied: another user's process made the marker just now, so this
         // one is not the first. Any other failure (its access list cannot be
@@ -277,7 +279,7 @@ HRESULT TraceLog::TruncateToHeader()
 {
     LARGE_INTEGER start = {};
     if (!::SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file_.get()))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return WriteHeader();
 }
 
@@ -287,7 +289,7 @@ HRESULT TraceLog::Rotate()
         return TruncateToHeader();
     ShiftCopies(maxLogCount_ - 1);
     if (!::CopyFileW(CurrentPath().c_str(), CopyPath(1).c_str(), TRUE))
-        return HResultFromLastError();  // nothing truncated: the caller appends
+        return win32::HResultFromLastError();  // nothing truncated: the caller appends
     try {
         trusec::sd descriptor;
         trusec::GetFileSecurity(CurrentPath().c_str(), DACL_SECURITY_INFORMATION, descriptor);
@@ -317,12 +319,12 @@ HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationA
     LARGE_INTEGER zero = {};
     LARGE_INTEGER end = {};
     if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     if (rotationAllowed && end.QuadPart > LONGLONG(maxLogSize_)) {
         // A failed rotation keeps the log as it is and appends to it.
         Rotate();
         if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
-            return HResultFromLastError();
+            return win32::HResultFromLastError();
     }
     return WriteAll(file_.get(), data, bytes);
 }
@@ -363,7 +365,7 @@ struct ProcessTraceLog {
     TraceLog log;
 };
 
-ProcessTraceLog g_processTraceLog LUMORA_INIT_PRIORITY(LUMORA_INIT_TRACE_LOG);
+ProcessTraceLog g_processTraceLog UTILLIB_INIT_PRIORITY(UTILLIB_INIT_TRACE_LOG);
 
 }  // namespace
 
@@ -378,3 +380,5 @@ bool TraceLogWriteLine(const wchar_t* text, size_t length)
         return false;
     return g_processTraceLog.log.WriteLine(text, length);
 }
+
+}  // namespace utillib

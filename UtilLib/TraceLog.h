@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UtilLib/TraceLogNames.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -9,6 +9,12 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+namespace trusec {
+class sd;
+}
+
+namespace utillib {
 
 // How long a writer waits for the write mutex before leaving its line out.
 constexpr DWORD kTraceLogWriteWaitMs = 100;
@@ -70,14 +76,14 @@ private:
     HRESULT TruncateToHeader();
     const std::wstring& CopyPath(int copy) const { return paths_[size_t(copy)]; }
 
-    UniqueFileHandle file_;
+    win32::UniqueKernelHandle file_;
     struct WriteLock {
         std::wstring name;
-        UniqueKernelHandle handle;
+        win32::UniqueKernelHandle handle;
         HRESULT createResult = E_FAIL;
         LONG count = 0;
     } writeLock_;
-    UniqueKernelHandle firstOpenerMutex_;
+    win32::UniqueKernelHandle firstOpenerMutex_;
     DWORD maxLogSize_ = kDefaultTraceLogSize;
     int maxLogCount_ = int(kDefaultTraceLogCount);
     std::atomic<DWORD> ownerThreadId_ {0};
@@ -95,10 +101,6 @@ TraceLog& GetTraceLog();
 // whether it reached the file.
 bool TraceLogWriteLine(const wchar_t* text, size_t length);
 
-namespace trusec {
-class sd;
-}
-
 // The descriptor of a new log file: a DACL with one entry for Everyone, so
 // every user's instance of the program can write and rotate the one log.
 // Raises trusec::ex.
@@ -107,3 +109,5 @@ void BuildNewTraceLogFileDescriptor(trusec::sd& descriptor);
 // Other users may only wait on the log's mutexes and release them; SYSTEM
 // and administrators have full control.
 extern const wchar_t kTraceLogMutexSddl[];
+
+}  // namespace utillib

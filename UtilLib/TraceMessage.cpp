@@ -3,14 +3,17 @@
 #include "UtilLib/BoundApi.h"
 #include "UtilLib/TraceLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
 
+namespace utillib {
+
 namespace {
 
-volatile LONG g_traceOutputMask = 0;
+std::atomic<int> g_traceOutputMask {0};
 
 const wchar_t* const kLevelNames[] = {L"off", L"error", L"warning", L"info", L"verbose"};
 
@@ -55,12 +58,12 @@ bool TraceLevelFromName(const wchar_t* name, int* level)
 
 int SetTraceOutputMask(int mask)
 {
-    return ::InterlockedExchange(&g_traceOutputMask, mask);
+    return g_traceOutputMask.exchange(mask);
 }
 
 int GetTraceOutputMask()
 {
-    return ::InterlockedCompareExchange(&g_traceOutputMask, 0, 0);
+    return g_traceOutputMask.load();
 }
 
 TraceMessage::TraceMessage(int level, bool toFile, const char* sourceFile, int line)
@@ -171,3 +174,5 @@ void ReportTraceEvent(HANDLE eventSource, DWORD eventId, int level, const wchar_
     LPCWSTR strings[] = {text};
     reportEvent(eventSource, type, 0, eventId, nullptr, 1, 0, strings, nullptr);
 }
+
+}  // namespace utillib

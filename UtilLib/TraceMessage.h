@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace utillib {
+
 // Trace levels; a switch at level N lets messages of levels 1 to N through.
 enum TraceLevel : int {
     TraceLevelOff = 0,
@@ -92,3 +94,5 @@ bool TraceLevelAdmitted(int level, bool configLoaded, int globalLevel, ReadModul
     int module = configLoaded ? readModuleLevel() : 0;
     return module >= level;
 }
+
+}  // namespace utillib

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 using FixtureFunction = int();
@@ -264,3 +266,5 @@ TEST(ApiBinder, ResolveWithAFolderAndAReplacement)
     EXPECT_NE(nullptr, function);
     EXPECT_TRUE(IsLoaded(copy.Path()));
 }
+
+}  // namespace utillib

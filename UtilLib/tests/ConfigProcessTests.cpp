@@ -126,6 +126,8 @@ TEST(ConfigProcess, VozadeReadsNoConfiguration)
 
 #include "UtilLib/tests/DebuggerCapture.h"
 
+namespace utillib {
+
 namespace {
 
 TEST(ConfigProcess, ParseFailuresAreTraced)
@@ -165,3 +167,5 @@ TEST(ConfigProcess, ParseFailuresAreTraced)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace utillib {
+
 TEST(HostProcess, Tables)
 {
     struct Case {
@@ -96,3 +98,5 @@ TEST(HostProcess, DuplicateString)
     FreeDuplicatedString(copy);
     EXPECT_EQ(nullptr, DuplicateString(nullptr));
 }
+
+}  // namespace utillib

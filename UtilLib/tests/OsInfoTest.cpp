@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 OsFacts Facts(DWORD platform, DWORD major, DWORD minor, DWORD build, const wchar_t* csd = L"",
@@ -234,3 +236,5 @@ TEST(OsInfo, IeProtectedModeTestLeavesIeframeAsItFoundIt)
     EXPECT_EQ(ieframe, ::GetModuleHandleW(L"ieframe.dll"));
     ::FreeLibrary(ieframe);
 }
+
+}  // namespace utillib

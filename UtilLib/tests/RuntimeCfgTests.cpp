@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 // Each test loads into a configuration object of its own; the process's
@@ -198,3 +200,5 @@ TEST(RuntimeCfg, EvaluateCondition)
 }
 
 }  // namespace
+
+}  // namespace utillib

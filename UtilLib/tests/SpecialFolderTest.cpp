@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 std::wstring FolderOf(int kind, bool create = false)
@@ -175,3 +177,5 @@ TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
     }
     ::RemoveDirectoryW(root.c_str());
 }
+
+}  // namespace utillib

@@ -10,6 +10,22 @@
 #include <cwchar>
 #include <string>
 
+using utillib::ConfigSwitch;
+using utillib::DeclareTraceSwitch;
+using utillib::GetTraceOutputMask;
+using utillib::RuntimeCfg;
+using utillib::SetSwitchValue;
+using utillib::SetTraceOutputMask;
+using utillib::SwitchKindInt;
+using utillib::TraceLevelError;
+using utillib::TraceLevelInfo;
+using utillib::TraceLevelVerbose;
+using utillib::TraceLevelWarning;
+using utillib::TraceMessage;
+using utillib::TraceOutputDebugger;
+using utillib::TraceOutputLogFile;
+using utillib::WriteTraceOutput;
+
 namespace {
 
 // Whatever config.xml says: GlobalTrace admits warnings, the child's own
@@ -104,7 +120,7 @@ int RunScenario(const wchar_t* name)
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+namespace utillib {
+
 namespace {
 
 // Each test has a log of its own, removed before and after.
@@ -245,7 +247,7 @@ TEST_F(TraceLogTest, RotationGivesTheCopyTheLogsAccessList)
 
 TEST_F(TraceLogTest, FileCreatedByALaterOpenerGetsItsHeader)
 {
-    UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
+    win32::UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
     ASSERT_TRUE(marker);
     auto log = MakeLog();
     ASSERT_TRUE(log->IsOpen());
@@ -361,7 +363,7 @@ TEST_F(TraceLogTest, MutexesLetOthersOnlyWaitAndRelease)
     FormatTraceLogFirstOpenerMutexName(TestLogName(name_), &names[1]);
     for (const std::wstring& name : names) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
-        UniqueKernelHandle mutex(OpenNamedMutex(READ_CONTROL, false, name.c_str()));
+        win32::UniqueKernelHandle mutex = OpenNamedMutex(READ_CONTROL, false, name.c_str());
         ASSERT_TRUE(mutex);
         DWORD needed = 0;
         ::GetKernelObjectSecurity(mutex.get(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
@@ -427,3 +429,5 @@ TEST_F(TraceLogTest, LineLockBelongsToTheThreadThatTookIt)
     EXPECT_EQ(std::wstring::npos, text.find(L"left out"));
     EXPECT_NE(std::wstring::npos, text.find(L"written"));
 }
+
+}  // namespace utillib

@@ -3,8 +3,8 @@
 // name), the second the scenario.
 #include "UtilLib/TraceLog.h"
 #include "UtilLib/TraceMessage.h"
-#include "UtilLib/UniqueHandle.h"
 #include "UtilLib/tests/TraceLogTestHooks.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -14,6 +14,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+using utillib::GetTraceLog;
+using utillib::TraceLevelInfo;
+using utillib::TraceLog;
+using utillib::TraceLogWriteLine;
+using utillib::TraceMessage;
 
 namespace {
 
@@ -38,13 +44,13 @@ bool NameLogAfterArgument(wchar_t* baseName, size_t capacity)
 
 void Signal(const wchar_t* name)
 {
-    UniqueKernelHandle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE, name));
+    win32::UniqueKernelHandle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE, name));
     ::SetEvent(event.get());
 }
 
 void WaitFor(const wchar_t* name)
 {
-    UniqueKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name));
+    win32::UniqueKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name));
     ::WaitForSingleObject(event.get(), 30000);
 }
 
@@ -139,7 +145,8 @@ int RunScenario(int count, wchar_t** arguments)
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {AppendTraceLogTestProductFolder, OpenLog, NameLogAfterArgument, nullptr};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {
+    AppendTraceLogTestProductFolder, OpenLog, NameLogAfterArgument, nullptr};
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 template <class Object, class Member>
@@ -720,3 +722,5 @@ TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 std::string Utf8(const wchar_t* w)
@@ -410,3 +412,5 @@ TEST(XmlValueConverter, DatesAndVersions)
 }
 
 }  // namespace
+
+}  // namespace utillib
