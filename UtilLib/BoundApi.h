@@ -23,11 +23,12 @@ public:
     BoundApi& operator=(const BoundApi&) = delete;
 
     // S_OK bound, S_FALSE not bound yet (function null), negative: failed for
-    // good. The caller skips the call on a negative result or a null function.
-    HRESULT Resolve(FARPROC* function);
+    // good, or E_OUTOFMEMORY for this attempt. The caller skips the call on a
+    // negative result or a null function.
+    HRESULT Resolve(FARPROC* function) noexcept;
 
     template <class Function>
-    HRESULT Resolve(Function** function)
+    HRESULT Resolve(Function** function) noexcept
     {
         FARPROC raw = nullptr;
         HRESULT hr = Resolve(&raw);
@@ -36,7 +37,7 @@ public:
     }
 
     // Frees the library: S_OK, S_FALSE when none was loaded, or the failure.
-    HRESULT Unload();
+    HRESULT Unload() noexcept;
 
 private:
     friend class ApiBinder;

@@ -1,6 +1,7 @@
 #include "UtilLib/RuntimeCfg.h"
 
 #include "UtilLib/ConfigCondition.h"
+#include "UtilLib/ExceptionBoundary.h"
 #include "UtilLib/HostProcess.h"
 #include "UtilLib/InitOrder.h"
 #include "UtilLib/SpecialFolder.h"
@@ -366,7 +367,17 @@ HRESULT RuntimeCfg::LoadFromFile(const wchar_t* path)
     return hr;
 }
 
-HRESULT RuntimeCfg::Load()
+HRESULT RuntimeCfg::Load() noexcept
+{
+    try {
+        return LoadConfiguration();
+    } catch (...) {
+        loading_ = false;
+        return HResultFromCaughtException();
+    }
+}
+
+HRESULT RuntimeCfg::LoadConfiguration()
 {
     if (ProcessLoadsNoConfig())
         return S_FALSE;
@@ -402,7 +413,7 @@ HRESULT RuntimeCfg::Load()
     return hr;
 }
 
-RuntimeCfg& GetRuntimeCfg()
+RuntimeCfg& GetRuntimeCfg() noexcept
 {
     RuntimeCfg& cfg = RuntimeCfg::Instance();
     if (!cfg.IsLoaded() && !cfg.loading_)

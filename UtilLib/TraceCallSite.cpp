@@ -4,7 +4,7 @@
 
 namespace utillib {
 
-bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch)
+bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch) noexcept
 {
     return TraceLevelAdmitted(
         level, IsConfigLoaded(), SwitchLevel(LibrarySwitches::GlobalTrace), [&] { return SwitchLevel(moduleSwitch); });

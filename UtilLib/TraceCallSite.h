@@ -8,7 +8,7 @@ namespace utillib {
 // The call-site rule of every trace message: "GlobalTrace" decides first; when
 // it does not admit the level, the module's own switch does. Before the
 // configuration is loaded nothing is read and nothing is written.
-bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch);
+bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch) noexcept;
 
 }  // namespace utillib
 

@@ -1,5 +1,6 @@
 #include "UtilLib/TraceLog.h"
 
+#include "UtilLib/ExceptionBoundary.h"
 #include "UtilLib/HostProcess.h"
 #include "UtilLib/InitOrder.h"
 #include "UtilLib/ModuleVersion.h"
@@ -88,16 +89,29 @@ void BuildNewTraceLogFileDescriptor(trusec::sd& descriptor)
     descriptor.SetDacl(dacl);
 }
 
-TraceLog::TraceLog()
+// The process's log is built by a static constructor: whatever fails while it
+// is set up (memory included) leaves a log that is not open, whose lines are
+// dropped.
+TraceLog::TraceLog() noexcept
 {
-    TraceLogSettings settings;
-    if (ProcessSettings(&settings))
-        Initialize(settings);
+    try {
+        TraceLogSettings settings;
+        if (ProcessSettings(&settings))
+            Initialize(settings);
+    } catch (...) {
+        file_.reset();
+        HResultFromCaughtException();
+    }
 }
 
-TraceLog::TraceLog(const TraceLogSettings& settings)
+TraceLog::TraceLog(const TraceLogSettings& settings) noexcept
 {
-    Initialize(settings);
+    try {
+        Initialize(settings);
+    } catch (...) {
+        file_.reset();
+        HResultFromCaughtException();
+    }
 }
 
 void TraceLog::Initialize(const TraceLogSettings& settings)
@@ -169,9 +183,9 @@ void TraceLog::Open(const TraceLogSettings& settings)
             BuildNewTraceLogFileDescriptor(descriptor);
             attributes.lpSecurityDescriptor = static_cast<PSECURITY_DESCRIPTOR>(descriptor);
             fileAttributes = &attributes;
-        } catch (trusec::ex* e) {
+        } catch (...) {
             // The log still works with the folder's default security.
-            e->Delete();
+            HResultFromCaughtException();
         }
     }
 
@@ -256,7 +270,16 @@ void TraceLog::ShiftCopies(int steps)
     }
 }
 
-HRESULT TraceLog::WriteHeader()
+HRESULT TraceLog::WriteHeader() noexcept
+{
+    try {
+        return WriteHeaderPieces();
+    } catch (...) {
+        return HResultFromCaughtException();
+    }
+}
+
+HRESULT TraceLog::WriteHeaderPieces()
 {
     HRESULT hr = WritePiece(&kByteOrderMark, sizeof(kByteOrderMark), false);
     if (FAILED(hr))
@@ -294,22 +317,28 @@ HRESULT TraceLog::Rotate()
         trusec::sd descriptor;
         trusec::GetFileSecurity(CurrentPath().c_str(), DACL_SECURITY_INFORMATION, descriptor);
         trusec::SetFileSecurity(CopyPath(1).c_str(), DACL_SECURITY_INFORMATION, descriptor);
-    } catch (trusec::ex* e) {
+    } catch (...) {
         // The copy holds every line already; only its access list is the
         // folder's. That is no reason to let the current log grow unbounded.
-        e->Delete();
+        HResultFromCaughtException();
     }
     return TruncateToHeader();
 }
 
-HRESULT TraceLog::WritePiece(const void* data, DWORD bytes, bool rotationAllowed)
+HRESULT TraceLog::WritePiece(const void* data, DWORD bytes, bool rotationAllowed) noexcept
 {
     HRESULT hr = LockMutex();
     if (FAILED(hr))
         return hr;
-    hr = WritePieceLocked(data, bytes, rotationAllowed);
-    UnlockMutex();
-    return hr;
+    struct MutexScope {
+        TraceLog* log;
+        ~MutexScope() { log->UnlockMutex(); }
+    } locked {this};
+    try {
+        return WritePieceLocked(data, bytes, rotationAllowed);
+    } catch (...) {
+        return HResultFromCaughtException();
+    }
 }
 
 HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed)
@@ -329,10 +358,14 @@ HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationA
     return WriteAll(file_.get(), data, bytes);
 }
 
-bool TraceLog::WriteLine(const wchar_t* text, size_t length)
+bool TraceLog::WriteLine(const wchar_t* text, size_t length) noexcept
 {
     if (!IsOpen() || !AcquireWriteLock())
         return false;
+    struct LineLockScope {
+        TraceLog* log;
+        ~LineLockScope() { log->ReleaseWriteLock(); }
+    } lineLock {this};
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     wchar_t stamp[32];
@@ -347,7 +380,6 @@ bool TraceLog::WriteLine(const wchar_t* text, size_t length)
         written = SUCCEEDED(WritePiece(thread, DWORD(threadLength) * sizeof(wchar_t), false)) && written;
     if (length > 0)
         written = SUCCEEDED(WritePiece(text, DWORD(length * sizeof(wchar_t)), false)) && written;
-    ReleaseWriteLock();
     return written;
 }
 
@@ -374,7 +406,7 @@ TraceLog& GetTraceLog()
     return g_processTraceLog.log;
 }
 
-bool TraceLogWriteLine(const wchar_t* text, size_t length)
+bool TraceLogWriteLine(const wchar_t* text, size_t length) noexcept
 {
     if (!g_traceLogAlive)
         return false;

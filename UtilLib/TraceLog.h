@@ -34,9 +34,10 @@ struct TraceLogSettings {
 // processes by a named mutex.
 class TraceLog {
 public:
-    // The process's own log.
-    TraceLog();
-    explicit TraceLog(const TraceLogSettings& settings);
+    // The process's own log. Construction never throws: a log that cannot be
+    // set up is not open.
+    TraceLog() noexcept;
+    explicit TraceLog(const TraceLogSettings& settings) noexcept;
     ~TraceLog();
 
     TraceLog(const TraceLog&) = delete;
@@ -56,15 +57,15 @@ public:
 
     // Writes one piece at the end of the file, rotating first when allowed and
     // the file has grown past the size limit.
-    HRESULT WritePiece(const void* data, DWORD bytes, bool rotationAllowed);
+    HRESULT WritePiece(const void* data, DWORD bytes, bool rotationAllowed) noexcept;
     // The byte-order mark and the header line; the caller holds the write mutex.
-    HRESULT WriteHeader();
+    HRESULT WriteHeader() noexcept;
     // Moves numbered copies one number up: `steps` equal to the copy count
     // includes the current log (it becomes copy 1), one less leaves it.
     void ShiftCopies(int steps);
 
     // Writes the time stamp, the thread id and the text as one line.
-    bool WriteLine(const wchar_t* text, size_t length);
+    bool WriteLine(const wchar_t* text, size_t length) noexcept;
 
 private:
     void Initialize(const TraceLogSettings& settings);
@@ -72,6 +73,7 @@ private:
     HRESULT LockMutex(DWORD timeoutMs = kTraceLogWriteWaitMs);
     void UnlockMutex();
     HRESULT WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed);
+    HRESULT WriteHeaderPieces();
     HRESULT Rotate();
     HRESULT TruncateToHeader();
     const std::wstring& CopyPath(int copy) const { return paths_[size_t(copy)]; }
@@ -99,7 +101,7 @@ TraceLog& GetTraceLog();
 // Writes one line of the process's trace log file: the time stamp, the thread
 // id and the text. A line that cannot be written is dropped; the result says
 // whether it reached the file.
-bool TraceLogWriteLine(const wchar_t* text, size_t length);
+bool TraceLogWriteLine(const wchar_t* text, size_t length) noexcept;
 
 // The descriptor of a new log file: a DACL with one entry for Everyone, so
 // every user's instance of the program can write and rotate the one log.
