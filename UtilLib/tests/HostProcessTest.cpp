@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace utillib {
@@ -92,10 +93,9 @@ TEST(ModuleVersion, TextsFromTheVersionResource)
 
 TEST(HostProcess, DuplicateString)
 {
-    wchar_t* copy = DuplicateString(L"text");
+    std::unique_ptr<wchar_t, void (*)(wchar_t*)> copy(DuplicateString(L"text"), &FreeDuplicatedString);
     ASSERT_NE(nullptr, copy);
-    EXPECT_STREQ(L"text", copy);
-    FreeDuplicatedString(copy);
+    EXPECT_STREQ(L"text", copy.get());
     EXPECT_EQ(nullptr, DuplicateString(nullptr));
 }
 

@@ -32,6 +32,9 @@ TEST(NamedObjects, GlobalNames)
 TEST(NamedObjects, MutexExistsWhileSomeoneHoldsIt)
 {
     std::wstring name = UniqueName(L"exists");
+    // The answers below come from the last error: a sentinel before each
+    // call keeps a stale error from passing for this call's.
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(S_FALSE, NamedMutexExists(name.c_str())) << "nobody created it";
     {
         win32::UniqueKernelHandle mutex = CreateNamedMutex(nullptr, true, name.c_str());
@@ -44,12 +47,16 @@ TEST(NamedObjects, MutexExistsWhileSomeoneHoldsIt)
         win32::UniqueKernelHandle opened = OpenNamedMutex(SYNCHRONIZE, false, name.c_str());
         EXPECT_TRUE(opened);
 
+        ::SetLastError(0xDEADBEEF);
         win32::UniqueKernelHandle second = CreateNamedMutex(nullptr, false, name.c_str());
         EXPECT_TRUE(second);
         EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), ::GetLastError());
     }
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(S_FALSE, NamedMutexExists(name.c_str()));
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(nullptr, OpenNamedMutex(SYNCHRONIZE, false, name.c_str()).get());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), ::GetLastError());
 }
 
 TEST(WaitForAnyObject, Results)
@@ -65,6 +72,7 @@ TEST(WaitForAnyObject, Results)
     EXPECT_EQ(static_cast<HRESULT>(0x800705B4), WaitForAnyObject(2, both, &index, 10));
 
     HANDLE bad[] = {reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x7FF0))};
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE), WaitForAnyObject(1, bad, &index, 0));
 }
 

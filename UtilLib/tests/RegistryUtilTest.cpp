@@ -1,4 +1,5 @@
 #include "UtilLib/RegistryUtil.h"
+#include "UtilLib/tests/ScopedCleanup.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,10 @@ TEST(RegistryUtil, ReadDwordGivesTheFallbackForAnythingElse)
 {
     std::wstring path = L"Software\\UtilLibTest_" + std::to_wstring(::GetCurrentProcessId());
     win32::UniqueRegKey key;
+    ScopeExit removeKey([&] {
+        key.reset();
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    });
     ASSERT_EQ(ERROR_SUCCESS,
         ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
     DWORD five = 5;
@@ -53,8 +58,6 @@ TEST(RegistryUtil, ReadDwordGivesTheFallbackForAnythingElse)
         EXPECT_EQ(c.expected, ReadRegistryDword(HKEY_CURRENT_USER, path.c_str(), c.value, 77));
     }
     EXPECT_EQ(77u, ReadRegistryDword(HKEY_CURRENT_USER, (path + L"\\NoSuchKey").c_str(), L"Dword", 77));
-    key.reset();
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
 }
 
 TEST(RegistryUtil, MakerKeysOpenInTheProcesssView)
@@ -62,6 +65,10 @@ TEST(RegistryUtil, MakerKeysOpenInTheProcesssView)
     // A 64-bit process is not under WOW64: the maker key is read where it was written.
     std::wstring path = L"Software\\Tarnell Systems\\UtilLibTest_" + std::to_wstring(::GetCurrentProcessId());
     win32::UniqueRegKey key;
+    ScopeExit removeKey([&] {
+        key.reset();
+        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
+    });
     ASSERT_EQ(ERROR_SUCCESS,
         ::RegCreateKeyExW(
             HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
@@ -76,8 +83,6 @@ TEST(RegistryUtil, MakerKeysOpenInTheProcesssView)
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
         OpenRegistryKey(HKEY_LOCAL_MACHINE, (path + L"\\none").c_str(), missing.put(), KEY_QUERY_VALUE));
     EXPECT_FALSE(missing);
-    key.reset();
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
 }
 
 }  // namespace utillib

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <thread>
@@ -74,19 +76,17 @@ std::vector<TaggedLine> TaggedLines(const std::wstring& path, bool* wellFormed)
 std::set<std::wstring> ReadDropped(const std::wstring& path)
 {
     std::set<std::wstring> dropped;
-    const LogFileText unused {};
-    (void)unused;
-    FILE* file = _wfopen(path.c_str(), L"r");
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"r"), &std::fclose);
     if (!file)
         return dropped;
     wchar_t line[256];
-    while (std::fgetws(line, 256, file)) {
+    while (std::fgetws(line, 256, file.get())) {
         std::wstring text(line);
         while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
             text.pop_back();
         dropped.insert(text.substr(0, text.find(L' ')));
     }
-    std::fclose(file);
+    file.reset();
     ::DeleteFileW(path.c_str());
     return dropped;
 }

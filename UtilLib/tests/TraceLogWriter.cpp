@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +37,9 @@ bool NameLogAfterArgument(wchar_t* baseName, size_t capacity)
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (arguments == nullptr)
         return false;
+    const win32::UniqueLocalMemory owned(arguments);
     if (count > 1)
         ::lstrcpynW(baseName, arguments[1], int(capacity));
-    ::LocalFree(arguments);
     return true;
 }
 
@@ -74,18 +75,16 @@ int WriteLines(const std::wstring& tag, int threads, int lines, const wchar_t* r
     for (auto& worker : workers)
         worker.join();
     int droppedCount = 0;
-    FILE* result = resultPath ? _wfopen(resultPath, L"w") : nullptr;
+    std::unique_ptr<FILE, int (*)(FILE*)> result(resultPath ? _wfopen(resultPath, L"w") : nullptr, &std::fclose);
     for (const auto& list : dropped) {
         for (const auto& line : list) {
             ++droppedCount;
             if (result) {
-                std::fputws(line.c_str(), result);
-                std::fputws(L"\n", result);
+                std::fputws(line.c_str(), result.get());
+                std::fputws(L"\n", result.get());
             }
         }
     }
-    if (result)
-        std::fclose(result);
     return droppedCount;
 }
 
