@@ -25,24 +25,46 @@ struct FolderCache {
 
 FolderCache g_folders;
 
+// Holds the cache's lock, shared or exclusive, for one scope.
+class FolderCacheLock {
+public:
+    explicit FolderCacheLock(bool exclusive) noexcept : exclusive_(exclusive)
+    {
+        if (exclusive_)
+            ::AcquireSRWLockExclusive(&g_folders.lock);
+        else
+            ::AcquireSRWLockShared(&g_folders.lock);
+    }
+    ~FolderCacheLock()
+    {
+        if (exclusive_)
+            ::ReleaseSRWLockExclusive(&g_folders.lock);
+        else
+            ::ReleaseSRWLockShared(&g_folders.lock);
+    }
+    FolderCacheLock(const FolderCacheLock&) = delete;
+    FolderCacheLock& operator=(const FolderCacheLock&) = delete;
+
+private:
+    bool exclusive_;
+};
+
 bool LookUpCached(int kind, wchar_t* path)
 {
-    ::AcquireSRWLockShared(&g_folders.lock);
+    FolderCacheLock shared(false);
     bool found = g_folders.ready[kind];
     if (found)
         ::lstrcpynW(path, g_folders.paths[kind], MAX_PATH);
-    ::ReleaseSRWLockShared(&g_folders.lock);
     return found;
 }
 
 void Publish(int kind, const std::wstring& path)
 {
-    ::AcquireSRWLockExclusive(&g_folders.lock);
+    FolderCacheLock exclusive(true);
     if (!g_folders.ready[kind]) {
         ::lstrcpynW(g_folders.paths[kind], path.c_str(), MAX_PATH);
         g_folders.ready[kind] = true;
     }
-    ::ReleaseSRWLockExclusive(&g_folders.lock);
 }
 
 void EnsureTrailingBackslash(std::wstring& path)
