@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 void FreeXmlByteBuffer(XmlByteBuffer& buffer)
 {
     if (buffer.owned && buffer.data)
@@ -613,3 +615,5 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
         *changed = trackChanges && changedLocal;
     return hr;
 }
+
+}  // namespace utillib

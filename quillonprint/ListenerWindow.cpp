@@ -2,11 +2,11 @@
 
 #include <wtsapi32.h>
 
-#include "UtilLib/HResultUtil.h"
 #include "quillonprint/PrinterRefresh.h"
 #include "quillonprint/QuillonPrintTrace.h"
 #include "quillonprint/SessionEvent.h"
 #include "quillonprint/VUSB.h"
+#include "win32/ErrorConversion.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ HRESULT CreateListenerWindow(HWND& window)
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kListenerWindowClass;
     if (!RegisterClassExW(&windowClass))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
 
     window = CreateWindowExW(0, kListenerWindowClass, nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!window)

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "UtilLib/InitOrder.h"
+#include "quillonprint/LumoraInitOrder.h"
 #include "quillonprint/QuillonPrintTrace.h"
 #include "tesk/base/TextFunctions.h"
 

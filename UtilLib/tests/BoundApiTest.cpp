@@ -1,6 +1,8 @@
 #include "UtilLib/BoundApi.h"
 #include "UtilLib/ApiBinder.h"
+#include "UtilLib/tests/ScopedCleanup.h"
 #include "UtilLib/tests/TestPaths.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace utillib {
 
 namespace {
 
@@ -95,6 +99,11 @@ TEST(BoundApi, LibraryInAFolderNotMadeYetIsRetried)
     FixtureCopy copy(L"bound_laterfolder.dll");
     std::wstring folder = copy.Folder() + L"notyet\\";
     std::wstring path = folder + L"bound_laterfolder.dll";
+    // Runs after the library is unloaded, before the copy's folder goes.
+    ScopeExit removeLater([&] {
+        ::DeleteFileW(path.c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    });
     BoundApi api("FixtureAnswer", path.c_str());
     FixtureFunction* function = nullptr;
     EXPECT_EQ(S_FALSE, api.Resolve(&function));
@@ -106,8 +115,6 @@ TEST(BoundApi, LibraryInAFolderNotMadeYetIsRetried)
     ASSERT_NE(nullptr, function);
     EXPECT_EQ(42, function());
     EXPECT_EQ(S_OK, api.Unload());
-    ::DeleteFileW(path.c_str());
-    ::RemoveDirectoryW(folder.c_str());
 }
 
 TEST(BoundApi, MissingExportKeepsTheModuleAndRetriesOnlyTheLookup)
@@ -155,11 +162,17 @@ TEST(BoundApi, OtherLoadErrorsAreFinal)
     // A file that is not a DLL fails for another reason than a missing module.
     std::wstring folder = MakeTempFolder(L"boundapi_bad");
     std::wstring path = folder + L"notadll.dll";
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    ::WriteFile(file, "not a program", 13, &written, nullptr);
-    ::CloseHandle(file);
+    ScopeExit removeFolder([&] {
+        ::DeleteFileW(path.c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    });
+    {
+        win32::UniqueKernelHandle file(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ::WriteFile(file.get(), "not a program", 13, &written, nullptr);
+    }
 
     BoundApi api("Anything", path.c_str());
     FARPROC function = nullptr;
@@ -258,9 +271,13 @@ TEST(ApiBinder, ResolveWithAFolderAndAReplacement)
     FixtureCopy copy(L"bound_replaced.dll");
     ASSERT_TRUE(copy.Create());
     ApiBinder::Instance().SetReplacement(L"bound_original.dll", L"bound_replaced.dll");
+    // A name replaced by itself loads as if it had no replacement.
+    ScopeExit restore([] { ApiBinder::Instance().SetReplacement(L"bound_original.dll", L"bound_original.dll"); });
     BoundApi api("FixtureAnswer", L"bound_original.dll");
     FARPROC function = nullptr;
     EXPECT_EQ(S_OK, ApiBinder::Instance().Resolve(copy.Folder().c_str(), &function, api));
     EXPECT_NE(nullptr, function);
     EXPECT_TRUE(IsLoaded(copy.Path()));
 }
+
+}  // namespace utillib

@@ -1,6 +1,6 @@
 #include "UtilLib/tests/DebuggerCapture.h"
 
-#include "UtilLib/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ DebuggerCapture RunUnderDebugger(const std::wstring& program, const std::wstring
             nullptr, &startup, &info))
         return capture;
     capture.started = true;
-    UniqueKernelHandle process(info.hProcess);
-    UniqueKernelHandle thread(info.hThread);
+    win32::UniqueKernelHandle process(info.hProcess);
+    win32::UniqueKernelHandle thread(info.hThread);
 
     ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     for (;;) {

@@ -1,6 +1,8 @@
 #include "UtilLib/SpecialFolder.h"
+#include "UtilLib/tests/ScopedCleanup.h"
 #include "UtilLib/tests/TestHostHooks.h"
 #include "UtilLib/tests/TestPaths.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace utillib {
 
 namespace {
 
@@ -118,6 +122,12 @@ TEST(SpecialFolder, ThreadsSeeOnlyCompletePaths)
 TEST(CreateFolderChain, MakesEveryMissingFolder)
 {
     std::wstring root = MakeTempFolder(L"folderchain");
+    const std::wstring file = root + L"plainfile";
+    ScopeExit removeAll([&] {
+        ::DeleteFileW(file.c_str());
+        for (const wchar_t* folder : {L"a\\b\\c", L"a\\b", L"a", L"d\\e", L"d", L"f\\g\\h", L"f\\g", L"f", L""})
+            ::RemoveDirectoryW((root + folder).c_str());
+    });
     struct Case {
         std::wstring path;
         std::wstring deepest;
@@ -134,22 +144,24 @@ TEST(CreateFolderChain, MakesEveryMissingFolder)
     EXPECT_EQ(E_INVALIDARG, CreateFolderChain(L""));
 
     // A file where a folder should be: the creation below it fails.
-    std::wstring file = root + L"plainfile";
-    HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, handle);
-    ::CloseHandle(handle);
+    ASSERT_TRUE(
+        win32::UniqueKernelHandle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
     EXPECT_LT(CreateFolderChain((file + L"\\sub").c_str()), 0);
-
-    ::DeleteFileW(file.c_str());
-    for (const wchar_t* folder : {L"a\\b\\c", L"a\\b", L"a", L"d\\e", L"d", L"f\\g\\h", L"f\\g", L"f", L""})
-        ::RemoveDirectoryW((root + folder).c_str());
 }
 
 TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
 {
     std::wstring root = MakeTempFolder(L"folderrace");
+    ScopeExit removeRoot([&] { ::RemoveDirectoryW(root.c_str()); });
     for (int round = 0; round < 10; ++round) {
         std::wstring deep = root + L"r" + std::to_wstring(round) + L"\\one\\two\\three\\four";
+        ScopeExit removeRound([&] {
+            std::wstring folder = deep;
+            while (folder.size() > root.size()) {
+                ::RemoveDirectoryW(folder.c_str());
+                folder.erase(folder.find_last_of(L'\\'));
+            }
+        });
         constexpr int kThreads = 12;
         std::atomic<int> ready {0};
         std::vector<HRESULT> results(kThreads, E_FAIL);
@@ -167,11 +179,7 @@ TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
         for (HRESULT hr : results)
             EXPECT_EQ(S_OK, hr);
         EXPECT_TRUE(IsFolder(deep));
-        std::wstring folder = deep;
-        while (folder.size() > root.size()) {
-            ::RemoveDirectoryW(folder.c_str());
-            folder.erase(folder.find_last_of(L'\\'));
-        }
     }
-    ::RemoveDirectoryW(root.c_str());
 }
+
+}  // namespace utillib

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 std::string Utf8(const wchar_t* w)
@@ -494,3 +496,5 @@ TEST(XmlValueConverter, DatesAndVersions)
 }
 
 }  // namespace
+
+}  // namespace utillib
