@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,20 +105,33 @@ TEST(TraceOutputMask, RecordsRestoreTheMaskTheyFound)
     SetTraceOutputMask(original);
 }
 
-TEST(TraceOutputMask, ThreadsEachRestoreWhatTheyFound)
+// Records on two threads that do not nest: each puts back what it found, so
+// the one that ends last leaves the other's choice in force. (A "last one out
+// restores the start value" rule would not hold for such interleavings.)
+TEST(TraceOutputMask, InterleavedThreadsEachRestoreWhatTheyFound)
 {
     int original = SetTraceOutputMask(0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([t] {
-            for (int i = 0; i < 500; ++i)
-                TraceMessage record(TraceLevelInfo, (t + i) % 2 == 0, __FILE__, __LINE__);
-        });
-    }
-    for (auto& thread : threads)
-        thread.join();
-    // Every record put back what it found, so the last one out leaves the start value.
-    EXPECT_EQ(0, GetTraceOutputMask());
+    std::promise<void> firstBuilt, secondBuilt, firstEnded;
+    std::thread first([&] {
+        {
+            TraceMessage record(TraceLevelInfo, true, __FILE__, __LINE__);  // finds 0, sets 3
+            firstBuilt.set_value();
+            secondBuilt.get_future().wait();
+        }
+        firstEnded.set_value();
+    });
+    firstBuilt.get_future().wait();
+    int whileSecondLived = -1;
+    std::thread second([&] {
+        TraceMessage record(TraceLevelInfo, false, __FILE__, __LINE__);  // finds 3, sets 2
+        secondBuilt.set_value();
+        firstEnded.get_future().wait();
+        whileSecondLived = GetTraceOutputMask();
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(0, whileSecondLived);  // the first record put back the 0 it found
+    EXPECT_EQ(TraceOutputLogFile | TraceOutputDebugger, GetTraceOutputMask());  // the second put back 3
     SetTraceOutputMask(original);
 }
 
