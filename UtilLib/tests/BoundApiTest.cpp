@@ -1,6 +1,7 @@
 #include "UtilLib/BoundApi.h"
 #include "UtilLib/ApiBinder.h"
-#include "UtilLib/tests/TestPaths.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using FixtureFunction = int();
 
 std::wstring FixturePath()
 {
-    return TestProgramFolder() + L"boundfixture.dll";
+    return testsupport::ProgramFolder() + L"boundfixture.dll";
 }
 
 bool IsLoaded(const std::wstring& path)
@@ -27,18 +28,13 @@ bool IsLoaded(const std::wstring& path)
 // own module whatever the others loaded.
 class FixtureCopy {
 public:
-    explicit FixtureCopy(const wchar_t* name) : folder_(MakeTempFolder(L"boundapi")), path_(folder_ + name) {}
-    ~FixtureCopy()
-    {
-        ::DeleteFileW(path_.c_str());
-        ::RemoveDirectoryW(folder_.c_str());
-    }
+    explicit FixtureCopy(const wchar_t* name) : folder_(L"boundapi"), path_(folder_.File(name)) {}
     bool Create() const { return ::CopyFileW(FixturePath().c_str(), path_.c_str(), FALSE) != FALSE; }
     const std::wstring& Path() const { return path_; }
-    const std::wstring& Folder() const { return folder_; }
+    std::wstring Folder() const { return folder_.Path() + L"\\"; }
 
 private:
-    std::wstring folder_;
+    testsupport::TempFolder folder_;
     std::wstring path_;
 };
 
@@ -153,13 +149,9 @@ TEST(BoundApi, UnloadThenResolveBindsAgain)
 TEST(BoundApi, OtherLoadErrorsAreFinal)
 {
     // A file that is not a DLL fails for another reason than a missing module.
-    std::wstring folder = MakeTempFolder(L"boundapi_bad");
-    std::wstring path = folder + L"notadll.dll";
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    ::WriteFile(file, "not a program", 13, &written, nullptr);
-    ::CloseHandle(file);
+    testsupport::TempFolder folder(L"boundapi_bad");
+    std::wstring path = folder.File(L"notadll.dll");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, "not a program"));
 
     BoundApi api("Anything", path.c_str());
     FARPROC function = nullptr;
@@ -167,7 +159,6 @@ TEST(BoundApi, OtherLoadErrorsAreFinal)
     EXPECT_LT(first, 0);
     EXPECT_EQ(nullptr, function);
     ::DeleteFileW(path.c_str());
-    ::RemoveDirectoryW(folder.c_str());
     // Final: nothing is tried again, even now the file is gone.
     EXPECT_EQ(first, api.Resolve(&function));
 }

@@ -1,5 +1,5 @@
 #include "UtilLib/RuntimeCfg.h"
-#include "UtilLib/tests/XmlTestFiles.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Loaded {
 
 Loaded LoadText(const std::string& xml)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Loaded l;
     l.hr = l.cfg->LoadFromFile(dir.Write(L"config.xml", xml).c_str());
     return l;
@@ -173,7 +173,7 @@ TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration)
         EXPECT_STREQ(L"", l.cfg->Path());
     }
     Loaded missing;
-    TempFolder dir;
+    testsupport::TempFolder dir;
     missing.hr = missing.cfg->LoadFromFile(dir.File(L"config.xml").c_str());
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), missing.hr);
     EXPECT_EQ(3, missing.At(L"Test.Override").value);

@@ -1,6 +1,7 @@
 #include "UtilLib/SpecialFolder.h"
 #include "UtilLib/tests/TestHostHooks.h"
-#include "UtilLib/tests/TestPaths.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(SpecialFolder, KindsOutsideTheTable)
 
 TEST(SpecialFolder, EveryKind)
 {
-    const std::wstring program = TestProgramFolder();
+    const std::wstring program = testsupport::ProgramFolder();
     const std::wstring product = CommonAppData() + L"\\Tarnell Systems\\" + kTestProductFolder + L"\\";
     struct Case {
         int kind;
@@ -117,7 +118,9 @@ TEST(SpecialFolder, ThreadsSeeOnlyCompletePaths)
 
 TEST(CreateFolderChain, MakesEveryMissingFolder)
 {
-    std::wstring root = MakeTempFolder(L"folderchain");
+    testsupport::TempFolder temp(L"folderchain");
+    ASSERT_TRUE(temp.Created());
+    std::wstring root = temp.Path() + L"\\";
     struct Case {
         std::wstring path;
         std::wstring deepest;
@@ -139,15 +142,13 @@ TEST(CreateFolderChain, MakesEveryMissingFolder)
     ASSERT_NE(INVALID_HANDLE_VALUE, handle);
     ::CloseHandle(handle);
     EXPECT_LT(CreateFolderChain((file + L"\\sub").c_str()), 0);
-
-    ::DeleteFileW(file.c_str());
-    for (const wchar_t* folder : {L"a\\b\\c", L"a\\b", L"a", L"d\\e", L"d", L"f\\g\\h", L"f\\g", L"f", L""})
-        ::RemoveDirectoryW((root + folder).c_str());
 }
 
 TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
 {
-    std::wstring root = MakeTempFolder(L"folderrace");
+    testsupport::TempFolder temp(L"folderrace");
+    ASSERT_TRUE(temp.Created());
+    std::wstring root = temp.Path() + L"\\";
     for (int round = 0; round < 10; ++round) {
         std::wstring deep = root + L"r" + std::to_wstring(round) + L"\\one\\two\\three\\four";
         constexpr int kThreads = 12;
@@ -167,11 +168,5 @@ TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
         for (HRESULT hr : results)
             EXPECT_EQ(S_OK, hr);
         EXPECT_TRUE(IsFolder(deep));
-        std::wstring folder = deep;
-        while (folder.size() > root.size()) {
-            ::RemoveDirectoryW(folder.c_str());
-            folder.erase(folder.find_last_of(L'\\'));
-        }
     }
-    ::RemoveDirectoryW(root.c_str());
 }
