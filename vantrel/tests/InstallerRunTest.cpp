@@ -17,11 +17,11 @@ protected:
     InstallerRunTest()
     {
         SetupLog::Instance().Reset();
-        logPath_ = program_ / "Setup.txt";
+        logPath_ = program_.File("Setup.txt");
         for (const char* folder : {"", "drivers\\amd64\\"}) {
-            api_.AddFile(program_ / (std::string(folder) + "q.sys"));
-            api_.AddFile(program_ / (std::string(folder) + "q.inf"));
-            api_.AddFile(program_ / (std::string(folder) + "p.inf"));
+            api_.AddFile(program_.File(std::string(folder) + "q.sys"));
+            api_.AddFile(program_.File(std::string(folder) + "q.inf"));
+            api_.AddFile(program_.File(std::string(folder) + "p.inf"));
         }
     }
     ~InstallerRunTest() override { SetupLog::Instance().Reset(); }
@@ -33,7 +33,7 @@ protected:
         if (withLog)
             ini += "LOG=" + logPath_ + "\r\n";
         ini += text;
-        ASSERT_TRUE(WriteTextFile(program_ / "Vantrel.ini", ini));
+        ASSERT_TRUE(testsupport::WriteFileBytes(program_.File("Vantrel.ini"), ini));
     }
     // A section with NAME, INFFILE, SYSFILE, HARDWAREID, TYPE and APPNAME; overrides
     // ("KEY=value" lines) replace or add keys, an empty value drops the key.
@@ -70,7 +70,7 @@ protected:
     DWORD Run(const std::string& tail)
     {
         SetupLog::Instance().Reset();
-        return RunInstaller(tail, program_.path(), api_, RegistryScope {HKEY_CURRENT_USER, key_.path()});
+        return RunInstaller(tail, program_.AnsiPath(), api_, RegistryScope {HKEY_CURRENT_USER, key_.path()});
     }
     std::vector<std::string> Lines() const { return LogLinesOf(logPath_); }
     bool AnyJournal(const char* prefix) const
@@ -81,7 +81,7 @@ protected:
         return false;
     }
 
-    TempFolder program_ {"vtrun"};
+    testsupport::TempFolder program_ {L"vtrun"};
     std::string logPath_;
     FakeDeviceInstallApi api_;
     ScopedTestKey key_;
@@ -93,7 +93,7 @@ TEST_F(InstallerRunTest, NoModeEndsWith1AndWritesNothing)
 {
     Ini("NAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A"));
     EXPECT_EQ(1u, Run("-dlog"));
-    EXPECT_FALSE(FileExists(logPath_));
+    EXPECT_FALSE(testsupport::PathExists(logPath_));
     EXPECT_TRUE(api_.journal.empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(InstallerRunTest, BannerAndEmptyList)
         "  OS Version    : Windows Vista(x64) Service Pack " + std::to_string(CurrentServicePack()),
         "  OS ExVersion  : 0x00000003(FireWall)",
         "  CommandLine   : -install -dlog",
-        "  INI File      : " + (program_ / "Vantrel.ini"),
+        "  INI File      : " + program_.File("Vantrel.ini"),
         "*** End Code: 0 ***",
     };
     EXPECT_EQ(expected, lines);
@@ -155,8 +155,8 @@ TEST_F(InstallerRunTest, ComponentFieldsAndDefaults)
         "*** Driver Information ***",
         "  Name      : Dev7",
         "  HardWareId: USB\\VID_1&PID_2",
-        "  SysFile   : " + (program_ / "drivers\\amd64\\q.sys"),
-        "  InfFile   : " + (program_ / "drivers\\amd64\\p.inf"),
+        "  SysFile   : " + program_.File("drivers\\amd64\\q.sys"),
+        "  InfFile   : " + program_.File("drivers\\amd64\\p.inf"),
         "  Guid      : {guid}",
         "  Type      : 0301",
         "  Option    : 0001",
@@ -214,7 +214,7 @@ TEST_F(InstallerRunTest, ARestartRequestSurvivesLaterComponents)
     EXPECT_EQ("*** End Code: 10 ***", Lines().back());
 
     // A later error replaces it.
-    api_.AddFile(program_ / "x.inf");
+    api_.AddFile(program_.File("x.inf"));
     Ini("NAME_00=A;Q rlnk\r\nNAME_01=B;Q rlnk\r\n" + Component("A", "ROOT\\A") +
         Component("B", "ROOT\\B", "SYSFILE=missing.sys\r\n"));
     EXPECT_EQ(2u, Run("-install -dlog"));
