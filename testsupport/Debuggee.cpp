@@ -18,6 +18,25 @@ constexpr DWORD kSliceMs = 250;
 // Longer strings are no trace message; they are cut there.
 constexpr SIZE_T kMaxStringUnits = 65536;
 
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryPauseMs = 250;
+
+// Errors that another try cannot mend.
+bool IsFinalStartError(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_EXE_FORMAT:
+    case ERROR_ACCESS_DENIED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 DebugString ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info)
 {
     DebugString string;
@@ -137,9 +156,19 @@ bool Debuggee::Start(const std::wstring& program, const std::wstring& arguments,
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    BOOL created = ::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &info);
-    DWORD error = created ? 0 : ::GetLastError();
+    BOOL created = FALSE;
+    DWORD error = 0;
+    // Under a loaded Wine a start can fail now and then (ERROR_INTERNAL_ERROR);
+    // a few tries tell that apart from a program that cannot start at all.
+    for (int attempt = 0; attempt < kStartAttempts && !created; ++attempt) {
+        if (attempt > 0)
+            ::Sleep(kStartRetryPauseMs);
+        created = ::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+            nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &info);
+        error = created ? 0 : ::GetLastError();
+        if (!created && IsFinalStartError(error))
+            break;
+    }
     win32::UniqueKernelHandle process(created ? info.hProcess : nullptr);
     win32::UniqueKernelHandle thread(created ? info.hThread : nullptr);
 
