@@ -3,6 +3,7 @@
 #include "testsupport/Files.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace testsupport {
 
