@@ -1,13 +1,15 @@
 #include "UtilLib/ApiBinder.h"
 
 #include "UtilLib/BoundApi.h"
-#include "UtilLib/HResultUtil.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/CriticalSectionLock.h"
+#include "win32/ErrorConversion.h"
 
 #include <shlwapi.h>
 
 #include <cwchar>
 #include <new>
+
+namespace utillib {
 
 namespace {
 
@@ -38,13 +40,13 @@ ApiBinder::ApiBinder()
 
 void ApiBinder::SetReplacement(const wchar_t* library, const wchar_t* replacement)
 {
-    CriticalSectionLock hold(lock_);
+    win32::CriticalSectionLock hold(lock_);
     replacements_[library] = replacement;
 }
 
 std::wstring ApiBinder::ReplacementFor(const wchar_t* library)
 {
-    CriticalSectionLock hold(lock_);
+    win32::CriticalSectionLock hold(lock_);
     auto found = replacements_.find(library);
     return found == replacements_.end() ? std::wstring(library) : found->second;
 }
@@ -76,28 +78,29 @@ bool ApiBinder::BuildLoadPath(const wchar_t* folder, const wchar_t* library, std
 
 HRESULT ApiBinder::Resolve(const wchar_t* folder, FARPROC* function, BoundApi& api)
 {
-    CriticalSectionLock hold(api.lock_);
+    win32::CriticalSectionLock hold(api.lock_);
     if (api.state_ == BoundApi::kNotBound) {
-        if (api.module_ == nullptr) {
+        if (!api.module_) {
             std::wstring path;
             if (!BuildLoadPath(folder, ReplacementFor(api.library_).c_str(), path)) {
                 api.state_ = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
             } else {
-                api.module_ = ::LoadLibraryW(path.c_str());
-                if (api.module_ == nullptr) {
+                api.module_.reset(::LoadLibraryW(path.c_str()));
+                if (!api.module_) {
                     DWORD error = ::GetLastError();
-                    api.state_ = error == ERROR_MOD_NOT_FOUND ? BoundApi::kNotBound : HResultFromWin32Error(error);
+                    api.state_ =
+                        error == ERROR_MOD_NOT_FOUND ? BoundApi::kNotBound : win32::HResultFromWin32Error(error);
                 }
             }
         }
-        if (api.module_ != nullptr) {
-            api.function_ = ::GetProcAddress(api.module_, api.export_);
+        if (api.module_) {
+            api.function_ = ::GetProcAddress(api.module_.get(), api.export_);
             if (api.function_ != nullptr) {
                 api.state_ = S_OK;
             } else {
                 // The module stays loaded: only the lookup is tried again.
                 DWORD error = ::GetLastError();
-                api.state_ = IsRetriedLoadError(error) ? BoundApi::kNotBound : HResultFromWin32Error(error);
+                api.state_ = IsRetriedLoadError(error) ? BoundApi::kNotBound : win32::HResultFromWin32Error(error);
             }
         }
     }
@@ -108,13 +111,16 @@ HRESULT ApiBinder::Resolve(const wchar_t* folder, FARPROC* function, BoundApi& a
 
 HRESULT ApiBinder::Unload(BoundApi& api)
 {
-    CriticalSectionLock hold(api.lock_);
-    if (api.module_ == nullptr)
+    win32::CriticalSectionLock hold(api.lock_);
+    if (!api.module_)
         return S_FALSE;
-    if (!::FreeLibrary(api.module_))
-        return HResultFromLastError();
-    api.module_ = nullptr;
+    // Freed here rather than by the holder, whose reset cannot report a failure.
+    if (!::FreeLibrary(api.module_.get()))
+        return win32::HResultFromLastError();
+    api.module_.release();
     api.function_ = nullptr;
     api.state_ = BoundApi::kNotBound;
     return S_OK;
 }
+
+}  // namespace utillib

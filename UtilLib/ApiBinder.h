@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+namespace utillib {
+
 class BoundApi;
 
 // The process's loader for `BoundApi` objects, with a map of library file
@@ -33,3 +35,5 @@ private:
     CRITICAL_SECTION lock_;
     std::map<std::wstring, std::wstring> replacements_;
 };
+
+}  // namespace utillib

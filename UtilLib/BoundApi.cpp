@@ -1,9 +1,12 @@
 #include "UtilLib/BoundApi.h"
 
 #include "UtilLib/ApiBinder.h"
-#include "UtilLib/UniqueHandle.h"
+#include "UtilLib/ExceptionBoundary.h"
+#include "win32/CriticalSectionLock.h"
 
 #include <cstddef>
+
+namespace utillib {
 
 BoundApi::BoundApi(const char* exportName, const wchar_t* library) noexcept : export_(exportName), library_(library)
 {
@@ -22,14 +25,28 @@ BoundApi::~BoundApi()
     ::DeleteCriticalSection(&lock_);
 }
 
-HRESULT BoundApi::Resolve(FARPROC* function)
+// Bound functions are resolved from trace calls and unloaded by destructors
+// at exit: a failure, even to allocate, is answered as an HRESULT.
+HRESULT BoundApi::Resolve(FARPROC* function) noexcept
 {
-    CriticalSectionLock hold(lock_);
-    return ApiBinder::Instance().Resolve(L"", function, *this);
+    try {
+        win32::CriticalSectionLock hold(lock_);
+        return ApiBinder::Instance().Resolve(L"", function, *this);
+    } catch (...) {
+        if (function != nullptr)
+            *function = nullptr;
+        return HResultFromCaughtException();
+    }
 }
 
-HRESULT BoundApi::Unload()
+HRESULT BoundApi::Unload() noexcept
 {
-    CriticalSectionLock hold(lock_);
-    return ApiBinder::Instance().Unload(*this);
+    try {
+        win32::CriticalSectionLock hold(lock_);
+        return ApiBinder::Instance().Unload(*this);
+    } catch (...) {
+        return HResultFromCaughtException();
+    }
 }
+
+}  // namespace utillib

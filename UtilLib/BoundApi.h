@@ -1,6 +1,10 @@
 #pragma once
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
+
+namespace utillib {
 
 // A Windows function bound at run time by (export, library). It loads the
 // library and looks the export up on first use, and keeps trying while the
@@ -19,11 +23,12 @@ public:
     BoundApi& operator=(const BoundApi&) = delete;
 
     // S_OK bound, S_FALSE not bound yet (function null), negative: failed for
-    // good. The caller skips the call on a negative result or a null function.
-    HRESULT Resolve(FARPROC* function);
+    // good, or E_OUTOFMEMORY for this attempt. The caller skips the call on a
+    // negative result or a null function.
+    HRESULT Resolve(FARPROC* function) noexcept;
 
     template <class Function>
-    HRESULT Resolve(Function** function)
+    HRESULT Resolve(Function** function) noexcept
     {
         FARPROC raw = nullptr;
         HRESULT hr = Resolve(&raw);
@@ -32,7 +37,7 @@ public:
     }
 
     // Frees the library: S_OK, S_FALSE when none was loaded, or the failure.
-    HRESULT Unload();
+    HRESULT Unload() noexcept;
 
 private:
     friend class ApiBinder;
@@ -41,6 +46,8 @@ private:
     FARPROC function_ = nullptr;
     const char* export_;  // name, or an ordinal below 0x10000 as GetProcAddress takes it
     const wchar_t* library_;
-    HMODULE module_ = nullptr;
+    win32::UniqueModule module_;
     HRESULT state_ = kNotBound;
 };
+
+}  // namespace utillib

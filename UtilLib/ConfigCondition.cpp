@@ -5,6 +5,8 @@
 #include <cwctype>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 struct OperatorInfo {
@@ -369,3 +371,5 @@ ConditionResult EvaluateConditionExpression(
     std::vector<ConditionOperand> postfix = converter.Finish();
     return Evaluate(postfix, result);
 }
+
+}  // namespace utillib

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace utillib {
+
 // The condition language of the "if" and "unless" attributes of config.xml:
 // integers, build keywords, quoted texts and switches, operators with the
 // precedences of the table in ConfigCondition.cpp, evaluated through a
@@ -65,3 +67,5 @@ ConditionResult EvaluateConditionExpression(
 // A string operand's number: leading white space and a sign allowed, base 10,
 // 0 when it does not start with a number.
 int32_t ConditionStringNumber(const std::wstring& text);
+
+}  // namespace utillib

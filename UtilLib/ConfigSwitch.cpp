@@ -1,8 +1,11 @@
 #include "UtilLib/ConfigSwitch.h"
 
+#include "UtilLib/ExceptionBoundary.h"
 #include "UtilLib/RuntimeCfg.h"
 
 #include <cwchar>
+
+namespace utillib {
 
 void SetSwitchNumber(SwitchValue& sv, int32_t value)
 {
@@ -25,57 +28,64 @@ int32_t SwitchLevel(const ConfigSwitch& sw) noexcept
 
 namespace {
 
-void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t defaultValue)
+void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t defaultValue) noexcept
 {
     out.Clear();
     if (!name || !*name)
         return;
-    SwitchMap& map = GetRuntimeCfg().GetDiagnostics().Switches();
-    auto it = map.find(name);
-    if (it == map.end()) {
-        SwitchValue sv {};
-        sv.kind = kind;
-        SetSwitchNumber(sv, 0);
-        it = map.emplace(name, sv).first;
-        SetSwitchNumber(it->second, defaultValue);
+    try {
+        SwitchMap& map = GetRuntimeCfg().GetDiagnostics().Switches();
+        auto it = map.find(name);
+        if (it == map.end()) {
+            SwitchValue sv {};
+            sv.kind = kind;
+            SetSwitchNumber(sv, 0);
+            it = map.emplace(name, sv).first;
+            SetSwitchNumber(it->second, defaultValue);
+        }
+        out = ConfigSwitch(&map, it);
+    } catch (...) {
+        // Left undeclared: the switch reads as 0, as before the configuration is loaded.
+        HResultFromCaughtException();
     }
-    out = ConfigSwitch(&map, it);
 }
 
 }  // namespace
 
-void DeclareTraceSwitch(ConfigSwitch& out, const wchar_t* name)
+void DeclareTraceSwitch(ConfigSwitch& out, const wchar_t* name) noexcept
 {
     Declare(out, name, SwitchKindTrace, 0);
 }
 
-void DeclareBoolSwitch(ConfigSwitch& out, const wchar_t* name, bool defaultValue)
+void DeclareBoolSwitch(ConfigSwitch& out, const wchar_t* name, bool defaultValue) noexcept
 {
     Declare(out, name, SwitchKindBool, defaultValue ? 1 : 0);
 }
 
-void DeclareIntSwitch(ConfigSwitch& out, const wchar_t* name, int32_t defaultValue)
+void DeclareIntSwitch(ConfigSwitch& out, const wchar_t* name, int32_t defaultValue) noexcept
 {
     Declare(out, name, SwitchKindInt, defaultValue);
 }
 
-ConfigSwitch DeclareTraceSwitch(const wchar_t* name)
+ConfigSwitch DeclareTraceSwitch(const wchar_t* name) noexcept
 {
     ConfigSwitch sw;
     DeclareTraceSwitch(sw, name);
     return sw;
 }
 
-ConfigSwitch DeclareBoolSwitch(const wchar_t* name, bool defaultValue)
+ConfigSwitch DeclareBoolSwitch(const wchar_t* name, bool defaultValue) noexcept
 {
     ConfigSwitch sw;
     DeclareBoolSwitch(sw, name, defaultValue);
     return sw;
 }
 
-ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue)
+ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue) noexcept
 {
     ConfigSwitch sw;
     DeclareIntSwitch(sw, name, defaultValue);
     return sw;
 }
+
+}  // namespace utillib

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace utillib {
+
 // Kinds of a configuration switch.
 enum SwitchKind : int32_t {
     SwitchKindTrace = 1,   // trace level 0 (off) to 4 (verbose)
@@ -54,16 +56,20 @@ bool IsConfigLoaded() noexcept;
 
 // Declarations: find the name in the current switch map or add it with the
 // given default; an existing entry is left unchanged whatever its kind. The
-// first declaration of the process loads the configuration.
-void DeclareTraceSwitch(ConfigSwitch& out, const wchar_t* name);
-void DeclareBoolSwitch(ConfigSwitch& out, const wchar_t* name, bool defaultValue);
-void DeclareIntSwitch(ConfigSwitch& out, const wchar_t* name, int32_t defaultValue);
+// first declaration of the process loads the configuration. They run in
+// static constructors, so they never throw: a declaration that fails (out of
+// memory) leaves the handle undeclared, reading as a zero switch.
+void DeclareTraceSwitch(ConfigSwitch& out, const wchar_t* name) noexcept;
+void DeclareBoolSwitch(ConfigSwitch& out, const wchar_t* name, bool defaultValue) noexcept;
+void DeclareIntSwitch(ConfigSwitch& out, const wchar_t* name, int32_t defaultValue) noexcept;
 
 // Same, for use in a static initialiser: `ConfigSwitch s = DeclareTraceSwitch(L"Name");`
-ConfigSwitch DeclareTraceSwitch(const wchar_t* name);
-ConfigSwitch DeclareBoolSwitch(const wchar_t* name, bool defaultValue);
-ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue);
+ConfigSwitch DeclareTraceSwitch(const wchar_t* name) noexcept;
+ConfigSwitch DeclareBoolSwitch(const wchar_t* name, bool defaultValue) noexcept;
+ConfigSwitch DeclareIntSwitch(const wchar_t* name, int32_t defaultValue) noexcept;
 
 // The trace level a switch handle allows: its value once the configuration is
 // loaded, 0 before.
 int32_t SwitchLevel(const ConfigSwitch& sw) noexcept;
+
+}  // namespace utillib

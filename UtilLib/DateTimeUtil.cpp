@@ -1,11 +1,13 @@
 #include "UtilLib/DateTimeUtil.h"
 
-#include "UtilLib/HResultUtil.h"
+#include "win32/ErrorConversion.h"
 
 #include <oleauto.h>
 
 #include <cwchar>
 #include <string>
+
+namespace utillib {
 
 namespace {
 
@@ -38,7 +40,7 @@ HRESULT LocalToUtc(const SYSTEMTIME& local, SYSTEMTIME* utc)
     FILETIME utcFile;
     if (!::SystemTimeToFileTime(&local, &localFile) || !::LocalFileTimeToFileTime(&localFile, &utcFile) ||
         !::FileTimeToSystemTime(&utcFile, utc))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return S_OK;
 }
 
@@ -130,3 +132,5 @@ HRESULT ParseIsoDateTime(const wchar_t* text, size_t length, SYSTEMTIME* time, b
     }
     return E_INVALIDARG;
 }
+
+}  // namespace utillib

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace utillib {
+
 // -1, 0 or 1 comparing year, month, day, hour, minute, second and
 // milliseconds (the day of the week is ignored); -2 when exactly one time is
 // missing, 0 when both are.
@@ -21,3 +23,5 @@ HRESULT ParseDateText(const wchar_t* text, SYSTEMTIME* time);
 // and converted, unless keepZoneless is set, which keeps it (and accepts any
 // suffix as UTC). S_OK or E_INVALIDARG.
 HRESULT ParseIsoDateTime(const wchar_t* text, size_t length, SYSTEMTIME* time, bool keepZoneless);
+
+}  // namespace utillib

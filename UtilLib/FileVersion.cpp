@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <cwctype>
 
+namespace utillib {
+
 void ClearVersion(FileVersion4* version)
 {
     *version = FileVersion4 {0, 0, 0, 0};
@@ -40,3 +42,5 @@ HRESULT ParseVersion(FileVersion4* version, const wchar_t* text, bool clearFirst
     }
     return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
 }
+
+}  // namespace utillib

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace utillib {
+
 // A four-part version number.
 struct FileVersion4 {
     DWORD major;
@@ -17,3 +19,5 @@ void ClearVersion(FileVersion4* version);
 // first when asked); HRESULT_FROM_WIN32(ERROR_BAD_FORMAT) otherwise; E_POINTER
 // without a text.
 HRESULT ParseVersion(FileVersion4* version, const wchar_t* text, bool clearFirst);
+
+}  // namespace utillib

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cwchar>
 
+namespace utillib {
+
 namespace {
 
 const wchar_t* const kKnownHosts[] = {L"ovsrvc", L"ovapp", L"regsvr32", L"ovsetup", L"ovctxth"};
@@ -125,3 +127,5 @@ void FreeDuplicatedString(wchar_t* text)
     if (text != nullptr)
         ::HeapFree(::GetProcessHeap(), 0, text);
 }
+
+}  // namespace utillib

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace utillib {
+
 // The module's file name without folder and extension ("C:\x\OvApp.exe" ->
 // "OvApp").
 std::wstring ModuleBaseName(const wchar_t* path);
@@ -27,3 +29,5 @@ DWORD GetModulePath(wchar_t* path, HMODULE module);
 // FreeDuplicatedString.
 wchar_t* DuplicateString(const wchar_t* text);
 void FreeDuplicatedString(wchar_t* text);
+
+}  // namespace utillib

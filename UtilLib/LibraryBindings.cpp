@@ -1,5 +1,7 @@
 #include "UtilLib/LibraryBindings.h"
 
+namespace utillib {
+
 namespace LibraryBindings {
 
 // "advapi32.dll"
@@ -131,3 +133,5 @@ BoundApi Mpr_WNetCancelConnectionW("WNetCancelConnectionW", L"mpr.dll");
 BoundApi Mpr_WNetCancelConnectionA("WNetCancelConnectionA", L"mpr.dll");
 
 }  // namespace LibraryBindings
+
+}  // namespace utillib

@@ -2,6 +2,8 @@
 
 #include "UtilLib/BoundApi.h"
 
+namespace utillib {
+
 // Windows functions that the library's modules bind at run time, one object
 // per (library, export). They bind on their first Resolve; a function that is
 // missing on this system stays null. ReportEventW is resolved by the trace
@@ -138,3 +140,5 @@ extern BoundApi Mpr_WNetCancelConnectionW;
 extern BoundApi Mpr_WNetCancelConnectionA;
 
 }  // namespace LibraryBindings
+
+}  // namespace utillib

@@ -2,12 +2,14 @@
 
 #include "UtilLib/InitOrder.h"
 
+namespace utillib {
+
 namespace LibrarySwitches {
 
 // Declared right after the host's first switch, before the trace log is built.
-ConfigSwitch GlobalTrace LUMORA_INIT_PRIORITY(LUMORA_INIT_CORE_SWITCHES) = DeclareTraceSwitch(L"GlobalTrace");
-ConfigSwitch HResultTrace LUMORA_INIT_PRIORITY(LUMORA_INIT_CORE_SWITCHES) = DeclareTraceSwitch(L"HResultTrace");
-ConfigSwitch OutputToLog LUMORA_INIT_PRIORITY(LUMORA_INIT_CORE_SWITCHES) = DeclareBoolSwitch(L"OutputToLog", false);
+ConfigSwitch GlobalTrace UTILLIB_INIT_PRIORITY(UTILLIB_INIT_CORE_SWITCHES) = DeclareTraceSwitch(L"GlobalTrace");
+ConfigSwitch HResultTrace UTILLIB_INIT_PRIORITY(UTILLIB_INIT_CORE_SWITCHES) = DeclareTraceSwitch(L"HResultTrace");
+ConfigSwitch OutputToLog UTILLIB_INIT_PRIORITY(UTILLIB_INIT_CORE_SWITCHES) = DeclareBoolSwitch(L"OutputToLog", false);
 
 ConfigSwitch RuntimeCfgSwitch = DeclareIntSwitch(L"RuntimeCfg", 0);
 ConfigSwitch DeviceDriversTrace = DeclareTraceSwitch(L"DeviceDriversTrace");
@@ -22,3 +24,5 @@ ConfigSwitch PingerTrace = DeclareTraceSwitch(L"PingerTrace");
 ConfigSwitch ICMPPacketTrace = DeclareTraceSwitch(L"ICMPPacketTrace");
 
 }  // namespace LibrarySwitches
+
+}  // namespace utillib

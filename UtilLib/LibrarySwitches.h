@@ -2,6 +2,8 @@
 
 #include "UtilLib/ConfigSwitch.h"
 
+namespace utillib {
+
 // The switches that the utility library's modules declare at start-up. Only
 // "GlobalTrace" is read (by every trace call site); the others are declared so
 // that config.xml and the host's overrides find them with their defaults.
@@ -23,3 +25,5 @@ extern ConfigSwitch PingerTrace;
 extern ConfigSwitch ICMPPacketTrace;
 
 }  // namespace LibrarySwitches
+
+}  // namespace utillib

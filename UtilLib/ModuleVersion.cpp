@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace utillib {
+
 bool GetFileFixedVersion(VS_FIXEDFILEINFO* record, const wchar_t* path)
 {
     DWORD handle = 0;
@@ -47,3 +49,5 @@ bool GetProductVersionText(wchar_t* text, size_t capacity, HMODULE module)
     text[0] = L'\0';
     return false;
 }
+
+}  // namespace utillib

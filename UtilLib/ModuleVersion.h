@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace utillib {
+
 // The fixed part of a file's version resource; true when a whole
 // VS_FIXEDFILEINFO came back.
 bool GetFileFixedVersion(VS_FIXEDFILEINFO* record, const wchar_t* path);
@@ -15,3 +17,5 @@ bool GetFileVersionText(wchar_t* text, size_t capacity, const wchar_t* path);
 // module's own file (null: the process's program). The trace log header
 // shows it as the product version.
 bool GetProductVersionText(wchar_t* text, size_t capacity, HMODULE module);
+
+}  // namespace utillib

@@ -1,9 +1,11 @@
 #include "UtilLib/NamedObjects.h"
 
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/OsInfo.h"
+#include "win32/ErrorConversion.h"
 
 #include <strsafe.h>
+
+namespace utillib {
 
 namespace {
 
@@ -21,37 +23,34 @@ HRESULT MakeGlobalObjectName(wchar_t* buffer, size_t capacity, const wchar_t* na
     return ::StringCchCopyW(buffer, capacity, name);
 }
 
-HANDLE CreateNamedMutex(SECURITY_ATTRIBUTES* attributes, bool initialOwner, const wchar_t* name)
+win32::UniqueKernelHandle CreateNamedMutex(SECURITY_ATTRIBUTES* attributes, bool initialOwner, const wchar_t* name)
 {
     wchar_t global[kObjectNameUnits];
     if (FAILED(MakeGlobalObjectName(global, kObjectNameUnits, name))) {
         ::SetLastError(ERROR_INVALID_NAME);
-        return nullptr;
+        return win32::UniqueKernelHandle();
     }
-    return ::CreateMutexW(attributes, initialOwner, global);
+    return win32::UniqueKernelHandle(::CreateMutexW(attributes, initialOwner, global));
 }
 
-HANDLE OpenNamedMutex(DWORD access, bool inherit, const wchar_t* name)
+win32::UniqueKernelHandle OpenNamedMutex(DWORD access, bool inherit, const wchar_t* name)
 {
     wchar_t global[kObjectNameUnits];
     if (FAILED(MakeGlobalObjectName(global, kObjectNameUnits, name))) {
         ::SetLastError(ERROR_INVALID_NAME);
-        return nullptr;
+        return win32::UniqueKernelHandle();
     }
-    return ::OpenMutexW(access, inherit, global);
+    return win32::UniqueKernelHandle(::OpenMutexW(access, inherit, global));
 }
 
 HRESULT NamedMutexExists(const wchar_t* name)
 {
-    HANDLE mutex = OpenNamedMutex(kMutantQueryState, false, name);
-    if (mutex != nullptr) {
-        ::CloseHandle(mutex);
+    if (OpenNamedMutex(kMutantQueryState, false, name))
         return S_OK;
-    }
     DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || IsWindows9x())
         return S_FALSE;
-    return HResultFromWin32Error(error);
+    return win32::HResultFromWin32Error(error);
 }
 
 HRESULT WaitForAnyObject(DWORD count, const HANDLE* handles, DWORD* index, DWORD timeoutMs)
@@ -64,8 +63,10 @@ HRESULT WaitForAnyObject(DWORD count, const HANDLE* handles, DWORD* index, DWORD
     if (result == WAIT_TIMEOUT)
         return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
     if (result == WAIT_FAILED)
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     if (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + count)
         *index = result - WAIT_ABANDONED_0;
     return E_UNEXPECTED;
 }
+
+}  // namespace utillib

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstddef>
+
+namespace utillib {
 
 // "Global\" and the name on Windows 2000 or later (one name for every
 // session); the name as given on older systems.
 HRESULT MakeGlobalObjectName(wchar_t* buffer, size_t capacity, const wchar_t* name);
 
-// CreateMutexW / OpenMutexW with the global form of the name; null and the
-// last error on failure.
-HANDLE CreateNamedMutex(SECURITY_ATTRIBUTES* attributes, bool initialOwner, const wchar_t* name);
-HANDLE OpenNamedMutex(DWORD access, bool inherit, const wchar_t* name);
+// CreateMutexW / OpenMutexW with the global form of the name; an empty holder
+// and the last error on failure. The last error of a success is kept too
+// (ERROR_ALREADY_EXISTS tells that the mutex existed).
+win32::UniqueKernelHandle CreateNamedMutex(SECURITY_ATTRIBUTES* attributes, bool initialOwner, const wchar_t* name);
+win32::UniqueKernelHandle OpenNamedMutex(DWORD access, bool inherit, const wchar_t* name);
 
 // S_OK when some process holds a mutex of that name, S_FALSE when none does,
 // otherwise the error of opening it.
@@ -22,3 +27,5 @@ HRESULT NamedMutexExists(const wchar_t* name);
 // fails; E_UNEXPECTED for an abandoned mutex, whose index is still given so
 // that the caller, which now owns it, can release it.
 HRESULT WaitForAnyObject(DWORD count, const HANDLE* handles, DWORD* index, DWORD timeoutMs);
+
+}  // namespace utillib

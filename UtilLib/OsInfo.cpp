@@ -2,11 +2,14 @@
 
 #include "UtilLib/ApiBinder.h"
 #include "UtilLib/BoundApi.h"
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/RegistryUtil.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/ErrorConversion.h"
+#include "win32/ProcAddress.h"
+#include "win32/UniqueHandle.h"
 
 #include <cwchar>
+
+namespace utillib {
 
 namespace {
 
@@ -61,7 +64,7 @@ bool QueryWow64()
 
 std::wstring ReadRegistryText(HKEY root, const wchar_t* path, const wchar_t* name, DWORD maxBytes)
 {
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
     if (FAILED(OpenRegistryKey(root, path, key.put(), KEY_QUERY_VALUE)))
         return std::wstring();
     std::wstring text(maxBytes / sizeof(wchar_t) + 1, L'\0');
@@ -261,7 +264,7 @@ HRESULT GetVistaEdition(DWORD* edition)
     if (getProductInfo == nullptr)
         return S_FALSE;
     if (!getProductInfo(6, 0, 0, 0, edition))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return S_OK;
 }
 
@@ -269,7 +272,7 @@ bool IsIeProtectedMode(bool* protectedMode)
 {
     *protectedMode = false;
     HMODULE module = ::GetModuleHandleW(L"ieframe.dll");
-    UniqueModule loaded;
+    win32::UniqueModule loaded;
     if (module == nullptr) {
         std::wstring path;
         if (ApiBinder::BuildLoadPath(L"", L"ieframe.dll", path)) {
@@ -278,11 +281,13 @@ bool IsIeProtectedMode(bool* protectedMode)
         }
     }
     if (module != nullptr) {
-        auto isProtected = reinterpret_cast<IeIsProtectedModeProcessFunction*>(
-            reinterpret_cast<void*>(::GetProcAddress(module, "IEIsProtectedModeProcess")));
+        auto isProtected =
+            win32::GetProcAddressAs<IeIsProtectedModeProcessFunction*>(module, "IEIsProtectedModeProcess");
         BOOL result = FALSE;
         if (isProtected != nullptr && SUCCEEDED(isProtected(&result)) && result)
             *protectedMode = true;
     }
     return !*protectedMode;
 }
+
+}  // namespace utillib

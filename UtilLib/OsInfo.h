@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace utillib {
+
 enum OsKind : DWORD {
     OsKindUnknown = 0,
     OsKindWin32s = 1,
@@ -100,3 +102,5 @@ HRESULT GetVistaEdition(DWORD* edition);
 // returns !protectedMode. ieframe.dll is taken from the loaded modules or the
 // system folder, never searched for elsewhere.
 bool IsIeProtectedMode(bool* protectedMode);
+
+}  // namespace utillib

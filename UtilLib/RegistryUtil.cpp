@@ -1,9 +1,11 @@
 #include "UtilLib/RegistryUtil.h"
 
 #include "UtilLib/OsInfo.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <cwchar>
+
+namespace utillib {
 
 namespace {
 
@@ -30,7 +32,7 @@ HRESULT OpenRegistryKey(HKEY root, const wchar_t* keyPath, HKEY* key, REGSAM acc
 
 DWORD ReadRegistryDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD fallback)
 {
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
     if (FAILED(OpenRegistryKey(root, keyPath, key.put(), KEY_QUERY_VALUE)))
         return fallback;
     DWORD type = 0;
@@ -42,3 +44,5 @@ DWORD ReadRegistryDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueN
         return fallback;
     return value;
 }
+
+}  // namespace utillib

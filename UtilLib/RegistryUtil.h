@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace utillib {
+
 // The path lies under the maker's key "Software\Tarnell Systems" (compared
 // over the whole prefix, without regard to case).
 bool IsMakerKey(HKEY root, const wchar_t* keyPath);
@@ -13,3 +15,5 @@ HRESULT OpenRegistryKey(HKEY root, const wchar_t* keyPath, HKEY* key, REGSAM acc
 // A REG_DWORD value; the fallback for a missing key or value, another type or
 // any failure.
 DWORD ReadRegistryDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD fallback);
+
+}  // namespace utillib

@@ -1,6 +1,7 @@
 #include "UtilLib/RuntimeCfg.h"
 
 #include "UtilLib/ConfigCondition.h"
+#include "UtilLib/ExceptionBoundary.h"
 #include "UtilLib/HostProcess.h"
 #include "UtilLib/InitOrder.h"
 #include "UtilLib/SpecialFolder.h"
@@ -14,6 +15,8 @@
 #include <cwchar>
 #include <memory>
 #include <vector>
+
+namespace utillib {
 
 HRESULT (*g_configFolderHook)(int* folderKind) = nullptr;
 
@@ -275,7 +278,7 @@ HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t va
 
 // ---- RuntimeCfg ----
 
-RuntimeCfg::RuntimeCfg() noexcept : path_ {}, diagnostics_(), loaded_(0), loading_(false) {}
+RuntimeCfg::RuntimeCfg() noexcept : path_ {}, diagnostics_(), loaded_(false), loading_(false) {}
 
 RuntimeCfg& RuntimeCfg::Instance()
 {
@@ -287,7 +290,7 @@ namespace {
 // Constructs the configuration first of all the process-wide objects.
 struct ConstructRuntimeCfgFirst {
     ConstructRuntimeCfgFirst() { RuntimeCfg::Instance(); }
-} s_constructRuntimeCfgFirst LUMORA_INIT_PRIORITY(LUMORA_INIT_RUNTIME_CFG);
+} s_constructRuntimeCfgFirst UTILLIB_INIT_PRIORITY(UTILLIB_INIT_RUNTIME_CFG);
 }  // namespace
 
 const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
@@ -312,12 +315,12 @@ const XmlMapChain* RuntimeCfg::GetMap(bool alternate, const XmlMapChain* parent)
 
 bool RuntimeCfg::IsLoaded() const noexcept
 {
-    return InterlockedCompareExchange(const_cast<volatile LONG*>(&loaded_), 0, 0) != 0;
+    return loaded_.load();
 }
 
 void RuntimeCfg::MarkLoaded() noexcept
 {
-    InterlockedExchange(&loaded_, 1);
+    loaded_.store(true);
 }
 
 HRESULT RuntimeCfg::ReadFile(const wchar_t* path)
@@ -364,7 +367,17 @@ HRESULT RuntimeCfg::LoadFromFile(const wchar_t* path)
     return hr;
 }
 
-HRESULT RuntimeCfg::Load()
+HRESULT RuntimeCfg::Load() noexcept
+{
+    try {
+        return LoadConfiguration();
+    } catch (...) {
+        loading_ = false;
+        return HResultFromCaughtException();
+    }
+}
+
+HRESULT RuntimeCfg::LoadConfiguration()
 {
     if (ProcessLoadsNoConfig())
         return S_FALSE;
@@ -400,7 +413,7 @@ HRESULT RuntimeCfg::Load()
     return hr;
 }
 
-RuntimeCfg& GetRuntimeCfg()
+RuntimeCfg& GetRuntimeCfg() noexcept
 {
     RuntimeCfg& cfg = RuntimeCfg::Instance();
     if (!cfg.IsLoaded() && !cfg.loading_)
@@ -412,3 +425,5 @@ bool IsConfigLoaded() noexcept
 {
     return RuntimeCfg::Instance().IsLoaded();
 }
+
+}  // namespace utillib

@@ -3,9 +3,12 @@
 #include "UtilLib/XmlFieldMap.h"
 
 #include <windows.h>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace utillib {
 
 constexpr size_t kConfigPathChars = 260;
 
@@ -54,8 +57,10 @@ public:
 
     // Loads config.xml from the program's folder (once per process: the
     // declarations call it through GetRuntimeCfg). S_FALSE in a process that
-    // loads no configuration.
-    HRESULT Load();
+    // loads no configuration. It runs in static constructors, so it never
+    // throws: a load that fails to allocate leaves the configuration unloaded,
+    // and the next declaration tries again.
+    HRESULT Load() noexcept;
     // Loads `path` into this configuration as Load does once it has the path:
     // a file that cannot be read applies an empty configuration instead.
     HRESULT LoadFromFile(const wchar_t* path);
@@ -73,19 +78,22 @@ public:
     const XmlMapChain* GetMap(bool alternate, const XmlMapChain* parent) override;
 
 private:
-    friend RuntimeCfg& GetRuntimeCfg();
+    friend RuntimeCfg& GetRuntimeCfg() noexcept;
     void MarkLoaded() noexcept;
+    HRESULT LoadConfiguration();
     HRESULT ApplyEmpty();
 
     wchar_t path_[kConfigPathChars];
     Diagnostics diagnostics_;
-    volatile LONG loaded_;
+    std::atomic<bool> loaded_;
     bool loading_;
 };
 
 // The singleton, loaded first when the configuration is not loaded yet.
-RuntimeCfg& GetRuntimeCfg();
+RuntimeCfg& GetRuntimeCfg() noexcept;
 
 // Optional library-level hook: the special folder kind to load config.xml
 // from (in/out). Nothing sets it in this program.
 extern HRESULT (*g_configFolderHook)(int* folderKind);
+
+}  // namespace utillib

@@ -1,10 +1,12 @@
 #include "UtilLib/SecurityAttributes.h"
 
 #include "UtilLib/BoundApi.h"
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/OsInfo.h"
+#include "win32/ErrorConversion.h"
 
 #include <sddl.h>
+
+namespace utillib {
 
 namespace {
 
@@ -30,11 +32,11 @@ HRESULT SecurityAttributesFromSddl(const wchar_t* sddl, SECURITY_ATTRIBUTES** at
 
     auto* made = static_cast<SECURITY_ATTRIBUTES*>(::LocalAlloc(LPTR, sizeof(SECURITY_ATTRIBUTES)));
     if (made == nullptr)
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     made->nLength = sizeof(SECURITY_ATTRIBUTES);
     *attributes = made;
     if (!convert(sddl, SDDL_REVISION_1, &made->lpSecurityDescriptor, nullptr))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return S_OK;
 }
 
@@ -46,3 +48,5 @@ void FreeSecurityAttributes(SECURITY_ATTRIBUTES* attributes)
         ::LocalFree(attributes->lpSecurityDescriptor);
     ::LocalFree(attributes);
 }
+
+}  // namespace utillib

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace utillib {
+
 // Security attributes whose descriptor is built from an SDDL text. On systems
 // before Windows 2000: S_OK and no attributes (default security). On a
 // failure after allocation the attributes are still given; either way the
@@ -30,3 +32,5 @@ public:
 private:
     SECURITY_ATTRIBUTES* attributes_ = nullptr;
 };
+
+}  // namespace utillib

@@ -1,13 +1,15 @@
 #include "UtilLib/SpecialFolder.h"
 
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/OsInfo.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "win32/ErrorConversion.h"
 
 #include <shlobj.h>
 #include <shlwapi.h>
 
 #include <string>
+
+namespace utillib {
 
 namespace {
 
@@ -23,24 +25,46 @@ struct FolderCache {
 
 FolderCache g_folders;
 
+// Holds the cache's lock, shared or exclusive, for one scope.
+class FolderCacheLock {
+public:
+    explicit FolderCacheLock(bool exclusive) noexcept : exclusive_(exclusive)
+    {
+        if (exclusive_)
+            ::AcquireSRWLockExclusive(&g_folders.lock);
+        else
+            ::AcquireSRWLockShared(&g_folders.lock);
+    }
+    ~FolderCacheLock()
+    {
+        if (exclusive_)
+            ::ReleaseSRWLockExclusive(&g_folders.lock);
+        else
+            ::ReleaseSRWLockShared(&g_folders.lock);
+    }
+    FolderCacheLock(const FolderCacheLock&) = delete;
+    FolderCacheLock& operator=(const FolderCacheLock&) = delete;
+
+private:
+    bool exclusive_;
+};
+
 bool LookUpCached(int kind, wchar_t* path)
 {
-    ::AcquireSRWLockShared(&g_folders.lock);
+    FolderCacheLock shared(false);
     bool found = g_folders.ready[kind];
     if (found)
         ::lstrcpynW(path, g_folders.paths[kind], MAX_PATH);
-    ::ReleaseSRWLockShared(&g_folders.lock);
     return found;
 }
 
 void Publish(int kind, const std::wstring& path)
 {
-    ::AcquireSRWLockExclusive(&g_folders.lock);
+    FolderCacheLock exclusive(true);
     if (!g_folders.ready[kind]) {
         ::lstrcpynW(g_folders.paths[kind], path.c_str(), MAX_PATH);
         g_folders.ready[kind] = true;
     }
-    ::ReleaseSRWLockExclusive(&g_folders.lock);
 }
 
 void EnsureTrailingBackslash(std::wstring& path)
@@ -66,11 +90,11 @@ HRESULT ProgramFolder(std::wstring& path)
     HMODULE module = nullptr;
     if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
             reinterpret_cast<LPCWSTR>(&ProgramFolder), &module))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     wchar_t file[MAX_PATH];
     DWORD length = ::GetModuleFileNameW(module, file, MAX_PATH);
     if (length == 0)
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     if (length >= MAX_PATH)
         return kPathTooLong;
     if (!::PathRemoveFileSpecW(file))
@@ -216,7 +240,7 @@ HRESULT CreateOneFolder(const std::wstring& folder)
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return S_OK;
     }
-    return HResultFromWin32Error(error);
+    return win32::HResultFromWin32Error(error);
 }
 
 }  // namespace
@@ -263,3 +287,5 @@ HRESULT CreateFolderChain(const wchar_t* path)
         return S_OK;
     return CreateOneFolder(full);
 }
+
+}  // namespace utillib

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace utillib {
+
 // The product's numbered folders. Every resolved path ends with a backslash.
 enum SpecialFolderKind : int {
     SpecialFolderInstall = 1,  // the install folder, else the program folder
@@ -32,3 +34,5 @@ HRESULT GetSpecialFolder(int kind, wchar_t* path, bool create);
 // exists already, also one that another process has just created, is fine;
 // the first creation that fails ends it with its error.
 HRESULT CreateFolderChain(const wchar_t* path);
+
+}  // namespace utillib

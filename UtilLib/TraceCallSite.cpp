@@ -2,8 +2,12 @@
 
 #include "UtilLib/LibrarySwitches.h"
 
-bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch)
+namespace utillib {
+
+bool TraceAdmits(int level, const ConfigSwitch& moduleSwitch) noexcept
 {
     return TraceLevelAdmitted(
         level, IsConfigLoaded(), SwitchLevel(LibrarySwitches::GlobalTrace), [&] { return SwitchLevel(moduleSwitch); });
 }
+
+}  // namespace utillib

@@ -1,6 +1,6 @@
 #include "UtilLib/TraceLog.h"
 
-#include "UtilLib/HResultUtil.h"
+#include "UtilLib/ExceptionBoundary.h"
 #include "UtilLib/HostProcess.h"
 #include "UtilLib/InitOrder.h"
 #include "UtilLib/ModuleVersion.h"
@@ -9,10 +9,13 @@
 #include "UtilLib/SecurityAttributes.h"
 #include "UtilLib/SpecialFolder.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "win32/ErrorConversion.h"
 
 #include "UtilLib/TruSecLib/TruSec.h"
 
 #include <cwchar>
+
+namespace utillib {
 
 // Rights spelled out: Wine keeps generic rights in an object's list unmapped.
 const wchar_t kTraceLogMutexSddl[] = L"D:(A;;0x100001;;;WD)(A;;0x1f0001;;;SY)(A;;0x1f0001;;;BA)";
@@ -33,26 +36,26 @@ HRESULT WriteAll(HANDLE file, const void* data, DWORD bytes)
 {
     DWORD written = 0;
     if (!::WriteFile(file, data, bytes, &written, nullptr))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return written == bytes ? S_OK : HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
 }
 
-HANDLE CreateLogMutex(const std::wstring& name, bool initialOwner, HRESULT* result)
+win32::UniqueKernelHandle CreateLogMutex(const std::wstring& name, bool initialOwner, HRESULT* result)
 {
     UniqueSecurityAttributes attributes;
     HRESULT hr = SecurityAttributesFromSddl(kTraceLogMutexSddl, attributes.put());
     if (FAILED(hr)) {
         *result = hr;
-        return nullptr;
+        return win32::UniqueKernelHandle();
     }
-    HANDLE mutex = CreateNamedMutex(attributes.get(), initialOwner, name.c_str());
+    win32::UniqueKernelHandle mutex = CreateNamedMutex(attributes.get(), initialOwner, name.c_str());
     const DWORD error = ::GetLastError();
     // Another user's process made it: that user's access list gives this one
     // only what waiting and releasing need, so open it for just that.
-    if (mutex == nullptr && error == ERROR_ACCESS_DENIED && !initialOwner)
+    if (!mutex && error == ERROR_ACCESS_DENIED && !initialOwner)
         mutex = OpenNamedMutex(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, name.c_str());
-    *result = mutex != nullptr ? S_OK : HResultFromLastError();
-    if (mutex != nullptr)
+    *result = mutex ? S_OK : win32::HResultFromLastError();
+    if (mutex)
         ::SetLastError(error);
     return mutex;
 }
@@ -86,16 +89,29 @@ void BuildNewTraceLogFileDescriptor(trusec::sd& descriptor)
     descriptor.SetDacl(dacl);
 }
 
-TraceLog::TraceLog()
+// The process's log is built by a static constructor: whatever fails while it
+// is set up (memory included) leaves a log that is not open, whose lines are
+// dropped.
+TraceLog::TraceLog() noexcept
 {
-    TraceLogSettings settings;
-    if (ProcessSettings(&settings))
-        Initialize(settings);
+    try {
+        TraceLogSettings settings;
+        if (ProcessSettings(&settings))
+            Initialize(settings);
+    } catch (...) {
+        file_.reset();
+        HResultFromCaughtException();
+    }
 }
 
-TraceLog::TraceLog(const TraceLogSettings& settings)
+TraceLog::TraceLog(const TraceLogSettings& settings) noexcept
 {
-    Initialize(settings);
+    try {
+        Initialize(settings);
+    } catch (...) {
+        file_.reset();
+        HResultFromCaughtException();
+    }
 }
 
 void TraceLog::Initialize(const TraceLogSettings& settings)
@@ -104,7 +120,7 @@ void TraceLog::Initialize(const TraceLogSettings& settings)
     maxLogCount_ = settings.limits.maxLogCount;
     writeLock_.createResult = FormatTraceLogWriteMutexName(settings.name, &writeLock_.name);
     if (SUCCEEDED(writeLock_.createResult))
-        writeLock_.handle.reset(CreateLogMutex(writeLock_.name, false, &writeLock_.createResult));
+        writeLock_.handle = CreateLogMutex(writeLock_.name, false, &writeLock_.createResult);
     if (settings.open)
         Open(settings);
 }
@@ -146,7 +162,7 @@ void TraceLog::Open(const TraceLogSettings& settings)
         return;
     if (exists == S_FALSE) {
         HRESULT created = E_FAIL;
-        UniqueKernelHandle marker(CreateLogMutex(firstOpenerName, true, &created));
+        win32::UniqueKernelHandle marker = CreateLogMutex(firstOpenerName, true, &created);
         const DWORD error = ::GetLastError();
         // Denied: another user's process made the marker just now, so this
         // one is not the first. Any other failure (its access list cannot be
@@ -167,9 +183,9 @@ void TraceLog::Open(const TraceLogSettings& settings)
             BuildNewTraceLogFileDescriptor(descriptor);
             attributes.lpSecurityDescriptor = static_cast<PSECURITY_DESCRIPTOR>(descriptor);
             fileAttributes = &attributes;
-        } catch (trusec::ex* e) {
+        } catch (...) {
             // The log still works with the folder's default security.
-            e->Delete();
+            HResultFromCaughtException();
         }
     }
 
@@ -254,7 +270,16 @@ void TraceLog::ShiftCopies(int steps)
     }
 }
 
-HRESULT TraceLog::WriteHeader()
+HRESULT TraceLog::WriteHeader() noexcept
+{
+    try {
+        return WriteHeaderPieces();
+    } catch (...) {
+        return HResultFromCaughtException();
+    }
+}
+
+HRESULT TraceLog::WriteHeaderPieces()
 {
     HRESULT hr = WritePiece(&kByteOrderMark, sizeof(kByteOrderMark), false);
     if (FAILED(hr))
@@ -277,7 +302,7 @@ HRESULT TraceLog::TruncateToHeader()
 {
     LARGE_INTEGER start = {};
     if (!::SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !::SetEndOfFile(file_.get()))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     return WriteHeader();
 }
 
@@ -287,27 +312,33 @@ HRESULT TraceLog::Rotate()
         return TruncateToHeader();
     ShiftCopies(maxLogCount_ - 1);
     if (!::CopyFileW(CurrentPath().c_str(), CopyPath(1).c_str(), TRUE))
-        return HResultFromLastError();  // nothing truncated: the caller appends
+        return win32::HResultFromLastError();  // nothing truncated: the caller appends
     try {
         trusec::sd descriptor;
         trusec::GetFileSecurity(CurrentPath().c_str(), DACL_SECURITY_INFORMATION, descriptor);
         trusec::SetFileSecurity(CopyPath(1).c_str(), DACL_SECURITY_INFORMATION, descriptor);
-    } catch (trusec::ex* e) {
+    } catch (...) {
         // The copy holds every line already; only its access list is the
         // folder's. That is no reason to let the current log grow unbounded.
-        e->Delete();
+        HResultFromCaughtException();
     }
     return TruncateToHeader();
 }
 
-HRESULT TraceLog::WritePiece(const void* data, DWORD bytes, bool rotationAllowed)
+HRESULT TraceLog::WritePiece(const void* data, DWORD bytes, bool rotationAllowed) noexcept
 {
     HRESULT hr = LockMutex();
     if (FAILED(hr))
         return hr;
-    hr = WritePieceLocked(data, bytes, rotationAllowed);
-    UnlockMutex();
-    return hr;
+    struct MutexScope {
+        TraceLog* log;
+        ~MutexScope() { log->UnlockMutex(); }
+    } locked {this};
+    try {
+        return WritePieceLocked(data, bytes, rotationAllowed);
+    } catch (...) {
+        return HResultFromCaughtException();
+    }
 }
 
 HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed)
@@ -317,20 +348,24 @@ HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationA
     LARGE_INTEGER zero = {};
     LARGE_INTEGER end = {};
     if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     if (rotationAllowed && end.QuadPart > LONGLONG(maxLogSize_)) {
         // A failed rotation keeps the log as it is and appends to it.
         Rotate();
         if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
-            return HResultFromLastError();
+            return win32::HResultFromLastError();
     }
     return WriteAll(file_.get(), data, bytes);
 }
 
-bool TraceLog::WriteLine(const wchar_t* text, size_t length)
+bool TraceLog::WriteLine(const wchar_t* text, size_t length) noexcept
 {
     if (!IsOpen() || !AcquireWriteLock())
         return false;
+    struct LineLockScope {
+        TraceLog* log;
+        ~LineLockScope() { log->ReleaseWriteLock(); }
+    } lineLock {this};
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     wchar_t stamp[32];
@@ -345,7 +380,6 @@ bool TraceLog::WriteLine(const wchar_t* text, size_t length)
         written = SUCCEEDED(WritePiece(thread, DWORD(threadLength) * sizeof(wchar_t), false)) && written;
     if (length > 0)
         written = SUCCEEDED(WritePiece(text, DWORD(length * sizeof(wchar_t)), false)) && written;
-    ReleaseWriteLock();
     return written;
 }
 
@@ -363,7 +397,7 @@ struct ProcessTraceLog {
     TraceLog log;
 };
 
-ProcessTraceLog g_processTraceLog LUMORA_INIT_PRIORITY(LUMORA_INIT_TRACE_LOG);
+ProcessTraceLog g_processTraceLog UTILLIB_INIT_PRIORITY(UTILLIB_INIT_TRACE_LOG);
 
 }  // namespace
 
@@ -372,9 +406,11 @@ TraceLog& GetTraceLog()
     return g_processTraceLog.log;
 }
 
-bool TraceLogWriteLine(const wchar_t* text, size_t length)
+bool TraceLogWriteLine(const wchar_t* text, size_t length) noexcept
 {
     if (!g_traceLogAlive)
         return false;
     return g_processTraceLog.log.WriteLine(text, length);
 }
+
+}  // namespace utillib

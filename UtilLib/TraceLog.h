@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UtilLib/TraceLogNames.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -9,6 +9,12 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+namespace trusec {
+class sd;
+}
+
+namespace utillib {
 
 // How long a writer waits for the write mutex before leaving its line out.
 constexpr DWORD kTraceLogWriteWaitMs = 100;
@@ -28,9 +34,10 @@ struct TraceLogSettings {
 // processes by a named mutex.
 class TraceLog {
 public:
-    // The process's own log.
-    TraceLog();
-    explicit TraceLog(const TraceLogSettings& settings);
+    // The process's own log. Construction never throws: a log that cannot be
+    // set up is not open.
+    TraceLog() noexcept;
+    explicit TraceLog(const TraceLogSettings& settings) noexcept;
     ~TraceLog();
 
     TraceLog(const TraceLog&) = delete;
@@ -50,15 +57,15 @@ public:
 
     // Writes one piece at the end of the file, rotating first when allowed and
     // the file has grown past the size limit.
-    HRESULT WritePiece(const void* data, DWORD bytes, bool rotationAllowed);
+    HRESULT WritePiece(const void* data, DWORD bytes, bool rotationAllowed) noexcept;
     // The byte-order mark and the header line; the caller holds the write mutex.
-    HRESULT WriteHeader();
+    HRESULT WriteHeader() noexcept;
     // Moves numbered copies one number up: `steps` equal to the copy count
     // includes the current log (it becomes copy 1), one less leaves it.
     void ShiftCopies(int steps);
 
     // Writes the time stamp, the thread id and the text as one line.
-    bool WriteLine(const wchar_t* text, size_t length);
+    bool WriteLine(const wchar_t* text, size_t length) noexcept;
 
 private:
     void Initialize(const TraceLogSettings& settings);
@@ -66,18 +73,19 @@ private:
     HRESULT LockMutex(DWORD timeoutMs = kTraceLogWriteWaitMs);
     void UnlockMutex();
     HRESULT WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed);
+    HRESULT WriteHeaderPieces();
     HRESULT Rotate();
     HRESULT TruncateToHeader();
     const std::wstring& CopyPath(int copy) const { return paths_[size_t(copy)]; }
 
-    UniqueFileHandle file_;
+    win32::UniqueKernelHandle file_;
     struct WriteLock {
         std::wstring name;
-        UniqueKernelHandle handle;
+        win32::UniqueKernelHandle handle;
         HRESULT createResult = E_FAIL;
         LONG count = 0;
     } writeLock_;
-    UniqueKernelHandle firstOpenerMutex_;
+    win32::UniqueKernelHandle firstOpenerMutex_;
     DWORD maxLogSize_ = kDefaultTraceLogSize;
     int maxLogCount_ = int(kDefaultTraceLogCount);
     std::atomic<DWORD> ownerThreadId_ {0};
@@ -93,11 +101,7 @@ TraceLog& GetTraceLog();
 // Writes one line of the process's trace log file: the time stamp, the thread
 // id and the text. A line that cannot be written is dropped; the result says
 // whether it reached the file.
-bool TraceLogWriteLine(const wchar_t* text, size_t length);
-
-namespace trusec {
-class sd;
-}
+bool TraceLogWriteLine(const wchar_t* text, size_t length) noexcept;
 
 // The descriptor of a new log file: a DACL with one entry for Everyone, so
 // every user's instance of the program can write and rotate the one log.
@@ -107,3 +111,5 @@ void BuildNewTraceLogFileDescriptor(trusec::sd& descriptor);
 // Other users may only wait on the log's mutexes and release them; SYSTEM
 // and administrators have full control.
 extern const wchar_t kTraceLogMutexSddl[];
+
+}  // namespace utillib

@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <mutex>
 
+namespace utillib {
+
 namespace {
 
 constexpr HRESULT kNameTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
@@ -111,3 +113,5 @@ TraceLogLimits ReadTraceLogLimits(const TraceLogModuleName& name)
     return ClampTraceLogLimits(ReadRegistryDword(HKEY_LOCAL_MACHINE, key.c_str(), L"MaxLogSize", kDefaultTraceLogSize),
         ReadRegistryDword(HKEY_LOCAL_MACHINE, key.c_str(), L"MaxLogCount", kDefaultTraceLogCount));
 }
+
+}  // namespace utillib

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace utillib {
+
 // Units of the buffers that hold log file paths and mutex names, terminator
 // included. The current log is opened from a path of at most 260 units.
 constexpr size_t kTraceLogNameUnits = 261;
@@ -56,3 +58,5 @@ TraceLogLimits ClampTraceLogLimits(DWORD maxLogSize, DWORD maxLogCount);
 
 // The limits of this process's log, from the registry or the defaults.
 TraceLogLimits ReadTraceLogLimits(const TraceLogModuleName& name);
+
+}  // namespace utillib

@@ -3,14 +3,17 @@
 #include "UtilLib/BoundApi.h"
 #include "UtilLib/TraceLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
 
+namespace utillib {
+
 namespace {
 
-volatile LONG g_traceOutputMask = 0;
+std::atomic<int> g_traceOutputMask {0};
 
 const wchar_t* const kLevelNames[] = {L"off", L"error", L"warning", L"info", L"verbose"};
 
@@ -53,17 +56,17 @@ bool TraceLevelFromName(const wchar_t* name, int* level)
     return false;
 }
 
-int SetTraceOutputMask(int mask)
+int SetTraceOutputMask(int mask) noexcept
 {
-    return ::InterlockedExchange(&g_traceOutputMask, mask);
+    return g_traceOutputMask.exchange(mask);
 }
 
-int GetTraceOutputMask()
+int GetTraceOutputMask() noexcept
 {
-    return ::InterlockedCompareExchange(&g_traceOutputMask, 0, 0);
+    return g_traceOutputMask.load();
 }
 
-TraceMessage::TraceMessage(int level, bool toFile, const char* sourceFile, int line)
+TraceMessage::TraceMessage(int level, bool toFile, const char* sourceFile, int line) noexcept
     : savedMask_(0), eventLog_(nullptr), eventId_(0), level_(level), sourceFile_(sourceFile), line_(line)
 {
     // The record's layout: 24 bytes in 32-bit builds, pointer-sized fields in 64-bit ones.
@@ -79,18 +82,18 @@ TraceMessage::~TraceMessage()
     SetTraceOutputMask(savedMask_);
 }
 
-void TraceMessage::SetEventSource(HANDLE eventLog, DWORD eventId)
+void TraceMessage::SetEventSource(HANDLE eventLog, DWORD eventId) noexcept
 {
     eventLog_ = eventLog;
     eventId_ = eventId;
 }
 
-void TraceMessage::SelectOutputs(bool toFile)
+void TraceMessage::SelectOutputs(bool toFile) noexcept
 {
     savedMask_ = SetTraceOutputMask(toFile ? TraceOutputLogFile | TraceOutputDebugger : TraceOutputDebugger);
 }
 
-size_t FormatTraceText(wchar_t (&buffer)[TraceBufferUnits], const wchar_t* format, va_list arguments)
+size_t FormatTraceText(wchar_t (&buffer)[TraceBufferUnits], const wchar_t* format, va_list arguments) noexcept
 {
     constexpr size_t kTextUnits = TraceBufferUnits - 1;
     int written = _vsnwprintf(buffer, kTextUnits, format, arguments);
@@ -113,7 +116,7 @@ size_t FormatTraceText(wchar_t (&buffer)[TraceBufferUnits], const wchar_t* forma
     return length;
 }
 
-void TraceMessage::Print(const wchar_t* format, ...)
+void TraceMessage::Print(const wchar_t* format, ...) noexcept
 {
     va_list arguments;
     va_start(arguments, format);
@@ -121,14 +124,14 @@ void TraceMessage::Print(const wchar_t* format, ...)
     va_end(arguments);
 }
 
-void TraceMessage::PrintV(const wchar_t* format, va_list arguments)
+void TraceMessage::PrintV(const wchar_t* format, va_list arguments) noexcept
 {
     wchar_t buffer[TraceBufferUnits];
     size_t length = FormatTraceText(buffer, format, arguments);
     Write(buffer, length);
 }
 
-void TraceMessage::Write(const wchar_t* text, size_t length)
+void TraceMessage::Write(const wchar_t* text, size_t length) noexcept
 {
     if (text == nullptr || length == 0 || *text == L'\0')
         return;
@@ -137,7 +140,7 @@ void TraceMessage::Write(const wchar_t* text, size_t length)
         ReportTraceEvent(eventLog_, eventId_, level_, text);
 }
 
-void WriteTraceOutput(const wchar_t* text, size_t length)
+void WriteTraceOutput(const wchar_t* text, size_t length) noexcept
 {
     int mask = GetTraceOutputMask();
     if (mask & TraceOutputLogFile)
@@ -160,9 +163,10 @@ WORD EventTypeForTraceLevel(int level)
     }
 }
 
-void ReportTraceEvent(HANDLE eventSource, DWORD eventId, int level, const wchar_t* text)
+void ReportTraceEvent(HANDLE eventSource, DWORD eventId, int level, const wchar_t* text) noexcept
 {
     ReportEventWFunction* reportEvent = nullptr;
+    // Binding answers a failure (memory included) as an HRESULT: the event is dropped.
     if (FAILED(ReportEventWApi().Resolve(&reportEvent)) || reportEvent == nullptr)
         return;
     WORD type = EventTypeForTraceLevel(level);
@@ -171,3 +175,5 @@ void ReportTraceEvent(HANDLE eventSource, DWORD eventId, int level, const wchar_
     LPCWSTR strings[] = {text};
     reportEvent(eventSource, type, 0, eventId, nullptr, 1, 0, strings, nullptr);
 }
+
+}  // namespace utillib

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace utillib {
+
 // Trace levels; a switch at level N lets messages of levels 1 to N through.
 enum TraceLevel : int {
     TraceLevelOff = 0,
@@ -24,35 +26,36 @@ constexpr int TraceOutputLogFile = 1;
 constexpr int TraceOutputDebugger = 2;
 
 // Exchanges the process-wide output mask atomically; gives the previous one.
-int SetTraceOutputMask(int mask);
-int GetTraceOutputMask();
+int SetTraceOutputMask(int mask) noexcept;
+int GetTraceOutputMask() noexcept;
 
 // Units of TraceMessage::Print's buffer, terminator included.
 constexpr size_t TraceBufferUnits = 1024;
 
 // One trace record, built on the caller's stack for one message. While it
-// lives it owns the output mask; its end puts the previous mask back.
+// lives it owns the output mask; its end puts the previous mask back. No
+// exception leaves a record: a text that cannot be written is dropped.
 class TraceMessage {
 public:
-    TraceMessage(int level, bool toFile, const char* sourceFile, int line);
+    TraceMessage(int level, bool toFile, const char* sourceFile, int line) noexcept;
     ~TraceMessage();
 
     TraceMessage(const TraceMessage&) = delete;
     TraceMessage& operator=(const TraceMessage&) = delete;
 
     // Sends the text to the Windows event log as well.
-    void SetEventSource(HANDLE eventLog, DWORD eventId);
+    void SetEventSource(HANDLE eventLog, DWORD eventId) noexcept;
 
-    void SelectOutputs(bool toFile);
+    void SelectOutputs(bool toFile) noexcept;
 
     // Formats with the runtime's wide printf rules ("%s" takes wide text)
     // into TraceBufferUnits units. A text that does not fit is cut and still
     // ends with "\r\n", so the next record starts on its own line.
-    void Print(const wchar_t* format, ...);
-    void PrintV(const wchar_t* format, va_list arguments);
+    void Print(const wchar_t* format, ...) noexcept;
+    void PrintV(const wchar_t* format, va_list arguments) noexcept;
 
     // Drops a null or empty text.
-    void Write(const wchar_t* text, size_t length);
+    void Write(const wchar_t* text, size_t length) noexcept;
 
     int Level() const { return level_; }
 
@@ -67,18 +70,18 @@ private:
 
 // Formats into buffer (TraceBufferUnits units) as TraceMessage::Print does and
 // gives the text's length.
-size_t FormatTraceText(wchar_t (&buffer)[TraceBufferUnits], const wchar_t* format, va_list arguments);
+size_t FormatTraceText(wchar_t (&buffer)[TraceBufferUnits], const wchar_t* format, va_list arguments) noexcept;
 
 // Writes to the outputs that the mask selects: a line of the trace log file
 // (bit 0) and the text alone to the debugger (bit 1).
-void WriteTraceOutput(const wchar_t* text, size_t length);
+void WriteTraceOutput(const wchar_t* text, size_t length) noexcept;
 
 // The event-log type for a trace level; 0 for levels that are not reported.
 WORD EventTypeForTraceLevel(int level);
 
 // Reports the text through ReportEventW; levels without an event type and an
 // unavailable ReportEventW are skipped.
-void ReportTraceEvent(HANDLE eventSource, DWORD eventId, int level, const wchar_t* text);
+void ReportTraceEvent(HANDLE eventSource, DWORD eventId, int level, const wchar_t* text) noexcept;
 
 // The call-site rule without the switch lookup: GlobalTrace decides first; the
 // module's switch is consulted only when GlobalTrace does not admit the level.
@@ -92,3 +95,5 @@ bool TraceLevelAdmitted(int level, bool configLoaded, int globalLevel, ReadModul
     int module = configLoaded ? readModuleLevel() : 0;
     return module >= level;
 }
+
+}  // namespace utillib

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace utillib {
+
 class RuntimeCfg;
 
 // What the utility library asks of the program it is linked into. The host
@@ -30,3 +32,5 @@ struct UtilLibHostHooks {
 
 // Supplied by the host at link time.
 extern const UtilLibHostHooks g_utilLibHostHooks;
+
+}  // namespace utillib

@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <mutex>
 
+namespace utillib {
+
 namespace {
 
 // Maps are completed on first use from any thread; a derived class completes
@@ -99,3 +101,5 @@ void IOvXmlSerialize::CompleteMapOnce(bool& done, void (*complete)(void* context
         done = true;
     }
 }
+
+}  // namespace utillib

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace utillib {
+
 // Field maps: how an object describes its attributes and child elements to the
 // XML reader (COvXmlSerializer), which converts texts straight into its fields.
 
@@ -206,3 +208,5 @@ private:
     XmlMapChain chain_ {};
     XmlMapChain alternateChain_ {};
 };
+
+}  // namespace utillib

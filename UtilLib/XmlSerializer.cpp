@@ -1,10 +1,10 @@
 #include "UtilLib/XmlSerializer.h"
 
 #include "UtilLib/ConfigSwitch.h"
-#include "UtilLib/HResultUtil.h"
 #include "UtilLib/TraceMessage.h"
-#include "UtilLib/UniqueHandle.h"
 #include "UtilLib/XmlValueConverter.h"
+#include "win32/ErrorConversion.h"
+#include "win32/UniqueHandle.h"
 
 #include <expat.h>
 #include <shlwapi.h>
@@ -16,6 +16,8 @@
 #include <new>
 #include <string>
 #include <type_traits>
+
+namespace utillib {
 
 static_assert(std::is_same<XML_Char, wchar_t>::value, "Expat must deliver UTF-16 names and texts");
 
@@ -608,7 +610,7 @@ struct COvXmlSerializer::Impl {
             return std::string();
         int n = WideCharToMultiByte(CP_THREAD_ACP, 0, s, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
         if (n <= 0)
-            throw XmlAbort {HResultFromLastError()};
+            throw XmlAbort {win32::HResultFromLastError()};
         std::string out(static_cast<size_t>(n), '\0');
         WideCharToMultiByte(CP_THREAD_ACP, 0, s, static_cast<int>(length), &out[0], n, nullptr, nullptr);
         return out;
@@ -772,7 +774,7 @@ struct COvXmlSerializer::Impl {
         for (;;) {
             DWORD read = 0;
             if (!::ReadFile(file, chunk.data(), kChunkBytes, &read, nullptr))
-                return HResultFromLastError();
+                return win32::HResultFromLastError();
             const char* data = chunk.data();
             DWORD length = read;
             if (bytesParsed == 0) {
@@ -824,10 +826,10 @@ HRESULT COvXmlSerializer::_DeserializeMapFromFile(
     Impl& impl = *impl_;
     if (!impl.parser)
         return E_OUTOFMEMORY;
-    UniqueFileHandle file(
+    win32::UniqueKernelHandle file(
         CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        return HResultFromLastError();
+        return win32::HResultFromLastError();
     if (!impl.Reset())
         return E_OUTOFMEMORY;
 
@@ -901,3 +903,5 @@ void RenameBadXmlFile(const wchar_t* path)
     DeleteFileW(target);
     MoveFileW(path, target);
 }
+
+}  // namespace utillib

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 // Value accessor of a type 30 row (a child element whose text has the row's
 // element value type) and of repeated structure elements.
 class IXmlValueAccessor {
@@ -98,3 +100,5 @@ private:
 
 // Moves a file that failed to parse aside as NAME.badNN.EXT (02 to 99).
 void RenameBadXmlFile(const wchar_t* path);
+
+}  // namespace utillib

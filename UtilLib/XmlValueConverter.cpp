@@ -5,12 +5,16 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <string>
 #include <vector>
+
+namespace utillib {
 
 void FreeXmlByteBuffer(XmlByteBuffer& buffer)
 {
@@ -80,14 +84,22 @@ bool IsNumberSize(int32_t size)
     return size == 1 || size == 2 || size == 4 || size == 8;
 }
 
+// Copies the bytes into the field, reporting whether they differ from what was there.
+bool StoreBytes(void* field, const void* data, size_t count)
+{
+    if (count == 0)
+        return false;
+    const bool differs = std::memcmp(field, data, count) != 0;
+    std::memcpy(field, data, count);
+    return differs;
+}
+
 // Stores the low `size` bytes of `value`, reporting whether they differ.
 bool StoreLowBytes(void* field, int32_t size, uint64_t value)
 {
     uint8_t bytes[8];
     std::memcpy(bytes, &value, 8);  // little-endian: low bytes first
-    bool differs = std::memcmp(field, bytes, size) != 0;
-    std::memcpy(field, bytes, size);
-    return differs;
+    return StoreBytes(field, bytes, size);
 }
 
 const wchar_t* SkipSpace(const wchar_t* p)
@@ -142,6 +154,84 @@ bool ScanHex(const wchar_t*& p, uint64_t* out, int width = 0)
     return true;
 }
 
+enum class Digits { Decimal, Hex };
+
+// The numbers of a MAC address, an IP address, a version or a GUID, read the
+// way scanf reads "%2x:%2x:..." or "%u.%u.%u": the scan ends at the first
+// missing separator or number, and the parts it did not reach stay 0.
+// Hexadecimal parts take at most `width` digits (0: any).
+template <size_t N>
+std::array<uint64_t, N> ScanSeparatedNumbers(const wchar_t* p, wchar_t separator, Digits digits, int width = 0)
+{
+    std::array<uint64_t, N> parts {};
+    for (size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            if (*p != separator)
+                break;
+            ++p;
+        }
+        const bool scanned = digits == Digits::Hex ? ScanHex(p, &parts[i], width) : ScanDecimal(p, &parts[i]);
+        if (!scanned)
+            break;
+    }
+    return parts;
+}
+
+// Each part cut to the width of its field, as a narrowing store in scanf would.
+template <class Part, size_t N>
+std::array<Part, N> Narrow(const std::array<uint64_t, N>& parts)
+{
+    std::array<Part, N> narrow {};
+    for (size_t i = 0; i < N; ++i)
+        narrow[i] = static_cast<Part>(parts[i]);
+    return narrow;
+}
+
+// A decimal number; text without one reads as 0.
+uint64_t DecimalOrZero(const std::wstring& text)
+{
+    const wchar_t* p = text.c_str();
+    uint64_t v = 0;
+    return ScanDecimal(p, &v) ? v : 0;
+}
+
+// "0x" and hexadecimal digits; text without both reads as 0.
+uint64_t PrefixedHexOrZero(const std::wstring& text)
+{
+    const wchar_t* p = text.c_str();
+    uint64_t v = 0;
+    if (p[0] != L'0' || p[1] != L'x')
+        return 0;
+    p += 2;
+    return ScanHex(p, &v) ? v : 0;
+}
+
+int CompareText(const char* a, const char* b, size_t count)
+{
+    return std::strncmp(a, b, count);
+}
+
+int CompareText(const wchar_t* a, const wchar_t* b, size_t count)
+{
+    return std::wcsncmp(a, b, count);
+}
+
+// A terminated character array of `size` bytes takes as much of the text as
+// fits before its terminator; false when not even the terminator fits.
+template <class Char>
+bool StoreTerminatedText(void* field, int32_t size, const Char* text, size_t length, bool* changed)
+{
+    if (size < static_cast<int32_t>(sizeof(Char)))
+        return false;
+    const size_t keep = std::min(length, static_cast<size_t>(size) / sizeof(Char) - 1);
+    Char* target = static_cast<Char*>(field);
+    *changed = CompareText(target, text, keep) != 0 || target[keep] != Char();
+    if (keep)
+        std::memcpy(target, text, keep * sizeof(Char));
+    target[keep] = Char();
+    return true;
+}
+
 bool SetWideText(std::wstring& target, const std::wstring& text)
 {
     bool differs = target != text;
@@ -151,20 +241,11 @@ bool SetWideText(std::wstring& target, const std::wstring& text)
 
 HRESULT ConvertGuid(const std::wstring& text, GUID* field, bool* changed)
 {
-    GUID g {};
     const wchar_t* p = text.c_str();
     if (*p == L'{')
         ++p;
-    uint64_t parts[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0) {
-            if (*p != L'-')
-                break;
-            ++p;
-        }
-        if (!ScanHex(p, &parts[i]))
-            break;
-    }
+    const auto parts = ScanSeparatedNumbers<5>(p, L'-', Digits::Hex);
+    GUID g {};
     g.Data1 = static_cast<uint32_t>(parts[0]);
     g.Data2 = static_cast<uint16_t>(parts[1]);
     g.Data3 = static_cast<uint16_t>(parts[2]);
@@ -172,8 +253,7 @@ HRESULT ConvertGuid(const std::wstring& text, GUID* field, bool* changed)
     g.Data4[1] = static_cast<uint8_t>(parts[3]);
     for (int i = 0; i < 6; ++i)
         g.Data4[2 + i] = static_cast<uint8_t>(parts[4] >> (8 * (5 - i)));
-    *changed = std::memcmp(field, &g, sizeof g) != 0;
-    *field = g;
+    *changed = StoreBytes(field, &g, sizeof g);
     return S_OK;
 }
 
@@ -189,6 +269,24 @@ HRESULT DecodeHexDigits(const std::string& text, std::vector<uint8_t>* out)
         (*out)[i / 2] |= static_cast<uint8_t>(i % 2 == 0 ? d << 4 : d);
     }
     return S_OK;
+}
+
+// The names of a list are the texts between its commas, spaces included.
+bool ConvertNameList(const std::wstring& text, XmlNameListConverter convert, int32_t* value)
+{
+    std::vector<const wchar_t*> starts;
+    std::vector<size_t> lengths;
+    size_t begin = 0;
+    for (;;) {
+        size_t comma = text.find(L',', begin);
+        size_t end = comma == std::wstring::npos ? text.size() : comma;
+        starts.push_back(text.c_str() + begin);
+        lengths.push_back(end - begin);
+        if (comma == std::wstring::npos)
+            break;
+        begin = comma + 1;
+    }
+    return convert && convert(1, value, starts.data(), lengths.data(), starts.size());
 }
 
 HRESULT ConvertScalar(
@@ -261,16 +359,12 @@ HRESULT ConvertScalar(
     *changed = false;
     switch (type) {
     case XmlSigned:
-    case XmlUnsigned: {
+    case XmlUnsigned:
+    case XmlHex:
         if (!IsNumberSize(size))
             return E_INVALIDARG;
-        const wchar_t* p = text.c_str();
-        uint64_t v = 0;
-        if (!ScanDecimal(p, &v))
-            v = 0;
-        *changed = StoreLowBytes(field, size, v);
+        *changed = StoreLowBytes(field, size, type == XmlHex ? PrefixedHexOrZero(text) : DecimalOrZero(text));
         return S_OK;
-    }
     case XmlReal: {
         const wchar_t* p = text.c_str();
         wchar_t* end = nullptr;
@@ -278,28 +372,12 @@ HRESULT ConvertScalar(
         if (end == p)
             d = 0;
         if (size == 4) {
-            float f = static_cast<float>(d);
-            *changed = std::memcmp(field, &f, 4) != 0;
-            std::memcpy(field, &f, 4);
-        } else if (size == 8) {
-            *changed = std::memcmp(field, &d, 8) != 0;
-            std::memcpy(field, &d, 8);
-        } else {
+            const float f = static_cast<float>(d);
+            *changed = StoreBytes(field, &f, 4);
+        } else if (size == 8)
+            *changed = StoreBytes(field, &d, 8);
+        else
             return E_INVALIDARG;
-        }
-        return S_OK;
-    }
-    case XmlHex: {
-        if (!IsNumberSize(size))
-            return E_INVALIDARG;
-        const wchar_t* p = text.c_str();
-        uint64_t v = 0;
-        if (p[0] == L'0' && p[1] == L'x') {
-            p += 2;
-            if (!ScanHex(p, &v))
-                v = 0;
-        }
-        *changed = StoreLowBytes(field, size, v);
         return S_OK;
     }
     case XmlGuid:
@@ -307,16 +385,8 @@ HRESULT ConvertScalar(
         if (size < static_cast<int32_t>(sizeof(GUID)))
             return E_INVALIDARG;
         return ConvertGuid(text, static_cast<GUID*>(field), changed);
-    case XmlText: {
-        if (size < 2)
-            return E_INVALIDARG;
-        size_t keep = std::min(text.size(), static_cast<size_t>((size - 2) / 2));
-        wchar_t* target = static_cast<wchar_t*>(field);
-        *changed = std::wcsncmp(target, text.c_str(), keep) != 0 || target[keep] != L'\0';
-        std::wmemcpy(target, text.c_str(), keep);
-        target[keep] = L'\0';
-        return S_OK;
-    }
+    case XmlText:
+        return StoreTerminatedText(field, size, text.c_str(), text.size(), changed) ? S_OK : E_INVALIDARG;
     case XmlString:
         *changed = SetWideText(*static_cast<std::wstring*>(field), text);
         return S_OK;
@@ -340,40 +410,15 @@ HRESULT ConvertScalar(
     case XmlMacAddress: {
         if (size < 6)
             return E_INVALIDARG;
-        uint8_t mac[6] = {};
-        const wchar_t* p = text.c_str();
-        for (int i = 0; i < 6; ++i) {
-            if (i > 0) {
-                if (*p != L':')
-                    break;
-                ++p;
-            }
-            uint64_t v = 0;
-            if (!ScanHex(p, &v, 2))
-                break;
-            mac[i] = static_cast<uint8_t>(v);
-        }
-        *changed = std::memcmp(field, mac, 6) != 0;
-        std::memcpy(field, mac, 6);
+        const auto mac = Narrow<uint8_t>(ScanSeparatedNumbers<6>(text.c_str(), L':', Digits::Hex, 2));
+        *changed = StoreBytes(field, mac.data(), 6);
         return S_OK;
     }
     case XmlIpAddress:
     case XmlOptionalIp: {
-        uint8_t parts[4] = {};
-        const wchar_t* p = text.c_str();
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0) {
-                if (*p != L'.')
-                    break;
-                ++p;
-            }
-            uint64_t v = 0;
-            if (!ScanDecimal(p, &v))
-                break;
-            parts[i] = static_cast<uint8_t>(v);
-        }
+        const auto parts = Narrow<uint8_t>(ScanSeparatedNumbers<4>(text.c_str(), L'.', Digits::Decimal));
         uint32_t address = 0;
-        std::memcpy(&address, parts, 4);
+        std::memcpy(&address, parts.data(), 4);
         if (type == XmlIpAddress) {
             if (size != 4)
                 return E_INVALIDARG;
@@ -386,31 +431,22 @@ HRESULT ConvertScalar(
         }
         return S_OK;
     }
+    case XmlVersion3: {
+        if (size < 6)
+            return E_INVALIDARG;
+        const auto parts = Narrow<uint16_t>(ScanSeparatedNumbers<3>(text.c_str(), L'.', Digits::Decimal));
+        *changed = StoreBytes(field, parts.data(), 6);
+        return S_OK;
+    }
     case XmlNamedValue:
     case XmlNamedList: {
         if (!IsNumberSize(size))
             return E_INVALIDARG;
         int32_t value = 0;
         if (!text.empty()) {
-            bool known;
-            if (type == XmlNamedValue) {
-                known = converter.convert && converter.convert(1, &value, text.c_str(), text.size());
-            } else {
-                std::vector<const wchar_t*> starts;
-                std::vector<size_t> lengths;
-                size_t begin = 0;
-                for (;;) {
-                    size_t comma = text.find(L',', begin);
-                    size_t end = comma == std::wstring::npos ? text.size() : comma;
-                    starts.push_back(text.c_str() + begin);
-                    lengths.push_back(end - begin);
-                    if (comma == std::wstring::npos)
-                        break;
-                    begin = comma + 1;
-                }
-                known = converter.convertList &&
-                    converter.convertList(1, &value, starts.data(), lengths.data(), starts.size());
-            }
+            const bool known = type == XmlNamedValue
+                ? converter.convert && converter.convert(1, &value, text.c_str(), text.size())
+                : ConvertNameList(text, converter.convertList, &value);
             if (!known)
                 return S_OK;  // an unknown name leaves the field as it was
         }
@@ -419,26 +455,6 @@ HRESULT ConvertScalar(
     }
     case XmlVariant:
         return ConvertVariant(changed, text, static_cast<VARIANT*>(field));
-    case XmlVersion3: {
-        if (size < 6)
-            return E_INVALIDARG;
-        uint16_t parts[3] = {};
-        const wchar_t* p = text.c_str();
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0) {
-                if (*p != L'.')
-                    break;
-                ++p;
-            }
-            uint64_t v = 0;
-            if (!ScanDecimal(p, &v))
-                break;
-            parts[i] = static_cast<uint16_t>(v);
-        }
-        *changed = std::memcmp(field, parts, 6) != 0;
-        std::memcpy(field, parts, 6);
-        return S_OK;
-    }
     default:
         return E_INVALIDARG;
     }
@@ -453,8 +469,7 @@ HRESULT ConvertDateOrVersion(bool* changed, const std::wstring& text, int32_t ty
         FileVersion4 version {};
         if (FAILED(ParseVersion(&version, text.c_str(), true)))
             version = FileVersion4 {};
-        *changed = std::memcmp(field, &version, sizeof version) != 0;
-        std::memcpy(field, &version, sizeof version);
+        *changed = StoreBytes(field, &version, sizeof version);
         return S_OK;
     }
     if (size < static_cast<int32_t>(sizeof(SYSTEMTIME)))
@@ -492,6 +507,21 @@ HRESULT StoreByteBuffer(XmlByteBuffer* buffer, const std::vector<uint8_t>& decod
     return S_OK;
 }
 
+// A fixed field takes `size` decoded bytes in place, a byte buffer all of them.
+HRESULT StoreDecodedBytes(bool fixed, void* field, int32_t size, const std::vector<uint8_t>& decoded, bool* changed)
+{
+    if (!fixed)
+        return StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, changed);
+    *changed = StoreBytes(field, decoded.data(), size);
+    return S_OK;
+}
+
+// The text is copied so that no scan reads past its end.
+std::wstring WideText(const void* text, size_t bytes)
+{
+    return std::wstring(static_cast<const wchar_t*>(text ? text : L""), bytes / sizeof(wchar_t));
+}
+
 }  // namespace
 
 HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t type, void* field, int32_t size,
@@ -511,9 +541,8 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
     case XmlZero17: {
         if (type != XmlZeroBytes && !IsNumberSize(size))
             return E_INVALIDARG;
-        std::vector<uint8_t> zero(size, 0);
-        changedLocal = std::memcmp(field, zero.data(), size) != 0;
-        std::memset(field, 0, size);
+        const std::vector<uint8_t> zero(size, 0);
+        changedLocal = StoreBytes(field, zero.data(), size);
         break;
     }
     case XmlEmptyBstr: {
@@ -527,18 +556,10 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
             *changed = true;  // always reported, tracked or not
         return S_OK;
     }
-    case XmlAnsiText: {
-        if (size < 1)
+    case XmlAnsiText:
+        if (!StoreTerminatedText(field, size, static_cast<const char*>(text ? text : ""), bytes, &changedLocal))
             return E_INVALIDARG;
-        const char* src = static_cast<const char*>(text);
-        size_t keep = std::min(bytes, static_cast<size_t>(size - 1));
-        char* target = static_cast<char*>(field);
-        changedLocal = std::strncmp(target, src ? src : "", keep) != 0 || target[keep] != '\0';
-        if (keep)
-            std::memcpy(target, src, keep);
-        target[keep] = '\0';
         break;
-    }
     case XmlBase64Fixed:
     case XmlBase64Buffer: {
         const char* src = static_cast<const char*>(text);
@@ -553,14 +574,10 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
                 decoded.assign(size, 0);
             else if (decoded.size() != static_cast<size_t>(size))
                 return E_FAIL;
-            changedLocal = size && std::memcmp(field, decoded.data(), size) != 0;
-            if (size)
-                std::memcpy(field, decoded.data(), size);
-        } else {
-            hr = StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, &changedLocal);
-            if (FAILED(hr))
-                return hr;
         }
+        hr = StoreDecodedBytes(type == XmlBase64Fixed, field, size, decoded, &changedLocal);
+        if (FAILED(hr))
+            return hr;
         break;
     }
     case XmlHexFixed:
@@ -570,25 +587,17 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
         if (type == XmlHexFixed && src.size() != 2 * static_cast<size_t>(size))
             return E_INVALIDARG;
         hr = DecodeHexDigits(src, &decoded);
+        if (SUCCEEDED(hr))
+            hr = StoreDecodedBytes(type == XmlHexFixed, field, size, decoded, &changedLocal);
         if (FAILED(hr))
             return hr;
-        if (type == XmlHexFixed) {
-            changedLocal = size && std::memcmp(field, decoded.data(), size) != 0;
-            if (size)
-                std::memcpy(field, decoded.data(), size);
-        } else {
-            hr = StoreByteBuffer(static_cast<XmlByteBuffer*>(field), decoded, &changedLocal);
-            if (FAILED(hr))
-                return hr;
-        }
         break;
     }
     case XmlDateUs:
     case XmlDateIsoUtc:
     case XmlDateIsoAsWritten:
     case XmlVersion4:
-        hr = ConvertDateOrVersion(&changedLocal,
-            std::wstring(static_cast<const wchar_t*>(text ? text : L""), bytes / sizeof(wchar_t)), type, field, size);
+        hr = ConvertDateOrVersion(&changedLocal, WideText(text, bytes), type, field, size);
         break;
     case XmlValueElement:
     case XmlStructure:
@@ -598,14 +607,13 @@ HRESULT ConvertXmlValue(bool* changed, const void* text, size_t bytes, int32_t t
     case XmlCollectionAlt:
     case XmlCollectionText:
         return S_OK;
-    default: {
-        // The text is copied so that no scan reads past its end.
-        std::wstring copy(static_cast<const wchar_t*>(text ? text : L""), bytes / sizeof(wchar_t));
-        hr = ConvertScalar(&changedLocal, copy, type, field, size, converter);
+    default:
+        hr = ConvertScalar(&changedLocal, WideText(text, bytes), type, field, size, converter);
         break;
-    }
     }
     if (changed)
         *changed = trackChanges && changedLocal;
     return hr;
 }
+
+}  // namespace utillib

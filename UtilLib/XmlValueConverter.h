@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace utillib {
+
 // Field layouts of the value types that are more than one scalar.
 struct XmlOptionalString {  // type 14
     uint8_t present;
@@ -35,3 +37,5 @@ bool DecodeBase64(const char* text, size_t length, uint8_t* output, size_t* capa
 
 // "true" in any case gives 1, anything else 0.
 bool XmlBooleanConverter(int direction, int32_t* value, const wchar_t* text, size_t length);
+
+}  // namespace utillib

@@ -7,6 +7,12 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/WideString.h"
 
+using tesk::DeleteRegistryValue;
+using tesk::ReadRegistryString;
+using tesk::StrEqualsNoCase;
+using tesk::WideString;
+using tesk::WriteRegistryString;
+
 bool BuildQuotedModulePath(WideString& path)
 {
     wchar_t module[MAX_PATH] = {};

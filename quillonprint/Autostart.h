@@ -3,10 +3,12 @@
 // The machine-wide Run value that starts the printer manager at every log-on.
 // Writing it needs administrator rights; failures are ignored.
 
+namespace tesk {
 class WideString;
+}
 
 // The program's full path in double quotes.
-bool BuildQuotedModulePath(WideString& path);
+bool BuildQuotedModulePath(tesk::WideString& path);
 // The value holds this program's quoted path (letter case aside).
 bool IsAutostartSet();
 void EnsureAutostart();

@@ -5,6 +5,9 @@
 #include "tesk/base/StringList.h"
 #include "tesk/base/WideString.h"
 
+using tesk::StringList;
+using tesk::WideString;
+
 bool TokenizeCommandLine(StringList& list, const wchar_t* text)
 {
     list.Clear();

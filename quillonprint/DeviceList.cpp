@@ -23,7 +23,7 @@ std::wstring FieldText(const wchar_t (&field)[N])
 
 }  // namespace
 
-DeviceList::DeviceList() : records_(), serverMac_(), autoConnectHandle_(0), serverIp_(0), count_(0) {}
+DeviceList::DeviceList() noexcept : records_(), serverMac_(), autoConnectHandle_(0), serverIp_(0), count_(0) {}
 
 bool DeviceList::FindServerByMac(const uint8_t* mac, ServerEntry* entry, uint32_t* serverIp)
 {

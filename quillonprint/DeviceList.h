@@ -7,7 +7,7 @@
 
 class DeviceList {
 public:
-    DeviceList();
+    DeviceList() noexcept;
 
     // Finds the server whose MAC is mac among those the library reports.
     bool FindServerByMac(const uint8_t* mac, qvrlnk::ServerEntry* entry, uint32_t* serverIp);

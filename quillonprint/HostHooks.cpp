@@ -30,11 +30,13 @@ bool OverrideLogModuleName(wchar_t* baseName, size_t capacity)
     return true;
 }
 
-HRESULT ApplyConfigOverrides(RuntimeCfg* /*current*/, RuntimeCfg* next)
+HRESULT ApplyConfigOverrides(utillib::RuntimeCfg* /*current*/, utillib::RuntimeCfg* next)
 {
+    using utillib::SetSwitchValue;
+    using utillib::SwitchKindInt;
     if (!next)
         return S_OK;
-    Diagnostics& diagnostics = next->GetDiagnostics();
+    utillib::Diagnostics& diagnostics = next->GetDiagnostics();
     SetSwitchValue(diagnostics, L"OutputToLog", 1, SwitchKindInt);
     SetSwitchValue(diagnostics, L"GlobalTrace", 3, SwitchKindInt);
     SetSwitchValue(diagnostics, L"QuillonPrintTrace", 3, SwitchKindInt);

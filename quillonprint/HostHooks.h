@@ -6,11 +6,13 @@
 
 #include <cstddef>
 
+namespace utillib {
 class RuntimeCfg;
+}
 
 HRESULT AppendProductFolder(wchar_t* folder, size_t capacity);
 bool ShouldOpenLogFile();
 bool OverrideLogModuleName(wchar_t* baseName, size_t capacity);
 // Info and error messages of the printer manager are always written,
 // whatever config.xml says.
-HRESULT ApplyConfigOverrides(RuntimeCfg* current, RuntimeCfg* next);
+HRESULT ApplyConfigOverrides(utillib::RuntimeCfg* current, utillib::RuntimeCfg* next);

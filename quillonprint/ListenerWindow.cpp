@@ -2,11 +2,11 @@
 
 #include <wtsapi32.h>
 
-#include "UtilLib/HResultUtil.h"
 #include "quillonprint/PrinterRefresh.h"
 #include "quillonprint/QuillonPrintTrace.h"
 #include "quillonprint/SessionEvent.h"
 #include "quillonprint/VUSB.h"
+#include "win32/ErrorConversion.h"
 
 namespace {
 
@@ -34,37 +34,7 @@ bool IsSessionCode(WPARAM code)
     return code >= WTS_CONSOLE_CONNECT && code <= WTS_SESSION_UNLOCK;
 }
 
-}  // namespace
-
-UINT GetRefreshPrinterMessage()
-{
-    if (g_refreshPrinterMessage == 0)
-        g_refreshPrinterMessage = RegisterWindowMessageW(kRefreshPrinterMessageName);
-    return g_refreshPrinterMessage;
-}
-
-HRESULT CreateListenerWindow(HWND& window)
-{
-    window = nullptr;
-    GetRefreshPrinterMessage();  // before the worker starts posting it
-
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ListenerWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kListenerWindowClass;
-    if (!RegisterClassExW(&windowClass))
-        return HResultFromLastError();
-
-    window = CreateWindowExW(0, kListenerWindowClass, nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    if (!window)
-        return E_FAIL;
-    WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
-    return S_OK;
-}
-
-LRESULT CALLBACK ListenerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT HandleListenerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == GetRefreshPrinterMessage() && message != 0) {
         if (FAILED(RefreshPrinter()))
@@ -94,6 +64,48 @@ LRESULT CALLBACK ListenerWindowProc(HWND window, UINT message, WPARAM wParam, LP
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+UINT GetRefreshPrinterMessage()
+{
+    if (g_refreshPrinterMessage == 0)
+        g_refreshPrinterMessage = RegisterWindowMessageW(kRefreshPrinterMessageName);
+    return g_refreshPrinterMessage;
+}
+
+HRESULT CreateListenerWindow(HWND& window)
+{
+    window = nullptr;
+    GetRefreshPrinterMessage();  // before the worker starts posting it
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ListenerWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kListenerWindowClass;
+    if (!RegisterClassExW(&windowClass))
+        return win32::HResultFromLastError();
+
+    window = CreateWindowExW(0, kListenerWindowClass, nullptr, 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return E_FAIL;
+    WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
+    return S_OK;
+}
+
+LRESULT CALLBACK ListenerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Nothing may unwind through the system's dispatch. A message whose handling
+    // threw counts as handled; a refresh comes again with the next period.
+    try {
+        return HandleListenerMessage(window, message, wParam, lParam);
+    } catch (...) {
+        QP_TRACE_ERROR(L"QuillonPrint : message 0x%04x ended in an exception.\r\n", message);
+        return 0;
+    }
 }
 
 void EnableAutoPrint()

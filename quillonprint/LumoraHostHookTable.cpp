@@ -2,7 +2,7 @@
 #include "UtilLib/UtilLibHostHooks.h"
 #include "quillonprint/HostHooks.h"
 
-const UtilLibHostHooks g_utilLibHostHooks = {
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {
     AppendProductFolder,
     ShouldOpenLogFile,
     OverrideLogModuleName,

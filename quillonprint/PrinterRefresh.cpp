@@ -7,6 +7,10 @@
 #include "tesk/base/RegistryKey.h"
 #include "tesk/base/WideString.h"
 
+using tesk::ReadRegistryBinary;
+using tesk::ReadRegistryString;
+using tesk::WideString;
+
 namespace {
 
 bool IsSessionActive()

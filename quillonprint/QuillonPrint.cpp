@@ -16,8 +16,16 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/WideString.h"
+#include "win32/UniqueHandle.h"
+
+using tesk::StrEqualsNoCase;
+using tesk::StringList;
+using tesk::TeskApplication;
+using tesk::WideString;
 
 namespace {
+
+using win32::UniqueWindow;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = -1;
@@ -27,13 +35,13 @@ int RunSession(HWND listener)
 {
     EnsureAutostart();
 
-    HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    win32::UniqueKernelHandle event(CreateEventW(nullptr, TRUE, TRUE, nullptr));
     if (!event) {
         QP_TRACE_ERROR(
             L"QuillonPrint : failed to create the session event (%d).\r\n", static_cast<int>(GetLastError()));
         return kExitFailed;
     }
-    SetSessionEvent(event);
+    SetSessionEvent(event.get());
 
     int exitCode = kExitFailed;
     if (auto* worker = new (std::nothrow) RefreshPrinterThread(listener)) {
@@ -62,7 +70,7 @@ int RunSession(HWND listener)
     // A worker between two waits fails its next wait and ends; one blocked in
     // its wait (session locked) ends with the process.
     SetSessionEvent(nullptr);
-    CloseHandle(event);
+    event.reset();
     return exitCode;
 }
 
@@ -94,12 +102,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandTail, int)
         return kExitFailed;
 
     int exitCode = kExitFailed;
-    HWND listener = nullptr;
-    if (SUCCEEDED(CreateListenerWindow(listener))) {
-        exitCode = RunSession(listener);
+    {
+        HWND created = nullptr;
+        HRESULT hr = CreateListenerWindow(created);
+        UniqueWindow listener(created);  // gone before the framework shuts down
+        if (SUCCEEDED(hr))
+            exitCode = RunSession(listener.get());
     }
-    if (listener)
-        DestroyWindow(listener);
 
     TeskApplication::Shutdown();
     return exitCode;

@@ -1,6 +1,6 @@
 #include "quillonprint/QuillonPrintTrace.h"
 
-#include "UtilLib/InitOrder.h"
+#include "quillonprint/LumoraInitOrder.h"
 
-ConfigSwitch g_quillonPrintTrace LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = DeclareTraceSwitch(
+utillib::ConfigSwitch g_quillonPrintTrace LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = utillib::DeclareTraceSwitch(
     L"QuillonPrintTrace");

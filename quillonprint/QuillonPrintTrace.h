@@ -8,7 +8,7 @@
 
 // The printer manager's own switch, the first declared in the process: its
 // declaration loads config.xml.
-extern ConfigSwitch g_quillonPrintTrace;
+extern utillib::ConfigSwitch g_quillonPrintTrace;
 
-#define QP_TRACE_ERROR(...) UTIL_TRACE(g_quillonPrintTrace, TraceLevelError, __VA_ARGS__)
-#define QP_TRACE_INFO(...) UTIL_TRACE(g_quillonPrintTrace, TraceLevelInfo, __VA_ARGS__)
+#define QP_TRACE_ERROR(...) UTIL_TRACE(g_quillonPrintTrace, utillib::TraceLevelError, __VA_ARGS__)
+#define QP_TRACE_INFO(...) UTIL_TRACE(g_quillonPrintTrace, utillib::TraceLevelInfo, __VA_ARGS__)

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "win32/ProcAddress.h"
+
 namespace {
 
-// Loaded once and kept for the life of the process: the automatic connection
-// it runs outlives every call into it, and nothing may unload it under its threads.
+// Deliberately no holder: the library is loaded once and never freed, since the
+// automatic connection it runs outlives every call into it (and the program:
+// it stays up after exit), and nothing may unload it under its threads.
 HMODULE g_library = nullptr;
 
 std::wstring LibraryPath()
@@ -37,7 +40,7 @@ Fn Resolve(Fn& cache, const char* name)
 {
     if (!cache) {
         if (HMODULE library = Library())
-            cache = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+            cache = win32::GetProcAddressAs<Fn>(library, name);
     }
     return cache;
 }

@@ -12,7 +12,7 @@ HRESULT RefreshPrinterThread::Run()
         if (!event || WaitForSingleObject(event, INFINITE) != WAIT_OBJECT_0)
             return E_UNEXPECTED;
         PostMessageW(listenerWindow_, GetRefreshPrinterMessage(), 0, 0);
-        HRESULT slept = SleepPumpingMessages(kRefreshPeriodMs);
+        HRESULT slept = tesk::SleepPumpingMessages(kRefreshPeriodMs);
         // A sleep that ended early (no timer, a quit in this queue) would
         // return at once every time: fall back to a plain sleep, never spin.
         if (slept != S_OK)

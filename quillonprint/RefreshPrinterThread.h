@@ -8,7 +8,7 @@
 
 #include "tesk/base/BackgroundThread.h"
 
-class RefreshPrinterThread : public BackgroundThread {
+class RefreshPrinterThread : public tesk::BackgroundThread {
 public:
     explicit RefreshPrinterThread(HWND listenerWindow) : listenerWindow_(listenerWindow) {}
 

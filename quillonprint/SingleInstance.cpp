@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "UtilLib/UniqueHandle.h"
 #include "quillonprint/ListenerWindow.h"
 #include "quillonprint/QuillonPrintTrace.h"
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/WideString.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool ReadLogonSessionId(LUID& id)
     HANDLE rawToken = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken))
         return false;
-    UniqueKernelHandle token(rawToken);
+    win32::UniqueKernelHandle token(rawToken);
     DWORD size = 0;
     if (GetTokenInformation(token.get(), TokenStatistics, nullptr, 0, &size) ||
         GetLastError() != ERROR_INSUFFICIENT_BUFFER || size < sizeof(TOKEN_STATISTICS))
@@ -45,12 +45,12 @@ bool IsSameProgram(HANDLE process)
     DWORD length = MAX_PATH;
     if (!QueryFullProcessImageNameW(process, 0, theirs, &length))
         return false;
-    return StrEqualsNoCase(ours, theirs);
+    return tesk::StrEqualsNoCase(ours, theirs);
 }
 
 }  // namespace
 
-bool BuildInstanceMutexName(WideString& name)
+bool BuildInstanceMutexName(tesk::WideString& name)
 {
     LUID id;
     if (!ReadLogonSessionId(id))
@@ -63,7 +63,7 @@ bool BuildInstanceMutexName(WideString& name)
 
 bool IsAnotherInstanceRunning()
 {
-    WideString name;
+    tesk::WideString name;
     if (!BuildInstanceMutexName(name))
         return false;
     HANDLE mutex = CreateMutexW(nullptr, FALSE, name.CStr());
@@ -88,7 +88,7 @@ bool ShutDownOtherInstance()
     GetWindowThreadProcessId(window, &processId);
     QP_TRACE_INFO(L"QuillonPrint : Shutting down other instance.\r\n");
 
-    UniqueKernelHandle process(
+    win32::UniqueKernelHandle process(
         OpenProcess(SYNCHRONIZE | READ_CONTROL | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process || !IsSameProgram(process.get()))
         return false;
@@ -98,7 +98,7 @@ bool ShutDownOtherInstance()
         return true;
 
     QP_TRACE_ERROR(L"QuillonPrint : Other instance would not shut down.\r\n");
-    UniqueKernelHandle terminator(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    win32::UniqueKernelHandle terminator(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
     if (terminator)
         TerminateProcess(terminator.get(), 0);
     terminator.reset();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "UtilLib/InitOrder.h"
+#include "quillonprint/LumoraInitOrder.h"
 #include "quillonprint/QuillonPrintTrace.h"
 #include "tesk/base/TextFunctions.h"
 
@@ -50,7 +50,7 @@ bool VUSB::StateHasChanged(const uint8_t* mac, const wchar_t* printerName)
     uint32_t serverIp = 0;
     if (!devices_.FindServerByMac(mac, nullptr, &serverIp))
         serverIp = 0;
-    if (serverIp != serverIp_ || !StrEquals(printerName, printerName_.CStr()))
+    if (serverIp != serverIp_ || !tesk::StrEquals(printerName, printerName_.CStr()))
         return true;
     if (!devices_.Refresh(macCopy_)) {
         QP_TRACE_ERROR(L"QuillonPrint : VUSB::StateHasChanged() -- printer refresh failed.\r\n");

@@ -12,7 +12,8 @@
 
 class VUSB {
 public:
-    VUSB() = default;
+    // noexcept: the process's instance is built by a static constructor.
+    VUSB() noexcept = default;
     // Does not end the automatic connection: it stays up after the program exits.
     virtual ~VUSB();
     VUSB(const VUSB&) = delete;
@@ -29,14 +30,14 @@ public:
     void Reset();
 
     const DeviceList& Devices() const { return devices_; }
-    const WideString& PrinterName() const { return printerName_; }
+    const tesk::WideString& PrinterName() const { return printerName_; }
     uint32_t ServerIp() const { return serverIp_; }
     bool PrinterPresent() const { return printerPresent_; }
     bool HasState() const { return macCopy_ != nullptr; }
 
 private:
     DeviceList devices_;
-    WideString printerName_;
+    tesk::WideString printerName_;
     uint8_t* macCopy_ = nullptr;
     uint32_t serverIp_ = 0;
     bool printerPresent_ = false;

@@ -76,6 +76,19 @@ void LogFolders(DeviceInstallApi& api)
     LogMessage("  Windows Folder : %s", api.WindowsFolder().c_str());
 }
 
+// Every step that fails reports its end code under the step's own error number.
+void EndWithError(int errorNumber, DWORD code, DWORD& endCode)
+{
+    endCode = code;
+    LogMessage("  --> Error(%d): %d", errorNumber, static_cast<int>(endCode));
+}
+
+// A failed system call of a step, with the error it left behind.
+void LogCallFailure(const char* call)
+{
+    LogMessage("  [%s] is failed(%d).", call, static_cast<int>(::GetLastError()));
+}
+
 bool NeedsReboot(DeviceInstallApi& api, HDEVINFO set, SP_DEVINFO_DATA* device)
 {
     SP_DEVINSTALL_PARAMS_A params {};
@@ -95,13 +108,34 @@ std::string DriverInstaller::DriversFolder()
     return folder;
 }
 
-bool DriverInstaller::ProbeAllowed(const std::string& name, DWORD& endCode)
+DriverInstaller::ConnectionCheck DriverInstaller::CheckConnection(
+    const std::string& name, const char* stepLabel, int errorNumber, DWORD& endCode)
 {
-    if (IsPlainDeviceName(name))
-        return true;
-    LogMessage("  --> Invalid Setting: NAME %s", name.c_str());
-    endCode = kEndBadSetting;
-    return false;
+    // Only the device server's own root devices keep a connection open.
+    if (!ContainsLowered(name, "rlnk"))
+        return ConnectionCheck::Free;
+    LogMessage("%s", stepLabel);
+    // The name becomes a device path: anything but a plain name could reach another object.
+    if (!IsPlainDeviceName(name)) {
+        LogMessage("  --> Invalid Setting: NAME %s", name.c_str());
+        endCode = kEndBadSetting;
+        return ConnectionCheck::BadName;
+    }
+    if (api_.IsDeviceConnected(name.c_str())) {
+        LogMessage("  Driver is connected.");
+        EndWithError(errorNumber, kEndDeviceConnected, endCode);
+        return ConnectionCheck::Connected;
+    }
+    LogMessage("  Driver is free.");
+    return ConnectionCheck::Free;
+}
+
+bool DriverInstaller::OsTooOld(DWORD& endCode)
+{
+    if (api_.DetectOs(nullptr) >= kOsWin2000)
+        return false;
+    EndWithError(1, kEndOsTooOld, endCode);
+    return true;
 }
 
 bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode)
@@ -114,14 +148,10 @@ bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode
     LogMessage("*** Do Driver Install ***");
     LogFolders(api_);
 
-    if (api_.DetectOs(nullptr) < kOsWin2000) {
-        endCode = kEndOsTooOld;
-        LogMessage("  --> Error(1): %d", static_cast<int>(endCode));
+    if (OsTooOld(endCode))
         return true;
-    }
     if (!DriverFilesExist(c.name, c.sysPath, c.infPath)) {
-        endCode = kEndFilesMissing;
-        LogMessage("  --> Error(2): %d", static_cast<int>(endCode));
+        EndWithError(2, kEndFilesMissing, endCode);
         return false;
     }
 
@@ -138,8 +168,7 @@ bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode
     DWORD installed = 0;
     DWORD offered = 0;
     if (!GetDriverVersions(c.hardwareId, c.sysPath, known, installed, offered)) {
-        endCode = kEndVersionQueryFailed;
-        LogMessage("  --> Error(3): %d", static_cast<int>(endCode));
+        EndWithError(3, kEndVersionQueryFailed, endCode);
         return false;
     }
     // The comparison only informs: an older driver is installed over a newer one too.
@@ -158,22 +187,18 @@ bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode
 
     BOOL reboot = FALSE;
     if (c.type == kComponentRoot) {
-        if (ContainsLowered(c.name, "rlnk")) {
-            LogMessage("[3] Check Driver Connection");
-            if (!ProbeAllowed(c.name, endCode))
-                return false;
-            if (api_.IsDeviceConnected(c.name.c_str())) {
-                endCode = kEndDeviceConnected;
-                LogMessage("  Driver is connected.");
-                LogMessage("  --> Error(4): %d", static_cast<int>(endCode));
-                return true;
-            }
-            LogMessage("  Driver is free.");
+        switch (CheckConnection(c.name, "[3] Check Driver Connection", 4, endCode)) {
+        case ConnectionCheck::BadName:
+            return false;
+        case ConnectionCheck::Connected:
+            // Leaving a connected device alone is a regular end of the install.
+            return true;
+        case ConnectionCheck::Free:
+            break;
         }
         LogMessage("[4] Install Driver");
         if (!InstallRootDriver(c.hardwareId, c.infPath, reboot)) {
-            endCode = kEndInstallFailed;
-            LogMessage("  --> Error(5): %d", static_cast<int>(endCode));
+            EndWithError(5, kEndInstallFailed, endCode);
             return false;
         }
         if (reboot) {
@@ -183,8 +208,7 @@ bool DriverInstaller::InstallComponent(const ComponentRequest& c, DWORD& endCode
     } else if (c.type == kComponentPnp) {
         LogMessage("[3] Install Driver");
         if (!InstallPnpDriver(c.name, c.hardwareId, c.sysPath, c.infPath, reboot)) {
-            endCode = kEndInstallFailed;
-            LogMessage("  --> Error(6): %d", static_cast<int>(endCode));
+            EndWithError(6, kEndInstallFailed, endCode);
             return false;
         }
         if (reboot)
@@ -208,62 +232,46 @@ bool DriverInstaller::UninstallComponent(const ComponentRequest& c, DWORD& endCo
     LogMessage("*** Do Driver Uninstall ***");
     LogFolders(api_);
 
-    if (api_.DetectOs(nullptr) < kOsWin2000) {
-        endCode = kEndOsTooOld;
-        LogMessage("  --> Error(1): %d", static_cast<int>(endCode));
+    if (OsTooOld(endCode))
         return true;
-    }
 
-    BOOL reboot = FALSE;
-    std::string infName;
+    // A root device is probed first, so its steps count one further.
+    struct RemovalSteps {
+        const char* getInfName;
+        const char* uninstall;
+        const char* deleteFiles;
+        int errorNumber;
+    };
+    RemovalSteps steps {};
     if (c.type == kComponentRoot) {
-        if (ContainsLowered(c.name, "rlnk")) {
-            LogMessage("[1] Check Driver Connection");
-            if (!ProbeAllowed(c.name, endCode))
-                return false;
-            if (api_.IsDeviceConnected(c.name.c_str())) {
-                endCode = kEndDeviceConnected;
-                LogMessage("  Driver is connected.");
-                LogMessage("  --> Error(2): %d", static_cast<int>(endCode));
-                return false;
-            }
-            LogMessage("  Driver is free.");
-        }
-        // The driver key goes with the device: look the .inf up first.
-        LogMessage("[2] Get inf Name");
-        bool found = FindInstalledInfName(c.hardwareId, infName);
-        LogMessage("  Inf File : %s", infName.c_str());
-        LogMessage("[3] Uninstall Driver");
-        if (!RemoveRootDevices(c.hardwareId, reboot)) {
-            endCode = kEndUninstallFailed;
-            LogMessage("  --> Error(3): %d", static_cast<int>(endCode));
+        if (CheckConnection(c.name, "[1] Check Driver Connection", 2, endCode) != ConnectionCheck::Free)
             return false;
-        }
-        if (reboot)
-            endCode = kEndRestartNeeded;
-        if (found) {
-            LogMessage("[4] Delete Files");
-            DeleteDriverFiles(c.sysFileName, infName, c.infFileName);
-        }
+        steps = {"[2] Get inf Name", "[3] Uninstall Driver", "[4] Delete Files", 3};
     } else if (c.type == kComponentPnp) {
-        LogMessage("[1] Get inf Name");
-        bool found = FindInstalledInfName(c.hardwareId, infName);
-        LogMessage("  Inf File : %s", infName.c_str());
-        LogMessage("[2] Uninstall Driver");
-        if (!RemoveUsbDevices(c.hardwareId, reboot)) {
-            endCode = kEndUninstallFailed;
-            LogMessage("  --> Error(4): %d", static_cast<int>(endCode));
-            return false;
-        }
-        if (reboot)
-            endCode = kEndRestartNeeded;
-        if (found) {
-            LogMessage("[3] Delete Files");
-            DeleteDriverFiles(c.sysFileName, infName, c.infFileName);
-        }
+        steps = {"[1] Get inf Name", "[2] Uninstall Driver", "[3] Delete Files", 4};
     } else {
         endCode = kEndBadSetting;
         return false;
+    }
+
+    // The driver key goes with the device: look the .inf up first.
+    LogMessage("%s", steps.getInfName);
+    std::string infName;
+    bool found = FindInstalledInfName(c.hardwareId, infName);
+    LogMessage("  Inf File : %s", infName.c_str());
+    LogMessage("%s", steps.uninstall);
+    BOOL reboot = FALSE;
+    bool removed =
+        c.type == kComponentRoot ? RemoveRootDevices(c.hardwareId, reboot) : RemoveUsbDevices(c.hardwareId, reboot);
+    if (!removed) {
+        EndWithError(steps.errorNumber, kEndUninstallFailed, endCode);
+        return false;
+    }
+    if (reboot)
+        endCode = kEndRestartNeeded;
+    if (found) {
+        LogMessage("%s", steps.deleteFiles);
+        DeleteDriverFiles(c.sysFileName, infName, c.infFileName);
     }
     LogMessage("  --> Finish: %d", static_cast<int>(endCode));
     return true;
@@ -375,7 +383,7 @@ bool DriverInstaller::InstallRootDriver(const std::string& hardwareId, const std
         return false;
     if (IsDeviceKnown(hardwareId)) {
         if (!api_.UpdateDriverForPlugAndPlayDevices(hardwareId.c_str(), infPath.c_str(), &reboot)) {
-            LogMessage("  [Pnp] is failed(%d).", static_cast<int>(::GetLastError()));
+            LogCallFailure("Pnp");
             return false;
         }
         return true;
@@ -388,13 +396,13 @@ bool DriverInstaller::CreateRootDevice(const std::string& hardwareId, const std:
     GUID classGuid {};
     char className[32] = {};
     if (!api_.GetInfClass(infPath.c_str(), &classGuid, className, sizeof className)) {
-        LogMessage("  [Get Inf Class] is failed(%d).", static_cast<int>(::GetLastError()));
+        LogCallFailure("Get Inf Class");
         return false;
     }
     className[sizeof className - 1] = '\0';
     DeviceSet set(api_, api_.CreateDeviceInfoList(&classGuid));
     if (!set.valid()) {
-        LogMessage("  [Create Inf List] is failed(%d).", static_cast<int>(::GetLastError()));
+        LogCallFailure("Create Inf List");
         return false;
     }
 
@@ -426,7 +434,7 @@ bool DriverInstaller::CreateRootDevice(const std::string& hardwareId, const std:
         }
     }
     if (!ok) {
-        LogMessage("  [%s] is failed(%d).", step, static_cast<int>(::GetLastError()));
+        LogCallFailure(step);
         return false;
     }
     return true;

@@ -39,7 +39,13 @@ private:
     bool ListsHardwareId(
         HDEVINFO set, SP_DEVINFO_DATA* device, const std::string& hardwareId, std::string* firstId = nullptr);
     bool ReadDriverValue(HDEVINFO set, SP_DEVINFO_DATA* device, const char* valueName, std::string& text);
-    bool ProbeAllowed(const std::string& name, DWORD& endCode);
+    enum class ConnectionCheck { Free, Connected, BadName };
+    // The connection probe of a root device whose name holds "rlnk", logged under the
+    // step's label; a connected device ends with end code 11 under errorNumber, a name
+    // unfit for a device path with end code 1. Other devices are not probed: free.
+    ConnectionCheck CheckConnection(const std::string& name, const char* stepLabel, int errorNumber, DWORD& endCode);
+    // Older than Windows 2000 ends with end code 3 under error number 1.
+    bool OsTooOld(DWORD& endCode);
     std::string DriversFolder();
 
     DeviceInstallApi& api_;

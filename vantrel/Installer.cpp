@@ -2,7 +2,6 @@
 
 #include "vantrel/DriverInstaller.h"
 #include "vantrel/InstallerSettings.h"
-#include "vantrel/PathFunctions.h"
 #include "vantrel/SetupLog.h"
 
 #include <string>
@@ -11,15 +10,16 @@ namespace vantrel {
 
 namespace {
 
-void LogBanner(const InstallerSettings& settings, const std::string& commandTail, OsType osType, DWORD osFlags)
+void LogBanner(DeviceInstallApi& api, const InstallerSettings& settings, const std::string& commandTail, OsType osType,
+    DWORD osFlags)
 {
     const std::string dashes(50, '-');
     LogMessage("%s", dashes.c_str());
     LogMessage("              Vantrel Version 1.2.2 ");
     LogMessage("%s", dashes.c_str());
     LogMessage("*** OS Information ***");
-    LogMessage("  Windows Folder: %s", GetWindowsFolder().c_str());
-    LogMessage("  System Folder : %s", GetSystemFolder().c_str());
+    LogMessage("  Windows Folder: %s", api.WindowsFolder().c_str());
+    LogMessage("  System Folder : %s", api.SystemFolder().c_str());
     std::string versionText;
     std::string flagsText;
     DescribeOs(osType, osFlags, versionText, flagsText);
@@ -58,9 +58,9 @@ DWORD RunInstaller(const std::string& commandTail, const std::string& programFol
 
     DWORD osFlags = 0;
     OsType osType = api.DetectOs(&osFlags);
-    LogBanner(settings, commandTail, osType, osFlags);
+    LogBanner(api, settings, commandTail, osType, osFlags);
 
-    if (settings.iniPath.empty() || ::GetFileAttributesA(settings.iniPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (settings.iniPath.empty() || !api.FileExists(settings.iniPath.c_str())) {
         LogMessage("  --> INI File is not found.");
         return EndRun(kEndBadSetting);
     }

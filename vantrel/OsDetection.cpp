@@ -3,6 +3,7 @@
 #include "vantrel/IniFile.h"
 #include "vantrel/SystemLibrary.h"
 #include "vantrel/TextFunctions.h"
+#include "win32/ProcAddress.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,11 +122,11 @@ OsType DetectOs(DWORD* flagsOut)
 
 bool IsNative64Bit()
 {
-    UniqueModule kernel = LoadSystemLibrary("Kernel32.dll");
+    win32::UniqueModule kernel = LoadSystemLibrary("Kernel32.dll");
     if (!kernel)
         return false;
     using GetNativeSystemInfoFn = void(WINAPI*)(SYSTEM_INFO*);
-    auto getNativeSystemInfo = GetProcedure<GetNativeSystemInfoFn>(kernel.get(), "GetNativeSystemInfo");
+    auto getNativeSystemInfo = win32::GetProcAddressAs<GetNativeSystemInfoFn>(kernel.get(), "GetNativeSystemInfo");
     if (!getNativeSystemInfo)
         return false;
     SYSTEM_INFO info {};

@@ -1,6 +1,6 @@
 #include "vantrel/PathFunctions.h"
 
-#include "vantrel/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <cstring>
 #include <vector>
@@ -111,7 +111,7 @@ bool IsAbsolutePath(const std::string& path)
 
 bool ReadRegistryValue(HKEY root, const char* keyPath, const char* valueName, void* buffer, DWORD* size, DWORD* type)
 {
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
     if (::RegOpenKeyExA(root, keyPath, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
         return false;
     return ::RegQueryValueExA(key.get(), valueName, nullptr, type, static_cast<BYTE*>(buffer), size) == ERROR_SUCCESS;

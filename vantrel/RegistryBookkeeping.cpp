@@ -2,7 +2,7 @@
 
 #include "vantrel/SetupLog.h"
 #include "vantrel/TextFunctions.h"
-#include "vantrel/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace vantrel {
 
@@ -13,7 +13,7 @@ constexpr REGSAM kView = KEY_WOW64_64KEY;
 
 bool KeyOpensForReading(HKEY root, const std::string& path)
 {
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
     return ::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, key.put()) == ERROR_SUCCESS;
 }
 
@@ -35,7 +35,7 @@ bool RegistryBookkeeping::CheckInstallAdmission(const std::string& appName, cons
         LogMessage("  --> Pelgate Driver was found.");
         return false;
     }
-    UniqueRegKey driverKey;
+    win32::UniqueRegKey driverKey;
     if (::RegOpenKeyExA(scope_.root, DriverKeyPath(driverName).c_str(), 0, KEY_READ | kView, driverKey.put()) !=
         ERROR_SUCCESS)
         return true;
@@ -55,13 +55,13 @@ void RegistryBookkeeping::RegisterApplicationKey(const std::string& appName, con
 {
     if (!ContainsLowered(driverName, "rlnk"))
         return;
-    UniqueRegKey driverKey;
+    win32::UniqueRegKey driverKey;
     if (::RegCreateKeyExA(scope_.root, DriverKeyPath(driverName).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
             KEY_WRITE | kView, nullptr, driverKey.put(), nullptr) != ERROR_SUCCESS)
         return;
     if (appName.empty())
         return;
-    UniqueRegKey appKey;
+    win32::UniqueRegKey appKey;
     if (::RegCreateKeyExA(driverKey.get(), appName.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | kView,
             nullptr, appKey.put(), nullptr) == ERROR_SUCCESS)
         LogMessage("  HKEY_LOCAL_MACHINE\\%s", (DriverKeyPath(driverName) + "\\" + appName).c_str());
@@ -76,7 +76,7 @@ bool RegistryBookkeeping::ReleaseApplicationKey(
     bool lastUser = true;
     const std::string driverPath = DriverKeyPath(driverName);
     {
-        UniqueRegKey driverKey;
+        win32::UniqueRegKey driverKey;
         if (::RegOpenKeyExA(scope_.root, driverPath.c_str(), 0, KEY_READ | kView, driverKey.put()) == ERROR_SUCCESS) {
             for (DWORD index = 0;; ++index) {
                 char name[260];
@@ -105,7 +105,7 @@ bool RegistryBookkeeping::ReleaseApplicationKey(
     if (checkOnly)
         return lastUser;
 
-    UniqueRegKey driverKey;
+    win32::UniqueRegKey driverKey;
     if (::RegOpenKeyExA(scope_.root, driverPath.c_str(), 0, KEY_READ | kView, driverKey.put()) != ERROR_SUCCESS)
         return lastUser;
     driverKey.reset();

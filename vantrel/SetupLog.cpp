@@ -2,7 +2,7 @@
 
 #include "vantrel/PathFunctions.h"
 #include "vantrel/TextFunctions.h"
-#include "vantrel/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -123,8 +123,8 @@ bool SetupLog::AppendLogLine(const char* text)
         CreateLogFolder(path_);
         folderDone_ = true;
     }
-    UniqueFile file(::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueKernelHandle file(::CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
     ::SetFilePointer(file.get(), 0, nullptr, FILE_END);

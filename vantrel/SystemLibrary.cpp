@@ -4,12 +4,12 @@
 
 namespace vantrel {
 
-UniqueModule LoadSystemLibrary(const char* fileName)
+win32::UniqueModule LoadSystemLibrary(const char* fileName)
 {
     std::string path = GetSystemFolder();
     if (path.empty() || !JoinPath(path, fileName))
-        return UniqueModule();
-    return UniqueModule(::LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+        return win32::UniqueModule();
+    return win32::UniqueModule(::LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "vantrel/PathFunctions.h"
 #include "vantrel/SystemLibrary.h"
+#include "win32/ProcAddress.h"
 
 #include <cstdio>
 #include <cstring>
@@ -91,7 +92,7 @@ bool WindowsDeviceInstallApi::BindUpdateDriver()
     newdev_ = LoadSystemLibrary("newdev.dll");
     if (!newdev_)
         return false;
-    updateDriver_ = GetProcedure<UpdateDriverFn>(newdev_.get(), "UpdateDriverForPlugAndPlayDevicesA");
+    updateDriver_ = win32::GetProcAddressAs<UpdateDriverFn>(newdev_.get(), "UpdateDriverForPlugAndPlayDevicesA");
     if (!updateDriver_) {
         newdev_.reset();
         return false;
@@ -135,7 +136,7 @@ bool WindowsDeviceInstallApi::IsDeviceConnected(const char* name)
     int length = std::snprintf(path, sizeof path, "\\\\.\\%s", name);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof path)
         return false;
-    UniqueFile device(
+    win32::UniqueKernelHandle device(
         ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!device)
         return false;
@@ -147,8 +148,8 @@ bool WindowsDeviceInstallApi::IsDeviceConnected(const char* name)
 bool WindowsDeviceInstallApi::FileExists(const char* path)
 {
     WIN32_FIND_DATAA data;
-    UniqueFind find(::FindFirstFileA(path, &data));
-    return find.valid();
+    win32::UniqueFindHandle find(::FindFirstFileA(path, &data));
+    return static_cast<bool>(find);
 }
 
 bool WindowsDeviceInstallApi::CopyFileForce(const char* from, const char* to)
@@ -189,7 +190,7 @@ bool WindowsDeviceInstallApi::GetFileVersionString(const char* file, const char*
     DWORD size = ::GetFileVersionInfoSizeA(file, &ignored);
     if (size == 0)
         return false;
-    UniqueLocalMemory block(::LocalAlloc(LPTR, size));
+    win32::UniqueLocalMemory block(::LocalAlloc(LPTR, size));
     if (!block || !::GetFileVersionInfoA(file, 0, size, block.get()))
         return false;
 

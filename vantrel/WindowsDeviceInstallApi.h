@@ -1,6 +1,6 @@
 #pragma once
 #include "vantrel/DeviceInstallApi.h"
-#include "vantrel/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 namespace vantrel {
 
@@ -38,7 +38,7 @@ public:
 
 private:
     using UpdateDriverFn = BOOL(WINAPI*)(HWND, LPCSTR, LPCSTR, DWORD, PBOOL);
-    UniqueModule newdev_;
+    win32::UniqueModule newdev_;
     UpdateDriverFn updateDriver_ = nullptr;
 };
 

@@ -85,6 +85,22 @@ struct LocalMemoryTraits {
     static void Close(pointer h) noexcept { ::LocalFree(h); }
 };
 
+struct GlobalMemoryTraits {
+    using pointer = HGLOBAL;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::GlobalFree(h); }
+};
+
+// A window this code created; destroyed on the thread that owns the holder,
+// which must be the window's own thread.
+struct WindowTraits {
+    using pointer = HWND;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::DestroyWindow(h); }
+};
+
 // Pens, brushes, fonts, bitmaps and regions.
 struct GdiObjectTraits {
     using pointer = HGDIOBJ;
@@ -98,6 +114,8 @@ using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
 using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
+using UniqueGlobalMemory = UniqueHandle<GlobalMemoryTraits>;
+using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 
 }  // namespace win32

@@ -86,12 +86,7 @@ ace::ace(const ACE_HEADER* windowsAce)
     if (size < offset + ::GetSidLengthRequired(0) ||
         size < offset + ::GetSidLengthRequired(*::GetSidSubAuthorityCount(trustee)))
         TRUSEC_RAISE(errInvalidAce, L"ace::ace(ACE_HEADER *): ACE too short");
-    try {
-        trustee_ = trustee;
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"ace::StoreAce(): invalid SID");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"ace::StoreAce(): invalid SID", [&] { trustee_ = trustee; });
     typeValid_ = flagsValid_ = maskValid_ = objectTypesValid_ = true;
 }
 

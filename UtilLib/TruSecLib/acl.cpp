@@ -51,12 +51,8 @@ acl& acl::operator=(PACL windowsAcl)
             void* entry = nullptr;
             if (!::GetAce(windowsAcl, i, &entry))
                 continue;
-            try {
-                entries_.emplace_back(static_cast<const ACE_HEADER*>(entry));
-            } catch (ex* e) {
-                TRUSEC_ADD_HOP(e, L"acl::operator=(ACL *): failed to add an ACE");
-                throw;
-            }
+            TRUSEC_WITH_HOP(L"acl::operator=(ACL *): failed to add an ACE",
+                [&] { entries_.emplace_back(static_cast<const ACE_HEADER*>(entry)); });
         }
     } catch (...) {
         Clear();
@@ -112,14 +108,9 @@ void acl::SetSpareBytes(DWORD spareBytes)
 DWORD acl::GetLength() const
 {
     DWORD length = sizeof(ACL);
-    for (const ace& entry : entries_) {
-        try {
-            length += entry.GetLength();
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, L"acl::GetLength(): failed to retrieve an ACE's size");
-            throw;
-        }
-    }
+    for (const ace& entry : entries_)
+        length +=
+            TRUSEC_WITH_HOP(L"acl::GetLength(): failed to retrieve an ACE's size", [&] { return entry.GetLength(); });
     return length;
 }
 
@@ -140,17 +131,13 @@ BYTE acl::GetRevision() const
 
 bool acl::IsValid() const
 {
-    try {
-        if (!std::all_of(entries_.begin(), entries_.end(), [](const ace& e) { return e.IsValid(); }))
-            return false;
-        // Summed in 64 bits: spare bytes near 4 GB must not wrap into a small total.
-        ULONGLONG total = spareBytes_;
-        total += GetLength();
-        return total <= MaxAclSize;
-    } catch (ex* e) {
-        e->Delete();
+    if (!std::all_of(entries_.begin(), entries_.end(), [](const ace& e) { return e.IsValid(); }))
         return false;
-    }
+    // Summed in 64 bits: spare bytes near 4 GB must not wrap into a small total.
+    ULONGLONG total = spareBytes_;
+    if (Caught([&] { total += GetLength(); }))
+        return false;
+    return total <= MaxAclSize;
 }
 
 void acl::SortCanonical()
@@ -195,12 +182,7 @@ void acl::StoreAcl(PACL buffer, DWORD size) const
     BYTE* next = reinterpret_cast<BYTE*>(buffer) + sizeof(ACL);
     DWORD room = total - sizeof(ACL);
     for (const ace& entry : entries_) {
-        try {
-            entry.StoreAce(next, room);
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, L"acl::StoreAcl(): ran into a stubborn ACE");
-            throw;
-        }
+        TRUSEC_WITH_HOP(L"acl::StoreAcl(): ran into a stubborn ACE", [&] { entry.StoreAce(next, room); });
         const DWORD length = entry.GetLength();
         next += length;
         room -= length;
@@ -213,13 +195,7 @@ PACL acl::MakePACL()
 {
     if (buffer_)
         return reinterpret_cast<PACL>(buffer_.get());
-    DWORD total = 0;
-    try {
-        total = GetTotalLength();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"acl::MakePACL(): cannot size ACL");
-        throw;
-    }
+    const DWORD total = TRUSEC_WITH_HOP(L"acl::MakePACL(): cannot size ACL", [this] { return GetTotalLength(); });
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[total]);
     if (!buffer)
         TRUSEC_RAISE(errNoMemory, L"acl::MakePACL(): no memory for ACL buffer");

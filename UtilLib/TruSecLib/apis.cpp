@@ -3,6 +3,8 @@
 #include "UtilLib/TruSecLib/ex.h"
 #include "UtilLib/TruSecLib/priv.h"
 
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace trusec {
@@ -19,13 +21,10 @@ public:
     PrivilegeRestorer& operator=(const PrivilegeRestorer&) = delete;
     ~PrivilegeRestorer()
     {
-        if (!enabled_)
-            return;
-        try {
-            privilege_.SetState(previous_);
-        } catch (ex* e) {
-            e->Delete();
-        }
+        // The file call is over either way; a privilege that cannot be put
+        // back is no reason to report it as failed.
+        if (enabled_)
+            Caught([this] { privilege_.SetState(previous_); });
     }
     void Enable()
     {
@@ -41,17 +40,22 @@ private:
 
 void LookupSecurityPrivilege(priv& privilege, const wchar_t* failure)
 {
+    TRUSEC_WITH_HOP(failure, [&] { privilege = SecurityPrivilegeName; });
+}
+
+// Callers of the file functions handle an ex and nothing else: running out of
+// memory reaches them as errNoMemory too.
+template <class F>
+void RaisingNoMemory(const wchar_t* message, F&& f)
+{
     try {
-        privilege = SecurityPrivilegeName;
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, failure);
-        throw;
+        std::forward<F>(f)();
+    } catch (const std::bad_alloc&) {
+        TRUSEC_RAISE(errNoMemory, message);
     }
 }
 
-}  // namespace
-
-void GetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
+void ReadFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
 {
     priv privilege;
     LookupSecurityPrivilege(privilege, L"trusec::GetFileSecurity(): cannot identify SeSecurityPrivilege");
@@ -80,7 +84,7 @@ void GetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& 
     descriptor = static_cast<PSECURITY_DESCRIPTOR>(buffer.data());
 }
 
-void SetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
+void WriteFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
 {
     // Files take no object entries.
     const sd& constDescriptor = descriptor;
@@ -106,6 +110,18 @@ void SetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& 
         }
         TRUSEC_RAISE(errUnwritableSD, L"trusec::SetFileSecurity(): cannot write SD, see ex::GetErrWin32()", error);
     }
+}
+
+}  // namespace
+
+void GetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
+{
+    RaisingNoMemory(L"trusec::GetFileSecurity(): no memory", [&] { ReadFileSecurity(path, information, descriptor); });
+}
+
+void SetFileSecurity(const wchar_t* path, SECURITY_INFORMATION information, sd& descriptor)
+{
+    RaisingNoMemory(L"trusec::SetFileSecurity(): no memory", [&] { WriteFileSecurity(path, information, descriptor); });
 }
 
 }  // namespace trusec

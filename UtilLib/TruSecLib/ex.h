@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace trusec {
@@ -46,9 +47,10 @@ struct Hop {
 };
 
 // Every trusec operation reports failure by throwing a heap-allocated ex
-// (throw new ex). A catch that adds context appends a hop and rethrows the same
-// pointer; the final catcher turns it into its own error convention and calls
-// Delete (ExPtr does that on scope exit).
+// (throw new ex). A caller that adds context appends a hop and rethrows the
+// same pointer (WithHop); the final catcher takes it over as an ExPtr (Caught,
+// or HResultFromTrusecEx), which calls Delete on scope exit. No other code
+// catches an ex, so none can delete it twice or forget it.
 class ex {
 public:
     ex(ErrorCode code, const char* file, int line, const wchar_t* message, DWORD errWin32 = 0, DWORD data = 0);
@@ -83,6 +85,31 @@ struct ExDeleter {
 };
 using ExPtr = std::unique_ptr<ex, ExDeleter>;
 
+// Runs f; hands back the ex it raised, owned, or null when it completed.
+template <class F>
+ExPtr Caught(F&& f)
+{
+    try {
+        std::forward<F>(f)();
+    } catch (ex* e) {
+        return ExPtr(e);
+    }
+    return nullptr;
+}
+
+// Runs f and returns what it returns; an ex it raises is passed on with one
+// more hop, naming the caller's place and what failed there.
+template <class F>
+decltype(auto) WithHop(const char* file, int line, const wchar_t* message, F&& f)
+{
+    try {
+        return std::forward<F>(f)();
+    } catch (ex* e) {
+        e->AddHop(file, line, message);
+        throw;
+    }
+}
+
 // The file name without its folders, so hops name "sid.cpp" rather than a build path.
 constexpr const char* SourceName(const char* path)
 {
@@ -97,4 +124,6 @@ constexpr const char* SourceName(const char* path)
 }  // namespace trusec
 
 #define TRUSEC_RAISE(...) ::trusec::ex::Raise(::trusec::SourceName(__FILE__), __LINE__, __VA_ARGS__)
-#define TRUSEC_ADD_HOP(e, message) (e)->AddHop(::trusec::SourceName(__FILE__), __LINE__, (message))
+// TRUSEC_WITH_HOP(message, callable): the callable's result, its ex passed on with a hop here.
+#define TRUSEC_WITH_HOP(message, ...)                                                                                  \
+    ::trusec::WithHop(::trusec::SourceName(__FILE__), __LINE__, (message), __VA_ARGS__)

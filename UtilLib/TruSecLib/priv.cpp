@@ -3,6 +3,7 @@
 #include "UtilLib/TruSecLib/ex.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace trusec {
@@ -45,23 +46,13 @@ bool IsNoTokenError(DWORD error)
 
 priv::priv() = default;
 
-priv::~priv()
-{
-    try {
-        closeToken();
-    } catch (ex* e) {
-        e->Delete();
-    }
-}
+// The holder closes the token; a failure to close has no one left to hear it.
+priv::~priv() = default;
 
 priv& priv::operator=(const wchar_t* name)
 {
-    try {
-        LookupValue(name);
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"priv::operator=(const TCHAR *): LookupValue() failed; invalid privilege name?");
-        throw;
-    }
+    TRUSEC_WITH_HOP(
+        L"priv::operator=(const TCHAR *): LookupValue() failed; invalid privilege name?", [&] { LookupValue(name); });
     return *this;
 }
 
@@ -72,12 +63,7 @@ void priv::LookupValue(const wchar_t* name)
         TRUSEC_RAISE(errInvalidPriv, L"priv::LookupValue(): privilege not found",
             name == nullptr ? DWORD(ERROR_NO_SUCH_PRIVILEGE) : ::GetLastError());
     luid_ = luid;
-    try {
-        LookupNames();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"priv::LookupValue(): cannot get names for privilege");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"priv::LookupValue(): cannot get names for privilege", [this] { LookupNames(); });
 }
 
 void priv::LookupNames()
@@ -111,50 +97,44 @@ void priv::LookupNames()
 
 void priv::openToken()
 {
-    if (token_ != nullptr)
+    if (token_)
         return;
     const DWORD access = TOKEN_QUERY | TOKEN_ADJUST_PRIVILEGES;
-    HANDLE token = nullptr;
-    if (::OpenThreadToken(::GetCurrentThread(), access, FALSE, &token)) {
-        token_ = token;
+    win32::UniqueKernelHandle token;
+    if (::OpenThreadToken(::GetCurrentThread(), access, FALSE, token.put())) {
+        token_ = std::move(token);
         return;
     }
     DWORD error = ::GetLastError();
     if (!IsNoTokenError(error))
         TRUSEC_RAISE(errOpenToken, L"priv::openToken(): OpenThreadToken() failed, see ex::GetErrWin32()", error);
-    if (::OpenThreadToken(::GetCurrentThread(), access, TRUE, &token)) {
-        token_ = token;
+    if (::OpenThreadToken(::GetCurrentThread(), access, TRUE, token.put())) {
+        token_ = std::move(token);
         return;
     }
     error = ::GetLastError();
     if (!IsNoTokenError(error))
         TRUSEC_RAISE(
             errOpenToken, L"priv::openToken(): OpenThreadToken() as self failed, see ex::GetErrWin32()", error);
-    if (!::OpenProcessToken(::GetCurrentProcess(), access, &token))
+    if (!::OpenProcessToken(::GetCurrentProcess(), access, token.put()))
         TRUSEC_RAISE(
             errOpenToken, L"priv::openToken(): OpenProcessToken() failed, see ex::GetErrWin32()", ::GetLastError());
-    token_ = token;
+    token_ = std::move(token);
 }
 
 void priv::closeToken()
 {
-    if (token_ == nullptr)
+    if (!token_)
         return;
-    HANDLE token = token_;
-    token_ = nullptr;
-    if (!::CloseHandle(token))
+    // Closed here rather than by the holder, so that a failure is reported.
+    if (!::CloseHandle(token_.release()))
         TRUSEC_RAISE(
             errCloseToken, L"priv::closeToken(): CloseHandle() failed, see ex::GetErrWin32()", ::GetLastError());
 }
 
 bool priv::SetState(bool enable)
 {
-    try {
-        openToken();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"priv::SetState(): openToken() failed");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"priv::SetState(): openToken() failed", [this] { openToken(); });
     TOKEN_PRIVILEGES wanted = {};
     wanted.PrivilegeCount = 1;
     wanted.Privileges[0].Luid = luid_;
@@ -162,7 +142,7 @@ bool priv::SetState(bool enable)
     TOKEN_PRIVILEGES previous = {};
     DWORD previousLength = sizeof(previous);
     ::SetLastError(ERROR_SUCCESS);
-    if (!::AdjustTokenPrivileges(token_, FALSE, &wanted, sizeof(previous), &previous, &previousLength))
+    if (!::AdjustTokenPrivileges(token_.get(), FALSE, &wanted, sizeof(previous), &previous, &previousLength))
         TRUSEC_RAISE(errStubbornPriv, L"priv::SetState(): AdjustTokenPrivileges() failed, see ex::GetErrWin32()",
             ::GetLastError());
     const DWORD error = ::GetLastError();
@@ -182,12 +162,7 @@ bool priv::SetState(bool enable)
 
 bool priv::Enable()
 {
-    try {
-        return SetState(true);
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"priv::Enable(): SetState() failed");
-        throw;
-    }
+    return TRUSEC_WITH_HOP(L"priv::Enable(): SetState() failed", [this] { return SetState(true); });
 }
 
 }  // namespace trusec

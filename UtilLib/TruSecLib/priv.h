@@ -1,5 +1,7 @@
 #pragma once
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -34,7 +36,7 @@ public:
 
 private:
     LUID luid_ = {};
-    HANDLE token_ = nullptr;
+    win32::UniqueKernelHandle token_;
     std::wstring name_;
     std::wstring displayName_;
 };

@@ -98,12 +98,7 @@ void sd::ReadFrom(PSECURITY_DESCRIPTOR windowsSd)
         TRUSEC_RAISE(errUnreadableSD, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read DACL, see ex::GetErrWin32()",
             ::GetLastError());
     if (present && list != nullptr) {
-        try {
-            dacl_ = list;
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot copy DACL");
-            throw;
-        }
+        TRUSEC_WITH_HOP(L"sd::operator=(SECURITY_DESCRIPTOR *): cannot copy DACL", [&] { dacl_ = list; });
         daclPresent_ = true;
         daclProtected_ = (control & SE_DACL_PROTECTED) != 0;
     }
@@ -114,12 +109,7 @@ void sd::ReadFrom(PSECURITY_DESCRIPTOR windowsSd)
         TRUSEC_RAISE(errUnreadableSD, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot read SACL, see ex::GetErrWin32()",
             ::GetLastError());
     if (present && list != nullptr) {
-        try {
-            sacl_ = list;
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, L"sd::operator=(SECURITY_DESCRIPTOR *): cannot copy SACL");
-            throw;
-        }
+        TRUSEC_WITH_HOP(L"sd::operator=(SECURITY_DESCRIPTOR *): cannot copy SACL", [&] { sacl_ = list; });
         saclPresent_ = true;
         saclProtected_ = (control & SE_SACL_PROTECTED) != 0;
     }
@@ -183,12 +173,7 @@ acl& sd::GetDacl()
 void sd::SetDacl(const acl& dacl)
 {
     Changed();
-    try {
-        dacl_ = dacl;
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"sd::SetDacl(const acl &): assignment failed");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"sd::SetDacl(const acl &): assignment failed", [&] { dacl_ = dacl; });
     daclPresent_ = true;
 }
 
@@ -214,12 +199,7 @@ acl& sd::GetSacl()
 void sd::SetSacl(const acl& sacl)
 {
     Changed();
-    try {
-        sacl_ = sacl;
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"sd::SetSacl(const acl &): assignment failed");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"sd::SetSacl(const acl &): assignment failed", [&] { sacl_ = sacl; });
     saclPresent_ = true;
 }
 
@@ -273,22 +253,10 @@ DWORD sd::GetLength() const
         length += owner_.GetLength();
     if (groupPresent_)
         length += group_.GetLength();
-    if (daclPresent_) {
-        try {
-            length += dacl_.GetTotalLength();
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, L"sd::GetLength(): cannot size DACL");
-            throw;
-        }
-    }
-    if (saclPresent_) {
-        try {
-            length += sacl_.GetTotalLength();
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, L"sd::GetLength(): cannot size SACL");
-            throw;
-        }
-    }
+    if (daclPresent_)
+        length += TRUSEC_WITH_HOP(L"sd::GetLength(): cannot size DACL", [this] { return dacl_.GetTotalLength(); });
+    if (saclPresent_)
+        length += TRUSEC_WITH_HOP(L"sd::GetLength(): cannot size SACL", [this] { return sacl_.GetTotalLength(); });
     return length;
 }
 
@@ -304,12 +272,8 @@ bool sd::IsValid(bool build)
         return false;
     if (!build)
         return true;
-    try {
-        MakePSD();
-    } catch (ex* e) {
-        e->Delete();
+    if (Caught([this] { MakePSD(); }))
         return false;
-    }
     return ::IsValidSecurityDescriptor(absolute_.get()) && ::IsValidSecurityDescriptor(selfRelative_.get());
 }
 
@@ -317,13 +281,8 @@ void sd::StoreSd(PSECURITY_DESCRIPTOR buffer, DWORD size, bool selfRelative) con
 {
     if (!AreMembersValid())
         TRUSEC_RAISE(errInvalidSD, L"sd::StoreSd(): invalid SD");
-    DWORD length = 0;
-    try {
-        length = GetLength();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"sd::StoreSd(): cannot compute required buffer size");
-        throw;
-    }
+    const DWORD length =
+        TRUSEC_WITH_HOP(L"sd::StoreSd(): cannot compute required buffer size", [this] { return GetLength(); });
     if (size < length)
         TRUSEC_RAISE(
             errBufferTooSmall, L"sd::StoreSd(): insufficient buffer, see ex::GetData() for required size", 0, length);
@@ -339,13 +298,8 @@ void sd::StoreSd(PSECURITY_DESCRIPTOR buffer, DWORD size, bool selfRelative) con
     auto place = [&](bool present, DWORD& at, auto store, const wchar_t* failure) {
         if (!present)
             return;
-        try {
-            at = offset;
-            offset += store(base + offset, size - offset);
-        } catch (ex* e) {
-            TRUSEC_ADD_HOP(e, failure);
-            throw;
-        }
+        at = offset;
+        offset += TRUSEC_WITH_HOP(failure, [&] { return store(base + offset, size - offset); });
     };
     place(
         ownerPresent_, ownerAt,
@@ -396,27 +350,17 @@ void sd::StoreSd(PSECURITY_DESCRIPTOR buffer, DWORD size, bool selfRelative) con
 
 std::unique_ptr<BYTE[]> sd::Build(bool selfRelative) const
 {
-    DWORD length = 0;
-    try {
-        length = GetLength();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e,
-            selfRelative ? L"sd::MakePSD() self-relative: cannot size SD" : L"sd::MakePSD() absolute: cannot size SD");
-        throw;
-    }
+    const DWORD length = TRUSEC_WITH_HOP(
+        selfRelative ? L"sd::MakePSD() self-relative: cannot size SD" : L"sd::MakePSD() absolute: cannot size SD",
+        [this] { return GetLength(); });
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[length]);
     if (!buffer)
         TRUSEC_RAISE(errNoMemory,
             selfRelative ? L"sd::MakePSD() self-relative: no memory for SD buffer"
                          : L"sd::MakePSD() absolute: no memory for SD buffer");
-    try {
-        StoreSd(buffer.get(), length, selfRelative);
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e,
-            selfRelative ? L"sd::MakePSD() self-relative: sd::StoreSd() failed"
-                         : L"sd::MakePSD() absolute: sd::StoreSd() failed");
-        throw;
-    }
+    TRUSEC_WITH_HOP(selfRelative ? L"sd::MakePSD() self-relative: sd::StoreSd() failed"
+                                 : L"sd::MakePSD() absolute: sd::StoreSd() failed",
+        [&] { StoreSd(buffer.get(), length, selfRelative); });
     return buffer;
 }
 
@@ -430,12 +374,7 @@ void sd::MakePSD()
 
 sd::operator PSECURITY_DESCRIPTOR()
 {
-    try {
-        MakePSD();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"sd::operator SECURITY_DESCRIPTOR *(): sd::MakePSD() failed");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"sd::operator SECURITY_DESCRIPTOR *(): sd::MakePSD() failed", [this] { MakePSD(); });
     return absolute_.get();
 }
 

@@ -83,12 +83,8 @@ bool sid::IsValid() const
         return false;
     // Checked on a copy of the Windows form, so a constant identifier never builds a buffer.
     BYTE buffer[SECURITY_MAX_SID_SIZE];
-    try {
-        StoreSid(buffer, sizeof(buffer));
-    } catch (ex* e) {
-        e->Delete();
+    if (Caught([&] { StoreSid(buffer, sizeof(buffer)); }))
         return false;
-    }
     return ::IsValidSid(buffer) != FALSE;
 }
 

@@ -1,5 +1,6 @@
 #include "UtilLib/BoundApi.h"
 #include "UtilLib/ApiBinder.h"
+#include "UtilLib/tests/ScopedCleanup.h"
 #include "testsupport/Files.h"
 #include "testsupport/TempFolder.h"
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace utillib {
 
 namespace {
 
@@ -91,6 +94,11 @@ TEST(BoundApi, LibraryInAFolderNotMadeYetIsRetried)
     FixtureCopy copy(L"bound_laterfolder.dll");
     std::wstring folder = copy.Folder() + L"notyet\\";
     std::wstring path = folder + L"bound_laterfolder.dll";
+    // Runs after the library is unloaded, before the copy's folder goes.
+    ScopeExit removeLater([&] {
+        ::DeleteFileW(path.c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    });
     BoundApi api("FixtureAnswer", path.c_str());
     FixtureFunction* function = nullptr;
     EXPECT_EQ(S_FALSE, api.Resolve(&function));
@@ -102,8 +110,6 @@ TEST(BoundApi, LibraryInAFolderNotMadeYetIsRetried)
     ASSERT_NE(nullptr, function);
     EXPECT_EQ(42, function());
     EXPECT_EQ(S_OK, api.Unload());
-    ::DeleteFileW(path.c_str());
-    ::RemoveDirectoryW(folder.c_str());
 }
 
 TEST(BoundApi, MissingExportKeepsTheModuleAndRetriesOnlyTheLookup)
@@ -249,9 +255,13 @@ TEST(ApiBinder, ResolveWithAFolderAndAReplacement)
     FixtureCopy copy(L"bound_replaced.dll");
     ASSERT_TRUE(copy.Create());
     ApiBinder::Instance().SetReplacement(L"bound_original.dll", L"bound_replaced.dll");
+    // A name replaced by itself loads as if it had no replacement.
+    ScopeExit restore([] { ApiBinder::Instance().SetReplacement(L"bound_original.dll", L"bound_original.dll"); });
     BoundApi api("FixtureAnswer", L"bound_original.dll");
     FARPROC function = nullptr;
     EXPECT_EQ(S_OK, ApiBinder::Instance().Resolve(copy.Folder().c_str(), &function, api));
     EXPECT_NE(nullptr, function);
     EXPECT_TRUE(IsLoaded(copy.Path()));
 }
+
+}  // namespace utillib

@@ -13,6 +13,16 @@
 #include <cstdio>
 #include <cwchar>
 
+using utillib::ConfigSwitch;
+using utillib::DeclareBoolSwitch;
+using utillib::DeclareIntSwitch;
+using utillib::DeclareTraceSwitch;
+using utillib::IsConfigLoaded;
+using utillib::RuntimeCfg;
+using utillib::SetSwitchValue;
+using utillib::SwitchKindTrace;
+using utillib::SwitchMap;
+
 namespace {
 
 const wchar_t* g_stages[16];
@@ -37,15 +47,23 @@ struct Stage {
 
 ConfigSwitch g_first, g_global, g_hresult, g_outputToLog, g_bool, g_int;
 
-Stage s_hostStage LUMORA_INIT_PRIORITY(LUMORA_INIT_HOST_OBJECTS) = Stage(L"host", nullptr);
-Stage s_firstStage LUMORA_INIT_PRIORITY(LUMORA_INIT_FIRST_SWITCH) = Stage(
+// This program's own slots between the library's priorities, where Lumora
+// builds its host objects and declares its first switch.
+constexpr int kHostObjectsPriority = 1100;
+constexpr int kFirstSwitchPriority = 1200;
+static_assert(UTILLIB_INIT_RUNTIME_CFG < kHostObjectsPriority && kHostObjectsPriority < kFirstSwitchPriority &&
+        kFirstSwitchPriority < UTILLIB_INIT_CORE_SWITCHES,
+    "host objects and the first switch come between the configuration object and the core switches");
+
+Stage s_hostStage UTILLIB_INIT_PRIORITY(kHostObjectsPriority) = Stage(L"host", nullptr);
+Stage s_firstStage UTILLIB_INIT_PRIORITY(kFirstSwitchPriority) = Stage(
     L"first", [] { DeclareTraceSwitch(g_first, L"Child.First"); });
-Stage s_coreStage LUMORA_INIT_PRIORITY(LUMORA_INIT_CORE_SWITCHES) = Stage(L"core", [] {
+Stage s_coreStage UTILLIB_INIT_PRIORITY(UTILLIB_INIT_CORE_SWITCHES) = Stage(L"core", [] {
     DeclareTraceSwitch(g_global, L"GlobalTrace");
     DeclareTraceSwitch(g_hresult, L"HResultTrace");
     DeclareBoolSwitch(g_outputToLog, L"OutputToLog", false);
 });
-Stage s_logStage LUMORA_INIT_PRIORITY(LUMORA_INIT_TRACE_LOG) = Stage(L"tracelog", nullptr);
+Stage s_logStage UTILLIB_INIT_PRIORITY(UTILLIB_INIT_TRACE_LOG) = Stage(L"tracelog", nullptr);
 Stage s_restStage(L"rest", [] {
     DeclareBoolSwitch(g_bool, L"Child.Bool", true);
     DeclareIntSwitch(g_int, L"Child.Int", 17);
@@ -53,7 +71,7 @@ Stage s_restStage(L"rest", [] {
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
 
 void RecordConfigChildStage(const wchar_t* stage)
 {

@@ -4,10 +4,10 @@
 
 namespace {
 struct LateDeclaration {
-    ConfigSwitch sw;
+    utillib::ConfigSwitch sw;
     LateDeclaration()
     {
-        DeclareBoolSwitch(sw, L"Child.Late", true);
+        utillib::DeclareBoolSwitch(sw, L"Child.Late", true);
         RecordConfigChildStage(L"late");
     }
 } s_late;

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 struct FakeSwitch {
@@ -144,3 +146,5 @@ TEST(ConfigCondition, StringResultAndKeywordPrefix)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -3,6 +3,7 @@
 // program in a folder of its own.
 #include "testsupport/Files.h"
 #include "testsupport/TempFolder.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -21,33 +22,35 @@ std::wstring ChildProgram()
 std::string Run(const std::wstring& program, const std::wstring& args)
 {
     SECURITY_ATTRIBUTES sa {sizeof sa, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0))
+    win32::UniqueKernelHandle readEnd;
+    win32::UniqueKernelHandle writeEnd;
+    if (!CreatePipe(readEnd.put(), writeEnd.put(), &sa, 0))
         return "pipe failed";
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW si {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = writeEnd;
+    si.hStdOutput = writeEnd.get();
+    si.hStdError = writeEnd.get();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi {};
     std::wstring cmd = L"\"" + program + L"\" " + args;
     BOOL ok = CreateProcessW(program.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(writeEnd);
+    // Only the child writes now: the read ends when it exits.
+    writeEnd.reset();
     std::string out;
     if (ok) {
+        win32::UniqueKernelHandle process(pi.hProcess);
+        win32::UniqueKernelHandle thread(pi.hThread);
         char buf[4096];
         DWORD n = 0;
-        while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr) && n)
+        while (ReadFile(readEnd.get(), buf, sizeof buf, &n, nullptr) && n)
             out.append(buf, n);
-        WaitForSingleObject(pi.hProcess, 60000);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        WaitForSingleObject(process.get(), 60000);
     } else {
         out = "start failed";
     }
-    CloseHandle(readEnd);
+    readEnd.reset();
     std::string clean;
     for (char c : out)
         if (c != '\r')
@@ -126,6 +129,8 @@ TEST(ConfigProcess, VozadeReadsNoConfiguration)
 
 #include "testsupport/Debuggee.h"
 
+namespace utillib {
+
 namespace {
 
 TEST(ConfigProcess, ParseFailuresAreTraced)
@@ -166,3 +171,5 @@ TEST(ConfigProcess, ParseFailuresAreTraced)
 }
 
 }  // namespace
+
+}  // namespace utillib

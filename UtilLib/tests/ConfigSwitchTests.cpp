@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 // The test program has no config.xml beside it: the first declaration loads
@@ -81,3 +83,5 @@ TEST(ConfigSwitch, HostOverridesApplyToTheLoadedConfiguration)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -5,11 +5,11 @@
 
 namespace {
 
-HRESULT ApplyTestOverrides(RuntimeCfg*, RuntimeCfg* next)
+HRESULT ApplyTestOverrides(utillib::RuntimeCfg*, utillib::RuntimeCfg* next)
 {
-    return next ? SetSwitchValue(next->GetDiagnostics(), L"Test.Override", 3, SwitchKindTrace) : S_OK;
+    return next ? utillib::SetSwitchValue(next->GetDiagnostics(), L"Test.Override", 3, utillib::SwitchKindTrace) : S_OK;
 }
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ApplyTestOverrides};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {nullptr, nullptr, nullptr, ApplyTestOverrides};

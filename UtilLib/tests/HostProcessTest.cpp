@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+namespace utillib {
 
 TEST(HostProcess, Tables)
 {
@@ -90,9 +93,10 @@ TEST(ModuleVersion, TextsFromTheVersionResource)
 
 TEST(HostProcess, DuplicateString)
 {
-    wchar_t* copy = DuplicateString(L"text");
+    std::unique_ptr<wchar_t, void (*)(wchar_t*)> copy(DuplicateString(L"text"), &FreeDuplicatedString);
     ASSERT_NE(nullptr, copy);
-    EXPECT_STREQ(L"text", copy);
-    FreeDuplicatedString(copy);
+    EXPECT_STREQ(L"text", copy.get());
     EXPECT_EQ(nullptr, DuplicateString(nullptr));
 }
+
+}  // namespace utillib

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace utillib {
+
 using namespace LibraryBindings;
 
 TEST(LibraryBindings, PresentFunctionsBindAndAbsentLibrariesWait)
@@ -25,3 +27,5 @@ TEST(LibraryBindings, PresentFunctionsBindAndAbsentLibrariesWait)
     EXPECT_EQ(S_OK, WinHttp_WinHttpOpen.Resolve(&function));
     EXPECT_NE(nullptr, function);
 }
+
+}  // namespace utillib

@@ -1,6 +1,6 @@
 #include "UtilLib/NamedObjects.h"
 #include "UtilLib/SecurityAttributes.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include <string>
 #include <thread>
+
+namespace utillib {
 
 namespace {
 
@@ -30,30 +32,37 @@ TEST(NamedObjects, GlobalNames)
 TEST(NamedObjects, MutexExistsWhileSomeoneHoldsIt)
 {
     std::wstring name = UniqueName(L"exists");
+    // The answers below come from the last error: a sentinel before each
+    // call keeps a stale error from passing for this call's.
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(S_FALSE, NamedMutexExists(name.c_str())) << "nobody created it";
     {
-        UniqueKernelHandle mutex(CreateNamedMutex(nullptr, true, name.c_str()));
+        win32::UniqueKernelHandle mutex = CreateNamedMutex(nullptr, true, name.c_str());
         ASSERT_TRUE(mutex);
         EXPECT_EQ(S_OK, NamedMutexExists(name.c_str()));
 
         // The object lives under its global name.
-        UniqueKernelHandle direct(::OpenMutexW(SYNCHRONIZE, FALSE, (L"Global\\" + name).c_str()));
+        win32::UniqueKernelHandle direct(::OpenMutexW(SYNCHRONIZE, FALSE, (L"Global\\" + name).c_str()));
         EXPECT_TRUE(direct);
-        UniqueKernelHandle opened(OpenNamedMutex(SYNCHRONIZE, false, name.c_str()));
+        win32::UniqueKernelHandle opened = OpenNamedMutex(SYNCHRONIZE, false, name.c_str());
         EXPECT_TRUE(opened);
 
-        UniqueKernelHandle second(CreateNamedMutex(nullptr, false, name.c_str()));
+        ::SetLastError(0xDEADBEEF);
+        win32::UniqueKernelHandle second = CreateNamedMutex(nullptr, false, name.c_str());
         EXPECT_TRUE(second);
         EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), ::GetLastError());
     }
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(S_FALSE, NamedMutexExists(name.c_str()));
-    EXPECT_EQ(nullptr, OpenNamedMutex(SYNCHRONIZE, false, name.c_str()));
+    ::SetLastError(0xDEADBEEF);
+    EXPECT_EQ(nullptr, OpenNamedMutex(SYNCHRONIZE, false, name.c_str()).get());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), ::GetLastError());
 }
 
 TEST(WaitForAnyObject, Results)
 {
-    UniqueKernelHandle first(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    UniqueKernelHandle second(::CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    win32::UniqueKernelHandle first(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    win32::UniqueKernelHandle second(::CreateEventW(nullptr, TRUE, TRUE, nullptr));
     HANDLE both[] = {first.get(), second.get()};
     DWORD index = 99;
     EXPECT_EQ(S_OK, WaitForAnyObject(2, both, &index, 0));
@@ -63,14 +72,15 @@ TEST(WaitForAnyObject, Results)
     EXPECT_EQ(static_cast<HRESULT>(0x800705B4), WaitForAnyObject(2, both, &index, 10));
 
     HANDLE bad[] = {reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x7FF0))};
+    ::SetLastError(0xDEADBEEF);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE), WaitForAnyObject(1, bad, &index, 0));
 }
 
 TEST(WaitForAnyObject, AbandonedMutexIsUnexpectedButOwned)
 {
-    UniqueKernelHandle mutex(::CreateMutexW(nullptr, FALSE, nullptr));
+    win32::UniqueKernelHandle mutex(::CreateMutexW(nullptr, FALSE, nullptr));
     std::thread([&] { ::WaitForSingleObject(mutex.get(), INFINITE); }).join();
-    UniqueKernelHandle other(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    win32::UniqueKernelHandle other(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HANDLE handles[] = {other.get(), mutex.get()};
     DWORD index = 99;
     EXPECT_EQ(E_UNEXPECTED, WaitForAnyObject(2, handles, &index, 1000));
@@ -96,7 +106,7 @@ TEST(SecurityAttributes, FromSddl)
 
     // Objects made with them carry that descriptor.
     std::wstring name = L"UtilLibTest_sddl_" + std::to_wstring(::GetCurrentProcessId());
-    UniqueKernelHandle mutex(CreateNamedMutex(attributes.get(), false, name.c_str()));
+    win32::UniqueKernelHandle mutex = CreateNamedMutex(attributes.get(), false, name.c_str());
     EXPECT_TRUE(mutex);
 }
 
@@ -114,3 +124,5 @@ TEST(SecurityAttributes, BadTextLeavesTheAttributesToTheCaller)
     FreeSecurityAttributes(nullptr);
     EXPECT_EQ(E_POINTER, SecurityAttributesFromSddl(L"D:", nullptr));
 }
+
+}  // namespace utillib

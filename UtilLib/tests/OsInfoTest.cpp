@@ -1,9 +1,12 @@
 #include "UtilLib/OsInfo.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <string>
+
+namespace utillib {
 
 namespace {
 
@@ -225,12 +228,13 @@ TEST(OsInfo, IeProtectedModeTestLeavesIeframeAsItFoundIt)
     // Already loaded by someone else: used as it is and kept.
     wchar_t system[MAX_PATH];
     ::GetSystemDirectoryW(system, MAX_PATH);
-    HMODULE ieframe = ::LoadLibraryW((std::wstring(system) + L"\\ieframe.dll").c_str());
-    if (ieframe == nullptr)
+    win32::UniqueModule ieframe(::LoadLibraryW((std::wstring(system) + L"\\ieframe.dll").c_str()));
+    if (!ieframe)
         GTEST_SKIP() << "no ieframe.dll on this system";
     protectedMode = true;
     EXPECT_TRUE(IsIeProtectedMode(&protectedMode));
     EXPECT_FALSE(protectedMode);
-    EXPECT_EQ(ieframe, ::GetModuleHandleW(L"ieframe.dll"));
-    ::FreeLibrary(ieframe);
+    EXPECT_EQ(ieframe.get(), ::GetModuleHandleW(L"ieframe.dll"));
 }
+
+}  // namespace utillib

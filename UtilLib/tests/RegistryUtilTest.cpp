@@ -1,9 +1,12 @@
 #include "UtilLib/RegistryUtil.h"
-#include "UtilLib/UniqueHandle.h"
+#include "UtilLib/tests/ScopedCleanup.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace utillib {
 
 TEST(RegistryUtil, MakerKeyComparesTheWholePrefix)
 {
@@ -31,7 +34,11 @@ TEST(RegistryUtil, MakerKeyComparesTheWholePrefix)
 TEST(RegistryUtil, ReadDwordGivesTheFallbackForAnythingElse)
 {
     std::wstring path = L"Software\\UtilLibTest_" + std::to_wstring(::GetCurrentProcessId());
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
+    ScopeExit removeKey([&] {
+        key.reset();
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+    });
     ASSERT_EQ(ERROR_SUCCESS,
         ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
     DWORD five = 5;
@@ -51,15 +58,17 @@ TEST(RegistryUtil, ReadDwordGivesTheFallbackForAnythingElse)
         EXPECT_EQ(c.expected, ReadRegistryDword(HKEY_CURRENT_USER, path.c_str(), c.value, 77));
     }
     EXPECT_EQ(77u, ReadRegistryDword(HKEY_CURRENT_USER, (path + L"\\NoSuchKey").c_str(), L"Dword", 77));
-    key.reset();
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
 }
 
 TEST(RegistryUtil, MakerKeysOpenInTheProcesssView)
 {
     // A 64-bit process is not under WOW64: the maker key is read where it was written.
     std::wstring path = L"Software\\Tarnell Systems\\UtilLibTest_" + std::to_wstring(::GetCurrentProcessId());
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
+    ScopeExit removeKey([&] {
+        key.reset();
+        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
+    });
     ASSERT_EQ(ERROR_SUCCESS,
         ::RegCreateKeyExW(
             HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
@@ -67,13 +76,13 @@ TEST(RegistryUtil, MakerKeysOpenInTheProcesssView)
     ::RegSetValueExW(key.get(), L"MaxLogSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&size), sizeof(size));
     EXPECT_EQ(4096u, ReadRegistryDword(HKEY_LOCAL_MACHINE, path.c_str(), L"MaxLogSize", 102400));
 
-    UniqueRegKey opened;
+    win32::UniqueRegKey opened;
     EXPECT_EQ(S_OK, OpenRegistryKey(HKEY_LOCAL_MACHINE, path.c_str(), opened.put(), KEY_QUERY_VALUE));
     EXPECT_TRUE(opened);
-    UniqueRegKey missing;
+    win32::UniqueRegKey missing;
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
         OpenRegistryKey(HKEY_LOCAL_MACHINE, (path + L"\\none").c_str(), missing.put(), KEY_QUERY_VALUE));
     EXPECT_FALSE(missing);
-    key.reset();
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
 }
+
+}  // namespace utillib

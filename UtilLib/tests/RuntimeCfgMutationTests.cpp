@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 const char kSeed[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -139,3 +141,5 @@ TEST(RuntimeCfgMutation, EveryMutatedFileLoadsOrFailsCleanly)
 }
 
 }  // namespace
+
+}  // namespace utillib

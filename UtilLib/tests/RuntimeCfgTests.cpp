@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 // Each test loads into a configuration object of its own; the process's
@@ -174,6 +176,8 @@ TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration)
     }
     Loaded missing;
     testsupport::TempFolder dir;
+    // Not left over from an earlier call: the failure comes from this load.
+    ::SetLastError(0xDEADBEEF);
     missing.hr = missing.cfg->LoadFromFile(dir.File(L"config.xml").c_str());
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), missing.hr);
     EXPECT_EQ(3, missing.At(L"Test.Override").value);
@@ -198,3 +202,5 @@ TEST(RuntimeCfg, EvaluateCondition)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -1,7 +1,9 @@
 #include "UtilLib/SpecialFolder.h"
+#include "UtilLib/tests/ScopedCleanup.h"
 #include "UtilLib/tests/TestHostHooks.h"
 #include "testsupport/Files.h"
 #include "testsupport/TempFolder.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace utillib {
 
 namespace {
 
@@ -121,6 +125,7 @@ TEST(CreateFolderChain, MakesEveryMissingFolder)
     testsupport::TempFolder temp(L"folderchain");
     ASSERT_TRUE(temp.Created());
     std::wstring root = temp.Path() + L"\\";
+    const std::wstring file = root + L"plainfile";
     struct Case {
         std::wstring path;
         std::wstring deepest;
@@ -137,10 +142,8 @@ TEST(CreateFolderChain, MakesEveryMissingFolder)
     EXPECT_EQ(E_INVALIDARG, CreateFolderChain(L""));
 
     // A file where a folder should be: the creation below it fails.
-    std::wstring file = root + L"plainfile";
-    HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, handle);
-    ::CloseHandle(handle);
+    ASSERT_TRUE(
+        win32::UniqueKernelHandle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
     EXPECT_LT(CreateFolderChain((file + L"\\sub").c_str()), 0);
 }
 
@@ -151,6 +154,13 @@ TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
     std::wstring root = temp.Path() + L"\\";
     for (int round = 0; round < 10; ++round) {
         std::wstring deep = root + L"r" + std::to_wstring(round) + L"\\one\\two\\three\\four";
+        ScopeExit removeRound([&] {
+            std::wstring folder = deep;
+            while (folder.size() > root.size()) {
+                ::RemoveDirectoryW(folder.c_str());
+                folder.erase(folder.find_last_of(L'\\'));
+            }
+        });
         constexpr int kThreads = 12;
         std::atomic<int> ready {0};
         std::vector<HRESULT> results(kThreads, E_FAIL);
@@ -170,3 +180,5 @@ TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
         EXPECT_TRUE(IsFolder(deep));
     }
 }
+
+}  // namespace utillib

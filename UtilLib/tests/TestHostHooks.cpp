@@ -16,4 +16,4 @@ HRESULT AppendTestProductFolder(wchar_t* folder, size_t capacity)
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {AppendTestProductFolder, nullptr, nullptr, nullptr};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {AppendTestProductFolder, nullptr, nullptr, nullptr};

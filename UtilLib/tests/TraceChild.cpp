@@ -4,13 +4,38 @@
 #include "UtilLib/TraceCallSite.h"
 #include "UtilLib/TraceMessage.h"
 #include "UtilLib/UtilLibHostHooks.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
 
+using utillib::ConfigSwitch;
+using utillib::DeclareTraceSwitch;
+using utillib::GetTraceOutputMask;
+using utillib::RuntimeCfg;
+using utillib::SetSwitchValue;
+using utillib::SetTraceOutputMask;
+using utillib::SwitchKindInt;
+using utillib::TraceLevelError;
+using utillib::TraceLevelInfo;
+using utillib::TraceLevelVerbose;
+using utillib::TraceLevelWarning;
+using utillib::TraceMessage;
+using utillib::TraceOutputDebugger;
+using utillib::TraceOutputLogFile;
+using utillib::WriteTraceOutput;
+
 namespace {
+
+struct EventSourceTraits {
+    using pointer = HANDLE;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::DeregisterEventSource(h); }
+};
+using UniqueEventSource = win32::UniqueHandle<EventSourceTraits>;
 
 // Whatever config.xml says: GlobalTrace admits warnings, the child's own
 // switch info; "QuietTrace" keeps its declared 0.
@@ -75,14 +100,12 @@ int RunScenario(const wchar_t* name)
         return 0;
     }
     if (std::wcscmp(name, L"eventsource") == 0) {
-        HANDLE source = ::RegisterEventSourceW(nullptr, L"UtilLibTest");
+        UniqueEventSource source(::RegisterEventSourceW(nullptr, L"UtilLibTest"));
         for (int level : {TraceLevelError, TraceLevelVerbose}) {
             TraceMessage record(level, true, __FILE__, __LINE__);
-            record.SetEventSource(source, 1000);
+            record.SetEventSource(source.get(), 1000);
             record.Print(L"event level %d\r\n", level);
         }
-        if (source)
-            ::DeregisterEventSource(source);
         return 0;
     }
     if (std::wcscmp(name, L"callsite") == 0) {
@@ -104,7 +127,7 @@ int RunScenario(const wchar_t* name)
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {nullptr, nullptr, nullptr, ChildOverrides};
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace utillib {
+
 std::wstring CurrentTestLogName(const wchar_t* prefix)
 {
     const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -60,7 +62,7 @@ TraceLogSettings TestLogSettings(const std::wstring& baseName, DWORD maxLogSize,
 LogFileText ReadLogFile(const std::wstring& path)
 {
     LogFileText result;
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+    win32::UniqueKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file)
         return result;
@@ -91,7 +93,7 @@ LONGLONG FileSize(const std::wstring& path)
 
 void WriteRawFile(const std::wstring& path, const std::wstring& text)
 {
-    UniqueFileHandle file(
+    win32::UniqueKernelHandle file(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
     ::WriteFile(file.get(), text.data(), DWORD(text.size() * sizeof(wchar_t)), &written, nullptr);
@@ -149,13 +151,14 @@ bool ParseLogLine(const std::wstring& line, DWORD* threadId, std::wstring* text)
 void SetTestLimits(const std::wstring& baseName, DWORD maxLogSize, DWORD maxLogCount)
 {
     const std::wstring key = TraceLogLimitsKey(TestLogName(baseName));
-    HKEY handle = nullptr;
-    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-        ERROR_SUCCESS)
+    win32::UniqueRegKey handle;
+    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, handle.put(),
+            nullptr) != ERROR_SUCCESS)
         return;
-    UniqueRegKey owned(handle);
-    ::RegSetValueExW(handle, L"MaxLogSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&maxLogSize), sizeof(DWORD));
-    ::RegSetValueExW(handle, L"MaxLogCount", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&maxLogCount), sizeof(DWORD));
+    ::RegSetValueExW(
+        handle.get(), L"MaxLogSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&maxLogSize), sizeof(DWORD));
+    ::RegSetValueExW(
+        handle.get(), L"MaxLogCount", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&maxLogCount), sizeof(DWORD));
 }
 
 void RemoveTestLimits(const std::wstring& baseName)
@@ -163,11 +166,11 @@ void RemoveTestLimits(const std::wstring& baseName)
     ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, TraceLogLimitsKey(TestLogName(baseName)).c_str());
 }
 
-UniqueKernelHandle HoldFirstOpenerMarker(const std::wstring& baseName)
+win32::UniqueKernelHandle HoldFirstOpenerMarker(const std::wstring& baseName)
 {
     std::wstring name;
     FormatTraceLogFirstOpenerMutexName(TestLogName(baseName), &name);
-    return UniqueKernelHandle(CreateNamedMutex(nullptr, false, name.c_str()));
+    return CreateNamedMutex(nullptr, false, name.c_str());
 }
 
 std::wstring WriterProgram()
@@ -175,7 +178,7 @@ std::wstring WriterProgram()
     return testsupport::ProgramFolder() + L"utillib_tracelog_writer.exe";
 }
 
-UniqueKernelHandle StartWriter(const std::wstring& arguments)
+win32::UniqueKernelHandle StartWriter(const std::wstring& arguments)
 {
     const std::wstring program = WriterProgram();
     std::wstring commandLine = L"\"" + program + L"\" " + arguments;
@@ -184,9 +187,9 @@ UniqueKernelHandle StartWriter(const std::wstring& arguments)
     PROCESS_INFORMATION info = {};
     if (!::CreateProcessW(
             program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return UniqueKernelHandle();
-    ::CloseHandle(info.hThread);
-    return UniqueKernelHandle(info.hProcess);
+        return win32::UniqueKernelHandle();
+    win32::UniqueKernelHandle thread(info.hThread);
+    return win32::UniqueKernelHandle(info.hProcess);
 }
 
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs)
@@ -203,7 +206,7 @@ DWORD WaitForExit(HANDLE process, DWORD timeoutMs)
 
 DWORD RunWriter(const std::wstring& arguments, DWORD timeoutMs)
 {
-    UniqueKernelHandle process = StartWriter(arguments);
+    win32::UniqueKernelHandle process = StartWriter(arguments);
     return WaitForExit(process.get(), timeoutMs);
 }
 
@@ -211,3 +214,5 @@ TestEvent::TestEvent(const std::wstring& eventName)
     : name(eventName + L"_" + std::to_wstring(::GetCurrentProcessId())),
       handle(::CreateEventW(nullptr, TRUE, FALSE, name.c_str()))
 {}
+
+}  // namespace utillib

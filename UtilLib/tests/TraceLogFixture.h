@@ -1,12 +1,14 @@
 #pragma once
 
 #include "UtilLib/TraceLog.h"
-#include "UtilLib/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+namespace utillib {
 
 // prefix and the running test's name: a program name of the test's own.
 std::wstring CurrentTestLogName(const wchar_t* prefix);
@@ -44,11 +46,11 @@ void SetTestLimits(const std::wstring& baseName, DWORD maxLogSize, DWORD maxLogC
 void RemoveTestLimits(const std::wstring& baseName);
 
 // Holds the first opener mutex, so logs opened meanwhile are not first openers.
-UniqueKernelHandle HoldFirstOpenerMarker(const std::wstring& baseName);
+win32::UniqueKernelHandle HoldFirstOpenerMarker(const std::wstring& baseName);
 
 std::wstring WriterProgram();
 // Starts the writer with the arguments (the log name first); null on failure.
-UniqueKernelHandle StartWriter(const std::wstring& arguments);
+win32::UniqueKernelHandle StartWriter(const std::wstring& arguments);
 // Waits for the process; its exit code, or ~0u after the deadline.
 DWORD WaitForExit(HANDLE process, DWORD timeoutMs);
 DWORD RunWriter(const std::wstring& arguments, DWORD timeoutMs = 60000);
@@ -57,5 +59,7 @@ DWORD RunWriter(const std::wstring& arguments, DWORD timeoutMs = 60000);
 struct TestEvent {
     explicit TestEvent(const std::wstring& name);
     std::wstring name;
-    UniqueKernelHandle handle;
+    win32::UniqueKernelHandle handle;
 };
+
+}  // namespace utillib

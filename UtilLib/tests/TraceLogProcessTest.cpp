@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <thread>
+
+namespace utillib {
 
 namespace {
 
@@ -73,19 +77,17 @@ std::vector<TaggedLine> TaggedLines(const std::wstring& path, bool* wellFormed)
 std::set<std::wstring> ReadDropped(const std::wstring& path)
 {
     std::set<std::wstring> dropped;
-    const LogFileText unused {};
-    (void)unused;
-    FILE* file = _wfopen(path.c_str(), L"r");
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"r"), &std::fclose);
     if (!file)
         return dropped;
     wchar_t line[256];
-    while (std::fgetws(line, 256, file)) {
+    while (std::fgetws(line, 256, file.get())) {
         std::wstring text(line);
         while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r'))
             text.pop_back();
         dropped.insert(text.substr(0, text.find(L' ')));
     }
-    std::fclose(file);
+    file.reset();
     ::DeleteFileW(path.c_str());
     return dropped;
 }
@@ -105,7 +107,7 @@ void RunWriters(const std::wstring& name, int writers, int threads, int lines, s
 {
     testsupport::TempFolder results(L"tlp_results");
     ASSERT_TRUE(results.Created());
-    std::vector<UniqueKernelHandle> processes;
+    std::vector<win32::UniqueKernelHandle> processes;
     for (int w = 0; w < writers; ++w) {
         processes.push_back(StartWriter(name + L" lines w" + std::to_wstring(w) + L" " + std::to_wstring(threads) +
             L" " + std::to_wstring(lines) + L" \"" + ResultPath(results, w) + L"\""));
@@ -211,7 +213,7 @@ TEST_F(TraceLogProcessTest, FirstOpenerRotatesLaterOpenersAppend)
 {
     TestEvent opened(L"tlp_opened"), go(L"tlp_go");
     // w0 opens first and stays; w1 comes and goes meanwhile.
-    UniqueKernelHandle first = StartWriter(name_ + L" wait " + opened.name + L" " + go.name + L" w0 3");
+    win32::UniqueKernelHandle first = StartWriter(name_ + L" wait " + opened.name + L" " + go.name + L" w0 3");
     ASSERT_TRUE(first);
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(opened.handle.get(), 30000));
     std::wstring firstOpenerName;
@@ -244,9 +246,11 @@ TEST_F(TraceLogProcessTest, FirstOpenerLosesNothingOfAWriterStillRunning)
 {
     TestEvent firstOpened(L"tlp_first_opened"), firstGo(L"tlp_first_go");
     TestEvent laterOpened(L"tlp_later_opened"), laterGo(L"tlp_later_go");
-    UniqueKernelHandle first = StartWriter(name_ + L" wait " + firstOpened.name + L" " + firstGo.name + L" w0 2");
+    win32::UniqueKernelHandle first =
+        StartWriter(name_ + L" wait " + firstOpened.name + L" " + firstGo.name + L" w0 2");
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(firstOpened.handle.get(), 30000));
-    UniqueKernelHandle later = StartWriter(name_ + L" wait " + laterOpened.name + L" " + laterGo.name + L" w1 2");
+    win32::UniqueKernelHandle later =
+        StartWriter(name_ + L" wait " + laterOpened.name + L" " + laterGo.name + L" w1 2");
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(laterOpened.handle.get(), 30000));
     ::SetEvent(firstGo.handle.get());
     EXPECT_EQ(0u, WaitForExit(first.get(), 30000));
@@ -275,7 +279,7 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
             WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
     });
     const bool readyInTime = ::WaitForSingleObject(ready.handle.get(), 30000) == WAIT_OBJECT_0;
-    UniqueKernelHandle holder = StartWriter(name_ + L" hold 1500 " + held.name);
+    win32::UniqueKernelHandle holder = StartWriter(name_ + L" hold 1500 " + held.name);
     const bool heldInTime = ::WaitForSingleObject(held.handle.get(), 30000) == WAIT_OBJECT_0;
     ::SetEvent(go.handle.get());
     tracer.join();
@@ -301,7 +305,7 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
 TEST_F(TraceLogProcessTest, WriterKilledHoldingTheLockStopsNoOne)
 {
     TestEvent holding(L"tlp_dying");
-    UniqueKernelHandle dying = StartWriter(name_ + L" die " + holding.name);
+    win32::UniqueKernelHandle dying = StartWriter(name_ + L" die " + holding.name);
     ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(holding.handle.get(), 30000));
     EXPECT_EQ(9u, WaitForExit(dying.get(), 30000));
 
@@ -318,9 +322,11 @@ TEST_F(TraceLogProcessTest, WriterKilledHoldingTheLockStopsNoOne)
     // Nobody is left owning the write mutex.
     std::wstring mutexName;
     FormatTraceLogWriteMutexName(TestLogName(name_), &mutexName);
-    UniqueKernelHandle mutex(OpenNamedMutex(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, mutexName.c_str()));
+    win32::UniqueKernelHandle mutex = OpenNamedMutex(SYNCHRONIZE | MUTEX_MODIFY_STATE, false, mutexName.c_str());
     if (mutex) {
         EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(mutex.get(), 0));
         ::ReleaseMutex(mutex.get());
     }
 }
+
+}  // namespace utillib

@@ -3,6 +3,7 @@
 #include "UtilLib/tests/TraceLogFixture.h"
 
 #include "UtilLib/NamedObjects.h"
+#include "UtilLib/tests/ScopedCleanup.h"
 
 #include "UtilLib/TruSecLib/TruSec.h"
 
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+
+namespace utillib {
 
 namespace {
 
@@ -213,9 +216,8 @@ std::wstring DaclText(const std::wstring& path)
     if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
             buffer.data(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
         return L"<error " + std::to_wstring(::GetLastError()) + L">";
-    std::wstring result(text);
-    ::LocalFree(text);
-    return result;
+    const win32::UniqueLocalMemory owned(text);
+    return std::wstring(text);
 }
 
 }  // namespace
@@ -245,7 +247,7 @@ TEST_F(TraceLogTest, RotationGivesTheCopyTheLogsAccessList)
 
 TEST_F(TraceLogTest, FileCreatedByALaterOpenerGetsItsHeader)
 {
-    UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
+    win32::UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
     ASSERT_TRUE(marker);
     auto log = MakeLog();
     ASSERT_TRUE(log->IsOpen());
@@ -266,6 +268,7 @@ TEST_F(TraceLogTest, PathThatDoesNotFitFailsTheOpening)
     const std::wstring base = L"tlt_long" + std::wstring(baseLength - 8, L'x');
     std::wstring current;
     ASSERT_EQ(S_OK, FormatTraceLogPath(folder, TestLogName(base), 0, kTraceLogOpenPathUnits, &current));
+    ScopeExit removeLog([&] { ::DeleteFileW(current.c_str()); });
     std::wstring copy;
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE),
         FormatTraceLogPath(folder, TestLogName(base), 4, kTraceLogNameUnits, &copy));
@@ -275,10 +278,8 @@ TEST_F(TraceLogTest, PathThatDoesNotFitFailsTheOpening)
     EXPECT_FALSE(log.IsOpen());
     EXPECT_FALSE(log.WriteLine(kLine, kLineUnits));
     WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((folder + L"logfile.tlt_longxxxx*").c_str(), &found);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, search) << "a file was created under a cut name";
-    if (search != INVALID_HANDLE_VALUE)
-        ::FindClose(search);
+    win32::UniqueFindHandle search(::FindFirstFileW((folder + L"logfile.tlt_longxxxx*").c_str(), &found));
+    EXPECT_EQ(INVALID_HANDLE_VALUE, search.get()) << "a file was created under a cut name";
 
     // Keeping no copies, every name fits and the log opens.
     {
@@ -361,7 +362,7 @@ TEST_F(TraceLogTest, MutexesLetOthersOnlyWaitAndRelease)
     FormatTraceLogFirstOpenerMutexName(TestLogName(name_), &names[1]);
     for (const std::wstring& name : names) {
         SCOPED_TRACE(std::string(name.begin(), name.end()));
-        UniqueKernelHandle mutex(OpenNamedMutex(READ_CONTROL, false, name.c_str()));
+        win32::UniqueKernelHandle mutex = OpenNamedMutex(READ_CONTROL, false, name.c_str());
         ASSERT_TRUE(mutex);
         DWORD needed = 0;
         ::GetKernelObjectSecurity(mutex.get(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
@@ -427,3 +428,5 @@ TEST_F(TraceLogTest, LineLockBelongsToTheThreadThatTookIt)
     EXPECT_EQ(std::wstring::npos, text.find(L"left out"));
     EXPECT_NE(std::wstring::npos, text.find(L"written"));
 }
+
+}  // namespace utillib

@@ -1,4 +1,5 @@
 #include "UtilLib/tests/TraceLogTestHooks.h"
 
 // The test program itself opens no log of its own.
-const UtilLibHostHooks g_utilLibHostHooks = {AppendTraceLogTestProductFolder, nullptr, nullptr, nullptr};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {
+    AppendTraceLogTestProductFolder, nullptr, nullptr, nullptr};

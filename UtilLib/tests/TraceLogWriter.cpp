@@ -3,17 +3,24 @@
 // name), the second the scenario.
 #include "UtilLib/TraceLog.h"
 #include "UtilLib/TraceMessage.h"
-#include "UtilLib/UniqueHandle.h"
 #include "UtilLib/tests/TraceLogTestHooks.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+using utillib::GetTraceLog;
+using utillib::TraceLevelInfo;
+using utillib::TraceLog;
+using utillib::TraceLogWriteLine;
+using utillib::TraceMessage;
 
 namespace {
 
@@ -30,21 +37,21 @@ bool NameLogAfterArgument(wchar_t* baseName, size_t capacity)
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (arguments == nullptr)
         return false;
+    const win32::UniqueLocalMemory owned(arguments);
     if (count > 1)
         ::lstrcpynW(baseName, arguments[1], int(capacity));
-    ::LocalFree(arguments);
     return true;
 }
 
 void Signal(const wchar_t* name)
 {
-    UniqueKernelHandle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE, name));
+    win32::UniqueKernelHandle event(::OpenEventW(EVENT_MODIFY_STATE, FALSE, name));
     ::SetEvent(event.get());
 }
 
 void WaitFor(const wchar_t* name)
 {
-    UniqueKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name));
+    win32::UniqueKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name));
     ::WaitForSingleObject(event.get(), 30000);
 }
 
@@ -68,18 +75,16 @@ int WriteLines(const std::wstring& tag, int threads, int lines, const wchar_t* r
     for (auto& worker : workers)
         worker.join();
     int droppedCount = 0;
-    FILE* result = resultPath ? _wfopen(resultPath, L"w") : nullptr;
+    std::unique_ptr<FILE, int (*)(FILE*)> result(resultPath ? _wfopen(resultPath, L"w") : nullptr, &std::fclose);
     for (const auto& list : dropped) {
         for (const auto& line : list) {
             ++droppedCount;
             if (result) {
-                std::fputws(line.c_str(), result);
-                std::fputws(L"\n", result);
+                std::fputws(line.c_str(), result.get());
+                std::fputws(L"\n", result.get());
             }
         }
     }
-    if (result)
-        std::fclose(result);
     return droppedCount;
 }
 
@@ -139,7 +144,8 @@ int RunScenario(int count, wchar_t** arguments)
 
 }  // namespace
 
-const UtilLibHostHooks g_utilLibHostHooks = {AppendTraceLogTestProductFolder, OpenLog, NameLogAfterArgument, nullptr};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {
+    AppendTraceLogTestProductFolder, OpenLog, NameLogAfterArgument, nullptr};
 
 int wmain(int argc, wchar_t** argv)
 {

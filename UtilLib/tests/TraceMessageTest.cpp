@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 std::vector<std::wstring> RunTraceChild(const wchar_t* scenario)
@@ -205,3 +207,5 @@ TEST(TraceEventLog, LevelsMapToEventTypes)
     EXPECT_EQ(0, EventTypeForTraceLevel(4));
     EXPECT_EQ(0, EventTypeForTraceLevel(0));
 }
+
+}  // namespace utillib

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
+namespace utillib {
+
 namespace {
 
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD ms = 0, WORD dow = 0)
@@ -196,3 +198,5 @@ TEST(DateText, UnitedStatesForms)
         }
     }
 }
+
+}  // namespace utillib

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace utillib {
+
 namespace {
 
 bool MatchesAlias(const wchar_t* name)
@@ -83,3 +85,5 @@ TEST(XmlFieldMap, RowLayout)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 template <class Object, class Member>
@@ -272,7 +274,10 @@ TEST(XmlSerializer, FailuresOfTheFileItself)
 {
     testsupport::TempFolder dir;
     Root root;
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), Read(dir.File(L"missing.xml"), root));
+    const std::wstring missing = dir.File(L"missing.xml");
+    // Not left over from an earlier call: the failure comes from this read.
+    ::SetLastError(0xDEADBEEF);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), Read(missing, root));
     EXPECT_EQ(E_FAIL, Read(dir.Write(L"empty.xml", ""), root));
     EXPECT_EQ(E_FAIL, Read(dir.Write(L"blank.xml", "\r\n  \r\n"), root));
     EXPECT_EQ(E_FAIL, Read(dir.Write(L"bad.xml", "<root><text>x</root>"), root));
@@ -721,3 +726,5 @@ TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace utillib {
+
 namespace {
 
 std::string Utf8(const wchar_t* w)
@@ -85,12 +87,27 @@ TEST(XmlValueConverter, NumbersAddressesAndFixedForms)
         {XmlMacAddress, 6, L"00:1a:2B:03:04:05", "00 1A 2B 03 04 05", S_OK},
         {XmlMacAddress, 6, L"0A:0B", "0A 0B 00 00 00 00", S_OK},
         {XmlMacAddress, 6, L"123:45", "12 00 00 00 00 00", S_OK},
+        // Every separated form is scanned alike: white space before a part is
+        // skipped, the scan ends at the first other separator, numbers are cut
+        // to their part's width, and a field too small is refused untouched.
+        {XmlMacAddress, 6, L"0a: 1b:2C", "0A 1B 2C 00 00 00", S_OK},
+        {XmlMacAddress, 6, L"0A-0B", "0A 00 00 00 00 00", S_OK},
+        {XmlMacAddress, 6, L"0g:11", "00 00 00 00 00 00", S_OK},
+        {XmlMacAddress, 5, L"00:1a:2B:03:04:05", "EE EE EE EE EE", E_INVALIDARG},
         {XmlIpAddress, 4, L"192.168.1.20", "C0 A8 01 14", S_OK},
         {XmlIpAddress, 4, L"10.1", "0A 01 00 00", S_OK},
         {XmlIpAddress, 4, L"300.1.2.3", "2C 01 02 03", S_OK},
         {XmlIpAddress, 4, L"", "00 00 00 00", S_OK},
+        {XmlIpAddress, 4, L"1.2.", "01 02 00 00", S_OK},
+        {XmlIpAddress, 4, L"10,1,2,3", "0A 00 00 00", S_OK},
+        {XmlIpAddress, 4, L" 1. -1.2.3", "01 FF 02 03", S_OK},
+        {XmlIpAddress, 3, L"1.2.3.4", "EE EE EE", E_INVALIDARG},
         {XmlVersion3, 6, L"5.1.2600", "05 00 01 00 28 0A", S_OK},
         {XmlVersion3, 6, L"7", "07 00 00 00 00 00", S_OK},
+        {XmlVersion3, 6, L"5.70000.1", "05 00 70 11 01 00", S_OK},
+        {XmlVersion3, 6, L"5.x.3", "05 00 00 00 00 00", S_OK},
+        {XmlVersion3, 6, L"5:1:3", "05 00 00 00 00 00", S_OK},
+        {XmlVersion3, 5, L"5.1.2600", "EE EE EE EE EE", E_INVALIDARG},
         {XmlZeroBytes, 3, L"ignored", "00 00 00", S_OK},
         {XmlZero15, 4, L"12", "00 00 00 00", S_OK},
         {XmlZero17, 2, L"12", "00 00", S_OK},
@@ -136,6 +153,75 @@ TEST(XmlValueConverter, Guids)
     EXPECT_EQ(0x6B29FC40u, g.Data1);
     ASSERT_EQ(S_OK, ConvertWide(L"", XmlGuid, &g, sizeof g));
     EXPECT_EQ(GUID {}, g);
+}
+
+TEST(XmlValueConverter, GuidsStopAtTheFirstMissingPart)
+{
+    struct Case {
+        const wchar_t* text;
+        int32_t size;
+        const char* bytes;  // the GUID's bytes in memory, from 0xEE bytes
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        {L"{6B29FC40-CA47", 16, "40 FC 29 6B 47 CA 00 00 00 00 00 00 00 00 00 00", S_OK},
+        {L"6B29FC40_CA47-1067", 16, "40 FC 29 6B 00 00 00 00 00 00 00 00 00 00 00 00", S_OK},
+        // A part with more digits than its field keeps its low digits.
+        {L"6B29FC40-12345-1-2-3", 16, "40 FC 29 6B 45 23 01 00 00 02 00 00 00 00 00 03", S_OK},
+        {L"6B29FC40-CA47-1067-B31D-00DD010662DA", 15, "EE EE EE EE EE EE EE EE EE EE EE EE EE EE EE", E_INVALIDARG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        uint8_t field[17];
+        std::memset(field, 0xEE, sizeof field);
+        EXPECT_EQ(c.hr, ConvertWide(c.text, XmlGuid, field, c.size));
+        EXPECT_EQ(c.bytes, Hex(field, c.size));
+        EXPECT_EQ(0xEE, field[c.size]);
+    }
+}
+
+TEST(XmlValueConverter, TerminatedTextsReportChangesInBothWidths)
+{
+    struct Case {
+        const char* text;
+        int32_t characters;  // the field's room, terminator included
+        const char* stored;
+        bool changed;
+        HRESULT hr;
+    };
+    // Each case starts from a field holding "abc".
+    const Case cases[] = {
+        {"abc", 8, "abc", false, S_OK},
+        {"ab", 8, "ab", true, S_OK},
+        {"abcd", 8, "abcd", true, S_OK},
+        // Cut to what fits, which is what the field already held.
+        {"abcdef", 4, "abc", false, S_OK},
+        {"x", 1, "", true, S_OK},
+        {"x", 0, "abc", false, E_INVALIDARG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" into " << c.characters);
+        char ansi[9] = "abc";
+        std::memset(ansi + 4, '#', 5);
+        bool changed = !c.changed;
+        EXPECT_EQ(c.hr, ConvertAnsi(c.text, XmlAnsiText, ansi, c.characters, &changed));
+        EXPECT_STREQ(c.stored, ansi);
+        EXPECT_EQ(c.changed, changed);
+
+        wchar_t wide[9] = L"abc";
+        std::wmemset(wide + 4, L'#', 5);
+        const std::string text(c.text);
+        changed = !c.changed;
+        EXPECT_EQ(c.hr,
+            ConvertWide(std::wstring(text.begin(), text.end()), XmlText, wide, c.characters * int32_t(sizeof(wchar_t)),
+                XmlRowTypeData(), &changed));
+        EXPECT_EQ(std::wstring(c.stored, c.stored + std::strlen(c.stored)), wide);
+        EXPECT_EQ(c.changed, changed);
+        if (c.characters > 4) {
+            EXPECT_EQ('#', ansi[c.characters]) << "wrote past the field";
+            EXPECT_EQ(L'#', wide[c.characters]) << "wrote past the field";
+        }
+    }
 }
 
 TEST(XmlValueConverter, Texts)
@@ -410,3 +496,5 @@ TEST(XmlValueConverter, DatesAndVersions)
 }
 
 }  // namespace
+
+}  // namespace utillib

@@ -10,6 +10,8 @@
 
 namespace {
 
+using tesk::StringList;
+
 std::vector<std::wstring> Tokens(const StringList& list)
 {
     std::vector<std::wstring> tokens;

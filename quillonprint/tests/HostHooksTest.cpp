@@ -9,6 +9,12 @@
 
 namespace {
 
+using utillib::Diagnostics;
+using utillib::RuntimeCfg;
+using utillib::SetSwitchValue;
+using utillib::SwitchKindInt;
+using utillib::SwitchKindTrace;
+
 TEST(HostHooks, ProductFolderAndModuleName)
 {
     wchar_t folder[MAX_PATH] = L"C:\\ProgramData\\Tarnell Systems\\";

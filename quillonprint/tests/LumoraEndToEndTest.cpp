@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "quillonprint/tests/LumoraHarness.h"
+#include "win32/UniqueHandle.h"
 
 namespace {
 
@@ -50,16 +51,15 @@ std::wstring ReadTraceLog()
     wchar_t folder[MAX_PATH] = {};
     ExpandEnvironmentStringsW(L"%ProgramData%", folder, MAX_PATH);
     std::wstring path = std::wstring(folder) + L"\\Tarnell Systems\\Brevio\\Log\\logfile.BrevioPrint_exe.txt";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    win32::UniqueKernelHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
         return std::wstring();
     std::wstring text;
     wchar_t buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
         text.append(buffer, read / sizeof(wchar_t));
-    CloseHandle(file);
     if (!text.empty() && text[0] == 0xFEFF)
         text.erase(0, 1);
     return text;
@@ -397,6 +397,12 @@ TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsTher
 {
     std::wstring library = drivers_ + L"\\Qvrlnk.dll";
     std::wstring aside = folder_ + L"\\Qvrlnk.dll.aside";
+    // Puts the library back on every road out, so the folder is left as the harness made it.
+    struct PutBack {
+        const std::wstring& from;
+        const std::wstring& to;
+        ~PutBack() { MoveFileW(from.c_str(), to.c_str()); }
+    } putBack {aside, library};
     ASSERT_TRUE(MoveFileW(library.c_str(), aside.c_str()));
     HANDLE process = StartLumora();
     HWND listener = WaitForListener(kWait);
@@ -419,19 +425,17 @@ namespace {
 // Suspends every thread of the process, as a hung program looks from outside.
 void SuspendAllThreads(DWORD processId)
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    ASSERT_NE(INVALID_HANDLE_VALUE, snapshot);
+    win32::UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    ASSERT_TRUE(snapshot);
     THREADENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
         if (entry.th32OwnerProcessID != processId)
             continue;
-        if (HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
-            SuspendThread(thread);
-            CloseHandle(thread);
-        }
+        win32::UniqueKernelHandle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID));
+        if (thread)
+            SuspendThread(thread.get());
     }
-    CloseHandle(snapshot);
 }
 
 TEST_F(LumoraEndToEnd, InstanceThatWillNotCloseIsTerminatedAfterThirtySeconds)

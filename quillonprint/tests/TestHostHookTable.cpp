@@ -1,4 +1,4 @@
 // Test programs answer no host question: no log file, no overrides.
 #include "UtilLib/UtilLibHostHooks.h"
 
-const UtilLibHostHooks g_utilLibHostHooks = {nullptr, nullptr, nullptr, nullptr};
+const utillib::UtilLibHostHooks utillib::g_utilLibHostHooks = {nullptr, nullptr, nullptr, nullptr};

@@ -71,6 +71,18 @@ void CopyBounded(wchar_t* field, size_t units, const std::wstring& text)
     std::memcpy(field, text.data(), std::min(units, text.size()) * sizeof(wchar_t));
 }
 
+// The exports are called through C: nothing may unwind into the caller. A call
+// that throws (a world file too big for memory) answers 0, the failed value of all four.
+template <class Body>
+auto AnswerFailedOnException(Body body) noexcept -> decltype(body())
+{
+    try {
+        return body();
+    } catch (...) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,99 +90,108 @@ extern "C" {
 int WINAPI QvrlnkEnumDeviceServers(uint32_t reserved1, uint32_t reserved2, ServerEntry* entries, uint32_t bufferBytes,
     uint32_t* outWord, uint32_t* entryCount)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    StandInWorld world = LoadWorld();
-    char head[160];
-    std::snprintf(head, sizeof head, "QvrlnkEnumDeviceServers(%u, %u, size=%u, cleared=%d, preset=%d)", reserved1,
-        reserved2, bufferBytes, entries ? IsCleared(entries, bufferBytes) : 0,
-        outWord && entryCount && *outWord == 0 && *entryCount == 0);
-    if (world.Fails(kEnumDeviceServersName) || !entries || !entryCount) {
-        Journal(std::string(head) + " -> 0");
-        return 0;
-    }
-    size_t fit = std::min<size_t>(world.servers.size(), bufferBytes / sizeof(ServerEntry));
-    for (size_t i = 0; i < fit; ++i) {
-        ServerEntry entry = {};
-        std::memcpy(entry.mac, world.servers[i].mac, kMacLength);
-        entry.ip = world.servers[i].ip;
-        std::memset(entry.extra, 0xA5, sizeof entry.extra);
-        std::memcpy(&entries[i], &entry, sizeof entry);
-    }
-    uint32_t count = world.reportServers >= 0 ? static_cast<uint32_t>(world.reportServers)
-                                              : static_cast<uint32_t>(world.servers.size());
-    *entryCount = count;
-    if (outWord)
-        *outWord = static_cast<uint32_t>(fit * sizeof(ServerEntry));
-    Journal(std::string(head) + " -> 1 count=" + std::to_string(count));
-    return 1;
+    return AnswerFailedOnException([&] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        StandInWorld world = LoadWorld();
+        char head[160];
+        std::snprintf(head, sizeof head, "QvrlnkEnumDeviceServers(%u, %u, size=%u, cleared=%d, preset=%d)", reserved1,
+            reserved2, bufferBytes, entries ? IsCleared(entries, bufferBytes) : 0,
+            outWord && entryCount && *outWord == 0 && *entryCount == 0);
+        if (world.Fails(kEnumDeviceServersName) || !entries || !entryCount) {
+            Journal(std::string(head) + " -> 0");
+            return 0;
+        }
+        size_t fit = std::min<size_t>(world.servers.size(), bufferBytes / sizeof(ServerEntry));
+        for (size_t i = 0; i < fit; ++i) {
+            ServerEntry entry = {};
+            std::memcpy(entry.mac, world.servers[i].mac, kMacLength);
+            entry.ip = world.servers[i].ip;
+            std::memset(entry.extra, 0xA5, sizeof entry.extra);
+            std::memcpy(&entries[i], &entry, sizeof entry);
+        }
+        uint32_t count = world.reportServers >= 0 ? static_cast<uint32_t>(world.reportServers)
+                                                  : static_cast<uint32_t>(world.servers.size());
+        *entryCount = count;
+        if (outWord)
+            *outWord = static_cast<uint32_t>(fit * sizeof(ServerEntry));
+        Journal(std::string(head) + " -> 1 count=" + std::to_string(count));
+        return 1;
+    });
 }
 
 int WINAPI QvrlnkEnumDevices(
     uint32_t serverIp, DeviceRecord* records, uint32_t bufferBytes, uint32_t* outWord, uint32_t* recordCount)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    StandInWorld world = LoadWorld();
-    char head[160];
-    std::snprintf(head, sizeof head, "QvrlnkEnumDevices(ip=%s, size=%u, cleared=%d, preset=%d)",
-        FormatIpv4(serverIp).c_str(), bufferBytes, records ? IsCleared(records, bufferBytes) : 0,
-        outWord && recordCount && *outWord == 0 && *recordCount == 0);
-    bool known = std::any_of(
-        world.servers.begin(), world.servers.end(), [&](const StandInServer& s) { return s.ip == serverIp; });
-    if (world.Fails(kEnumDevicesName) || !known || !records || !recordCount) {
-        Journal(std::string(head) + " -> 0");
-        return 0;
-    }
-    auto devices = world.DevicesOf(serverIp);
-    size_t fit = std::min<size_t>(devices.size(), bufferBytes / sizeof(DeviceRecord));
-    for (size_t i = 0; i < fit; ++i) {
-        DeviceRecord record = {};
-        CopyBounded(record.name, kDeviceNameUnits, devices[i]->name);
-        CopyBounded(record.id, kDeviceIdUnits, devices[i]->id);
-        record.value1 = devices[i]->value1;
-        record.value2 = devices[i]->value2;
-        record.classWord = (static_cast<uint32_t>(devices[i]->usbClass) << 16) | 0x0102;
-        std::memcpy(&records[i], &record, sizeof record);
-    }
-    uint32_t count =
-        world.reportDevices >= 0 ? static_cast<uint32_t>(world.reportDevices) : static_cast<uint32_t>(devices.size());
-    *recordCount = count;
-    if (outWord)
-        *outWord = static_cast<uint32_t>(fit * sizeof(DeviceRecord));
-    Journal(std::string(head) + " -> 1 count=" + std::to_string(count));
-    return 1;
+    return AnswerFailedOnException([&] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        StandInWorld world = LoadWorld();
+        char head[160];
+        std::snprintf(head, sizeof head, "QvrlnkEnumDevices(ip=%s, size=%u, cleared=%d, preset=%d)",
+            FormatIpv4(serverIp).c_str(), bufferBytes, records ? IsCleared(records, bufferBytes) : 0,
+            outWord && recordCount && *outWord == 0 && *recordCount == 0);
+        bool known = std::any_of(
+            world.servers.begin(), world.servers.end(), [&](const StandInServer& s) { return s.ip == serverIp; });
+        if (world.Fails(kEnumDevicesName) || !known || !records || !recordCount) {
+            Journal(std::string(head) + " -> 0");
+            return 0;
+        }
+        auto devices = world.DevicesOf(serverIp);
+        size_t fit = std::min<size_t>(devices.size(), bufferBytes / sizeof(DeviceRecord));
+        for (size_t i = 0; i < fit; ++i) {
+            DeviceRecord record = {};
+            CopyBounded(record.name, kDeviceNameUnits, devices[i]->name);
+            CopyBounded(record.id, kDeviceIdUnits, devices[i]->id);
+            record.value1 = devices[i]->value1;
+            record.value2 = devices[i]->value2;
+            record.classWord = (static_cast<uint32_t>(devices[i]->usbClass) << 16) | 0x0102;
+            std::memcpy(&records[i], &record, sizeof record);
+        }
+        uint32_t count = world.reportDevices >= 0 ? static_cast<uint32_t>(world.reportDevices)
+                                                  : static_cast<uint32_t>(devices.size());
+        *recordCount = count;
+        if (outWord)
+            *outWord = static_cast<uint32_t>(fit * sizeof(DeviceRecord));
+        Journal(std::string(head) + " -> 1 count=" + std::to_string(count));
+        return 1;
+    });
 }
 
 uint32_t WINAPI QvrlnkStartAutoPrnConnect(const AutoConnectParams* params)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    StandInWorld world = LoadWorld();
-    std::string line = "QvrlnkStartAutoPrnConnect(";
-    if (params) {
-        char numbers[160];
-        std::snprintf(numbers, sizeof numbers, "value1=%u, value2=%u, flags=%u, mac=%s, ip=%s", params->value1,
-            params->value2, params->flags, FormatMac(params->serverMac).c_str(), FormatIpv4(params->serverIp).c_str());
-        line += "printer=" + Quoted(params->printerName) + ", names=" + Quoted(params->deviceNames) +
-            ", ids=" + Quoted(params->deviceIds) + ", " + numbers;
-    } else {
-        line += "null";
-    }
-    line += ")";
-    if (!params || world.Fails(kStartAutoPrnConnectName)) {
-        Journal(line + " -> 0");
-        return 0;
-    }
-    uint32_t handle = g_nextHandle++;
-    g_running.insert(handle);
-    Journal(line + " -> " + std::to_string(handle));
-    return handle;
+    return AnswerFailedOnException([&]() -> uint32_t {
+        std::lock_guard<std::mutex> hold(g_lock);
+        StandInWorld world = LoadWorld();
+        std::string line = "QvrlnkStartAutoPrnConnect(";
+        if (params) {
+            char numbers[160];
+            std::snprintf(numbers, sizeof numbers, "value1=%u, value2=%u, flags=%u, mac=%s, ip=%s", params->value1,
+                params->value2, params->flags, FormatMac(params->serverMac).c_str(),
+                FormatIpv4(params->serverIp).c_str());
+            line += "printer=" + Quoted(params->printerName) + ", names=" + Quoted(params->deviceNames) +
+                ", ids=" + Quoted(params->deviceIds) + ", " + numbers;
+        } else {
+            line += "null";
+        }
+        line += ")";
+        if (!params || world.Fails(kStartAutoPrnConnectName)) {
+            Journal(line + " -> 0");
+            return 0;
+        }
+        uint32_t handle = g_nextHandle++;
+        g_running.insert(handle);
+        Journal(line + " -> " + std::to_string(handle));
+        return handle;
+    });
 }
 
 int WINAPI QvrlnkEndAutoPrnConnect(uint32_t handle)
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    bool running = g_running.erase(handle) == 1;
-    Journal("QvrlnkEndAutoPrnConnect(" + std::to_string(handle) + ") -> " + (running ? "1" : "0 unknown handle"));
-    return running ? 1 : 0;
+    return AnswerFailedOnException([&] {
+        std::lock_guard<std::mutex> hold(g_lock);
+        bool running = g_running.erase(handle) == 1;
+        Journal("QvrlnkEndAutoPrnConnect(" + std::to_string(handle) + ") -> " + (running ? "1" : "0 unknown handle"));
+        return running ? 1 : 0;
+    });
 }
 
 }  // extern "C"

@@ -1,19 +1,38 @@
 #include "tesk/base/BackgroundThread.h"
 
 #include "tesk/base/MessagePumpWaits.h"
-#include "tesk/base/ScopedHandle.h"
+#include "win32/ErrorConversion.h"
+#include "win32/UniqueHandle.h"
 
-using tesk::HResultFromLastError;
-using tesk::ScopedHandle;
+#include <new>
+
+namespace tesk {
+
+namespace {
+
+// The thread routine is the boundary: nothing a hook throws may leave it.
+template <class Hook>
+HRESULT CallHook(Hook hook) noexcept
+{
+    try {
+        return hook();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+}  // namespace
 
 void BackgroundThread::AddRef()
 {
-    InterlockedIncrement(&refCount_);
+    refCount_.fetch_add(1);
 }
 
 void BackgroundThread::Release()
 {
-    if (InterlockedDecrement(&refCount_) == 0)
+    if (refCount_.fetch_sub(1) == 1)
         delete this;
 }
 
@@ -30,15 +49,15 @@ HRESULT BackgroundThread::Start(DWORD timeoutMs)
     AddRef();  // the thread's own reference, dropped at the end of ThreadMain
     bool finished = false;
     HRESULT waitResult = E_ABORT;
-    HANDLE thread = CreateThread(nullptr, 0, &BackgroundThread::ThreadRoutine, this, 0, nullptr);
+    win32::UniqueKernelHandle thread(CreateThread(nullptr, 0, &BackgroundThread::ThreadRoutine, this, 0, nullptr));
     if (thread) {
         if (timeoutMs != 0) {
-            waitResult = WaitForThread(thread, timeoutMs);
+            waitResult = WaitForThread(thread.get(), timeoutMs);
             finished = waitResult == S_OK;
         }
-        CloseHandle(thread);
+        thread.reset();
     } else {
-        result_ = HResultFromLastError();
+        result_ = win32::HResultFromLastError();
         Release();
         finished = true;
     }
@@ -56,13 +75,13 @@ HRESULT BackgroundThread::Start(DWORD timeoutMs)
 
 HRESULT BackgroundThread::WaitForThread(HANDLE thread, DWORD timeoutMs)
 {
-    ScopedHandle waitEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    win32::UniqueKernelHandle waitEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     if (!waitEvent)
-        return HResultFromLastError();
-    ScopedHandle timer;
+        return win32::HResultFromLastError();
+    win32::UniqueKernelHandle timer;
     if (timeoutMs != INFINITE) {
         HRESULT hr = S_OK;
-        timer.reset(CreateRelativeTimer(hr, timeoutMs));
+        timer = CreateRelativeTimer(hr, timeoutMs);
         if (!timer)
             return hr;
     }
@@ -82,7 +101,7 @@ HRESULT BackgroundThread::WaitForThread(HANDLE thread, DWORD timeoutMs)
         } else if (wait >= WAIT_ABANDONED_0 && wait < WAIT_ABANDONED_0 + count) {
             result = S_FALSE;
         } else if (wait == WAIT_FAILED) {
-            result = HResultFromLastError();
+            result = win32::HResultFromLastError();
         } else if (PumpPendingMessages()) {
             continue;
         } else {
@@ -110,12 +129,17 @@ DWORD WINAPI BackgroundThread::ThreadRoutine(void* self)
     return 0;
 }
 
-void BackgroundThread::ThreadMain()
+void BackgroundThread::ThreadMain() noexcept
 {
-    result_ = OnThreadInit();
+    result_ = CallHook([this] { return OnThreadInit(); });
     if (SUCCEEDED(result_)) {
-        result_ = Run();
-        OnThreadExit();
+        result_ = CallHook([this] { return Run(); });
+        CallHook([this] {
+            OnThreadExit();
+            return S_OK;
+        });
     }
     Release();
 }
+
+}  // namespace tesk

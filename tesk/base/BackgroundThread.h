@@ -6,9 +6,16 @@
 //
 // OnStarting runs on the creating thread before the thread exists;
 // OnThreadInit, then Run and OnThreadExit run on the new thread, the last
-// two only when OnThreadInit succeeded.
+// two only when OnThreadInit succeeded. An exception that leaves one of the
+// three ends there: it becomes the thread's result (E_OUTOFMEMORY for
+// std::bad_alloc, E_UNEXPECTED otherwise), and OnThreadExit still runs after a
+// Run that threw.
 
 #include <windows.h>
+
+#include <atomic>
+
+namespace tesk {
 
 class BackgroundThread {
 public:
@@ -28,7 +35,7 @@ public:
     // Drops the creator's reference; the creator must not touch the object after it.
     void Detach();
 
-    LONG GetState() const { return state_; }
+    LONG GetState() const { return state_.load(); }
 
 protected:
     virtual ~BackgroundThread() = default;
@@ -40,11 +47,15 @@ protected:
 
 private:
     static DWORD WINAPI ThreadRoutine(void* self);
-    void ThreadMain();
+    void ThreadMain() noexcept;
     HRESULT WaitForThread(HANDLE thread, DWORD timeoutMs);
 
-    volatile LONG state_ = Created;
-    volatile LONG refCount_ = 1;
+    std::atomic<LONG> state_ {Created};
+    std::atomic<LONG> refCount_ {1};
+    // The event of the running wait, owned by WaitForThread; Detach sets it to
+    // end that wait. Both run on the creating thread.
     HANDLE waitEvent_ = nullptr;
     HRESULT result_ = S_OK;
 };
+
+}  // namespace tesk

@@ -1,5 +1,7 @@
 #include "tesk/base/CursorNames.h"
 
+namespace tesk {
+
 const NameValueEntry g_cursorNameTable[] = {
     {L"Default", 0},
     {L"Arrow", 32512},
@@ -29,3 +31,5 @@ const wchar_t* GetCursorName(int32_t value)
 {
     return LookupNameByValue(value, g_cursorNameTable, g_cursorNameTableCount);
 }
+
+}  // namespace tesk

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace tesk {
+
 extern const NameValueEntry g_cursorNameTable[];
 extern const int32_t g_cursorNameTableCount;
 
@@ -14,3 +16,5 @@ extern const int32_t g_cursorNameTableCount;
 int32_t ParseCursorName(const wchar_t* text, bool& found);
 // The empty text for a value that is not in the table.
 const wchar_t* GetCursorName(int32_t value);
+
+}  // namespace tesk

@@ -1,10 +1,9 @@
 #include "tesk/base/MessagePumpWaits.h"
 
-#include "tesk/base/PreTranslateWindowMessage.h"
-#include "tesk/base/ScopedHandle.h"
+#include "tesk/base/FrameworkHooks.h"
+#include "win32/ErrorConversion.h"
 
-using tesk::HResultFromLastError;
-using tesk::ScopedHandle;
+namespace tesk {
 
 bool PumpPendingMessages()
 {
@@ -22,19 +21,18 @@ bool PumpPendingMessages()
     return true;
 }
 
-HANDLE CreateRelativeTimer(HRESULT& hr, DWORD ms)
+win32::UniqueKernelHandle CreateRelativeTimer(HRESULT& hr, DWORD ms)
 {
-    HANDLE timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+    win32::UniqueKernelHandle timer(CreateWaitableTimerW(nullptr, TRUE, nullptr));
     if (!timer) {
-        hr = HResultFromLastError();
-        return nullptr;
+        hr = win32::HResultFromLastError();
+        return timer;
     }
     LARGE_INTEGER due;
     due.QuadPart = -static_cast<LONGLONG>(ms) * 10000;
-    if (!SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-        hr = HResultFromLastError();
-        CloseHandle(timer);
-        return nullptr;
+    if (!SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
+        hr = win32::HResultFromLastError();
+        return win32::UniqueKernelHandle();
     }
     hr = S_OK;
     return timer;
@@ -45,7 +43,7 @@ HRESULT SleepPumpingMessages(DWORD ms)
     if (ms == INFINITE)
         return E_INVALIDARG;
     HRESULT hr = S_OK;
-    ScopedHandle timer(CreateRelativeTimer(hr, ms));
+    win32::UniqueKernelHandle timer = CreateRelativeTimer(hr, ms);
     if (!timer)
         return hr;
     for (;;) {
@@ -56,8 +54,10 @@ HRESULT SleepPumpingMessages(DWORD ms)
         if (wait == WAIT_ABANDONED_0)
             return S_FALSE;
         if (wait == WAIT_FAILED)
-            return HResultFromLastError();
+            return win32::HResultFromLastError();
         if (!PumpPendingMessages())
             return S_FALSE;
     }
 }
+
+}  // namespace tesk

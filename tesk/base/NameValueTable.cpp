@@ -2,6 +2,8 @@
 
 #include "tesk/base/TextFunctions.h"
 
+namespace tesk {
+
 int32_t LookupValueByName(const wchar_t* name, const NameValueEntry* table, int32_t count, bool& found)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -22,3 +24,5 @@ const wchar_t* LookupNameByValue(int32_t value, const NameValueEntry* table, int
     }
     return L"";
 }
+
+}  // namespace tesk

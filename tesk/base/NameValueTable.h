@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace tesk {
+
 struct NameValueEntry {
     const wchar_t* name;
     int32_t value;
@@ -21,3 +23,5 @@ static_assert(sizeof(NameValueEntry) == 8, "pointer and int32");
 int32_t LookupValueByName(const wchar_t* name, const NameValueEntry* table, int32_t count, bool& found);
 // The shared empty text when no entry has the value.
 const wchar_t* LookupNameByValue(int32_t value, const NameValueEntry* table, int32_t count);
+
+}  // namespace tesk

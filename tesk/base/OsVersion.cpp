@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tesk {
+
 namespace {
 
 // A size member of 0 marks the record as not filled yet.
@@ -58,3 +60,5 @@ bool IsWindows98()
     const OSVERSIONINFOW& v = GetOsVersionInfo();
     return v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && v.dwMajorVersion == 4 && v.dwMinorVersion == 10;
 }
+
+}  // namespace tesk

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace tesk {
+
 const OSVERSIONINFOW& GetOsVersionInfo();
 bool IsVistaOrLater();
 bool IsXpOrLater();
@@ -16,3 +18,5 @@ bool IsWindows98();
 // Setting a source (or null for GetVersionExW again) forgets the cached record.
 using OsVersionSource = BOOL(WINAPI*)(OSVERSIONINFOW* record);
 void SetOsVersionSource(OsVersionSource source);
+
+}  // namespace tesk

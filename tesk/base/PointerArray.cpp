@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace tesk {
+
 PointerArray::PointerArray(const PointerArray& other)
 {
     if (other.count_ <= 0)
@@ -111,3 +113,5 @@ void PointerArray::DeleteStringPairs()
         delete static_cast<StringPair*>(items_[i]);
     count_ = 0;
 }
+
+}  // namespace tesk

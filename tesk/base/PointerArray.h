@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tesk {
+
 class PointerArray {
 public:
     using Comparator = int (*)(const void* key, void* item);
@@ -48,3 +50,5 @@ static_assert(sizeof(PointerArray) == 16, "count, capacity and a pointer");
 static_assert(sizeof(PointerArray) == 12, "count, capacity and a pointer");
 static_assert(sizeof(void*) == 4, "items are 32-bit in the 32-bit build");
 #endif
+
+}  // namespace tesk

@@ -2,6 +2,8 @@
 
 #include "tesk/base/WideString.h"
 
+namespace tesk {
+
 namespace {
 
 bool Fail(LONG error)
@@ -26,10 +28,10 @@ RegistryKey::~RegistryKey()
 bool RegistryKey::Open(HKEY root, const wchar_t* subkey, REGSAM access, bool create)
 {
     Close();
-    LONG status = create ? RegCreateKeyExW(root, subkey, 0, nullptr, 0, access, nullptr, &key_, nullptr)
-                         : RegOpenKeyExW(root, subkey, 0, access, &key_);
+    LONG status = create ? RegCreateKeyExW(root, subkey, 0, nullptr, 0, access, nullptr, key_.put(), nullptr)
+                         : RegOpenKeyExW(root, subkey, 0, access, key_.put());
     if (status != ERROR_SUCCESS) {
-        key_ = nullptr;
+        key_.release();  // whatever a failed call left there is no key of ours
         return Fail(status);
     }
     return Succeed();
@@ -37,10 +39,7 @@ bool RegistryKey::Open(HKEY root, const wchar_t* subkey, REGSAM access, bool cre
 
 void RegistryKey::Close()
 {
-    if (key_) {
-        RegCloseKey(key_);
-        key_ = nullptr;
-    }
+    key_.reset();
 }
 
 bool RegistryKey::RequireOpen() const
@@ -64,7 +63,7 @@ bool RegistryKey::ReadString(const wchar_t* valueName, WideString& text)
 
     DWORD type = 0;
     DWORD size = 0;
-    LONG status = RegQueryValueExW(key_, valueName, nullptr, &type, nullptr, &size);
+    LONG status = RegQueryValueExW(key_.get(), valueName, nullptr, &type, nullptr, &size);
     if (status != ERROR_SUCCESS)
         return Fail(status);
     if (type != REG_SZ)
@@ -81,7 +80,7 @@ bool RegistryKey::ReadString(const wchar_t* valueName, WideString& text)
     if (!buffer.Get())
         return Fail(ERROR_OUTOFMEMORY);
     DWORD readSize = static_cast<DWORD>(units + 1) * sizeof(wchar_t);
-    status = RegQueryValueExW(key_, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.Get()), &readSize);
+    status = RegQueryValueExW(key_.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.Get()), &readSize);
     if (status != ERROR_SUCCESS) {
         text.Clear();
         return Fail(status);
@@ -107,7 +106,7 @@ bool RegistryKey::ReadDword(const wchar_t* valueName, uint32_t& value)
     DWORD type = 0;
     DWORD data = 0;
     DWORD size = sizeof data;
-    LONG status = RegQueryValueExW(key_, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    LONG status = RegQueryValueExW(key_.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
     if (status == ERROR_MORE_DATA)
         return Fail(ERROR_INVALID_PARAMETER);
     if (status != ERROR_SUCCESS)
@@ -129,7 +128,7 @@ bool RegistryKey::ReadBinary(const wchar_t* valueName, void* buffer, DWORD size,
     DWORD type = 0;
     DWORD read = 0;
     // Ask for the type and size first, so a value of another type never touches the buffer.
-    LONG status = RegQueryValueExW(key_, valueName, nullptr, &type, nullptr, &read);
+    LONG status = RegQueryValueExW(key_.get(), valueName, nullptr, &type, nullptr, &read);
     if (status != ERROR_SUCCESS)
         return Fail(status);
     if (type != REG_BINARY)
@@ -137,7 +136,7 @@ bool RegistryKey::ReadBinary(const wchar_t* valueName, void* buffer, DWORD size,
     if (read > size)
         return Fail(ERROR_MORE_DATA);
     read = size;
-    status = RegQueryValueExW(key_, valueName, nullptr, &type, static_cast<BYTE*>(buffer), &read);
+    status = RegQueryValueExW(key_.get(), valueName, nullptr, &type, static_cast<BYTE*>(buffer), &read);
     if (status != ERROR_SUCCESS)
         return Fail(status);
     if (type != REG_BINARY)
@@ -154,7 +153,7 @@ bool RegistryKey::WriteString(const wchar_t* valueName, const wchar_t* text)
     if (!text)
         text = L"";
     DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
-    LONG status = RegSetValueExW(key_, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
+    LONG status = RegSetValueExW(key_.get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
     return status == ERROR_SUCCESS ? Succeed() : Fail(status);
 }
 
@@ -164,7 +163,7 @@ bool RegistryKey::WriteBinary(const wchar_t* valueName, const void* data, DWORD 
         return Fail(ERROR_INVALID_PARAMETER);
     if (!RequireOpen())
         return false;
-    LONG status = RegSetValueExW(key_, valueName, 0, REG_BINARY, static_cast<const BYTE*>(data), length);
+    LONG status = RegSetValueExW(key_.get(), valueName, 0, REG_BINARY, static_cast<const BYTE*>(data), length);
     return status == ERROR_SUCCESS ? Succeed() : Fail(status);
 }
 
@@ -172,7 +171,7 @@ bool RegistryKey::DeleteValue(const wchar_t* valueName)
 {
     if (!RequireOpen())
         return false;
-    LONG status = RegDeleteValueW(key_, valueName);
+    LONG status = RegDeleteValueW(key_.get(), valueName);
     return status == ERROR_SUCCESS ? Succeed() : Fail(status);
 }
 
@@ -213,3 +212,5 @@ bool DeleteRegistryValue(HKEY root, const wchar_t* subkey, const wchar_t* valueN
     RegistryKey key;
     return key.Open(root, subkey, KEY_SET_VALUE, false) && key.DeleteValue(valueName);
 }
+
+}  // namespace tesk

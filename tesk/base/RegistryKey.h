@@ -5,9 +5,13 @@
 // it again. Everything returns bool and leaves the failing call's Windows
 // error in the thread's last error.
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
+
+namespace tesk {
 
 class WideString;
 
@@ -21,7 +25,7 @@ public:
     // Closes any open key first; create makes the key when it is missing.
     bool Open(HKEY root, const wchar_t* subkey, REGSAM access, bool create);
     void Close();
-    HKEY Get() const { return key_; }
+    HKEY Get() const { return key_.get(); }
 
     // REG_SZ only; an empty value gives true and empty text.
     bool ReadString(const wchar_t* valueName, WideString& text);
@@ -38,7 +42,7 @@ public:
 private:
     bool RequireOpen() const;
 
-    HKEY key_ = nullptr;
+    win32::UniqueRegKey key_;
 };
 
 // One-call forms: each opens the key, works and closes it on every road.
@@ -48,3 +52,5 @@ bool ReadRegistryBinary(
     HKEY root, const wchar_t* subkey, const wchar_t* valueName, void* buffer, DWORD size, DWORD* bytesRead = nullptr);
 bool WriteRegistryBinary(HKEY root, const wchar_t* subkey, const wchar_t* valueName, const void* data, DWORD length);
 bool DeleteRegistryValue(HKEY root, const wchar_t* subkey, const wchar_t* valueName);
+
+}  // namespace tesk

@@ -5,6 +5,8 @@
 
 #include "tesk/base/WideString.h"
 
+namespace tesk {
+
 namespace {
 
 struct RootName {
@@ -100,3 +102,5 @@ void RemoveLastKeyName(WideString& keyPath)
     const wchar_t* last = wcsrchr(text, L'\\');
     keyPath.Truncate(last ? static_cast<int32_t>(last - text) : 0);
 }
+
+}  // namespace tesk

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace tesk {
+
 class WideString;
 
 // The parts point into the parsed text; nothing is copied.
@@ -29,3 +31,5 @@ bool ParseRegistryPath(RegistryPath& path, const wchar_t* text);
 bool SplitRegistryPath(const wchar_t* text, HKEY& root, WideString& keyPath, WideString& valueName);
 // Cuts the path before its last backslash; a path without one becomes empty.
 void RemoveLastKeyName(WideString& keyPath);
+
+}  // namespace tesk

@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace tesk {
+
 StringList::~StringList()
 {
     Clear();
@@ -70,3 +72,5 @@ bool StringList::Split(const wchar_t* text, wchar_t separator, bool& wellFormed)
     }
     return true;
 }
+
+}  // namespace tesk

@@ -5,6 +5,8 @@
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
 
+namespace tesk {
+
 class StringList {
 public:
     StringList() noexcept = default;
@@ -35,3 +37,5 @@ private:
 
 static_assert(sizeof(WideString) == sizeof(void*), "a string fits a list slot");
 static_assert(sizeof(StringList) == sizeof(PointerArray), "the same three fields");
+
+}  // namespace tesk

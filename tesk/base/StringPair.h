@@ -2,6 +2,8 @@
 
 #include "tesk/base/WideString.h"
 
+namespace tesk {
+
 // A name and a value, created on the heap; arrays of them carry the parameters
 // of a resource reference.
 struct StringPair {
@@ -10,3 +12,5 @@ struct StringPair {
 };
 
 static_assert(sizeof(StringPair) == 2 * sizeof(void*), "two one-pointer strings");
+
+}  // namespace tesk

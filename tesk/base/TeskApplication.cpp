@@ -1,5 +1,6 @@
 #include "tesk/base/TeskApplication.h"
 
+#include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TextFunctions.h"
 
 #include <gdiplus.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+
+namespace tesk {
 
 namespace {
 
@@ -26,8 +29,6 @@ TeskApplication::TeskApplication() : uiThreadId_(GetCurrentThreadId())
 
 TeskApplication::~TeskApplication()
 {
-    if (palette_)
-        DeleteObject(palette_);
     cleanups_.FreeStorage();
 }
 
@@ -37,11 +38,6 @@ TeskApplication* TeskApplication::Get()
 }
 
 bool TeskApplication::Initialize(bool startGdiplus)
-{
-    return Initialize(startGdiplus, g_elementTypeRegistrationTable, g_elementTypeRegistrationTableSize);
-}
-
-bool TeskApplication::Initialize(bool startGdiplus, const ElementTypeRegistrationFunction* table, size_t count)
 {
     if (g_application)
         return g_application->IsUiThread();
@@ -61,9 +57,10 @@ bool TeskApplication::Initialize(bool startGdiplus, const ElementTypeRegistratio
         application->gdiplusToken_ = token;
     }
 
-    for (size_t i = 0; i < count; ++i) {
-        if (table[i])
-            table[i]();
+    FrameworkHooks hooks = GetFrameworkHooks();
+    for (size_t i = 0; i < hooks.elementTypeRegistrationCount; ++i) {
+        if (hooks.elementTypeRegistrations[i])
+            hooks.elementTypeRegistrations[i]();
     }
     return true;
 }
@@ -168,5 +165,7 @@ TeskApplication::ResourceProvider TeskApplication::GetResourceProvider()
 
 HPALETTE TeskApplication::GetPalette()
 {
-    return g_application ? g_application->palette_ : nullptr;
+    return g_application ? static_cast<HPALETTE>(g_application->palette_.get()) : nullptr;
 }
+
+}  // namespace tesk

@@ -4,14 +4,16 @@
 // element-type registration, exit clean-up callbacks and the framework's
 // resource settings. The static accessors give defaults when no object exists.
 
-#include "tesk/base/ElementTypeRegistrationTable.h"
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+
+namespace tesk {
 
 class ResourceLocation;
 
@@ -22,9 +24,9 @@ public:
     using ResourceProvider = bool (*)(const ResourceLocation& location, const wchar_t* resourceType, const void** data,
         uint32_t* size, void (**freeData)(const void* data));
 
+    // Runs the element-type registrations of the installed framework hooks
+    // (tesk/base/FrameworkHooks.h), none when nothing is installed.
     static bool Initialize(bool startGdiplus);
-    // As Initialize, running the given registration table instead of the framework's.
-    static bool Initialize(bool startGdiplus, const ElementTypeRegistrationFunction* table, size_t count);
     static void Shutdown();
     // The application object, null before Initialize and after Shutdown.
     static TeskApplication* Get();
@@ -67,5 +69,7 @@ private:
     int32_t workAreaWidth_ = 0;
     int32_t workAreaHeight_ = 0;
     ResourceProvider resourceProvider_ = nullptr;
-    HPALETTE palette_ = nullptr;
+    win32::UniqueGdiObject palette_;
 };
+
+}  // namespace tesk

@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <cwctype>
 
+namespace tesk {
+
 namespace {
 
 const wchar_t* OrEmpty(const wchar_t* text)
@@ -217,3 +219,5 @@ wchar_t FindMnemonicChar(const wchar_t* text)
     }
     return 0;
 }
+
+}  // namespace tesk

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace tesk {
+
 int32_t StrLength(const wchar_t* text);
 int32_t StrLengthBounded(const wchar_t* text, int32_t max);
 int32_t AnsiStrLengthBounded(const char* bytes, int32_t max);
@@ -44,3 +46,5 @@ int32_t StrCopyBounded(wchar_t* destination, const wchar_t* source, int32_t size
 
 // The upper-cased mnemonic after the first single "&", or 0.
 wchar_t FindMnemonicChar(const wchar_t* text);
+
+}  // namespace tesk

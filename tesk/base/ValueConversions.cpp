@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+namespace tesk {
+
 namespace {
 
 // The invariant locale: numbers read and written the same on every machine.
@@ -282,3 +284,5 @@ bool ParseIsoDateTime(const wchar_t* text, SYSTEMTIME& time, bool& ok)
     ok = true;
     return true;
 }
+
+}  // namespace tesk

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace tesk {
+
 int HexDigitValue(wchar_t unit);
 int DecimalDigitValue(wchar_t unit);
 
@@ -38,3 +40,5 @@ int32_t ParseFixedDigits(bool& ok, const wchar_t* text, int32_t count);
 // "YYYY", "YYYY-MM", "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS",
 // checked against the calendar, with the day of the week filled in.
 bool ParseIsoDateTime(const wchar_t* text, SYSTEMTIME& time, bool& ok);
+
+}  // namespace tesk

@@ -12,6 +12,8 @@
 #include <cwctype>
 #include <new>
 
+namespace tesk {
+
 namespace {
 
 const wchar_t kEmptyText[1] = {L'\0'};
@@ -1013,3 +1015,5 @@ void WideStringBuffer::SetLength(int32_t units)
     if (text_ && units >= 0 && units < string_->GetLength())
         string_->SetLengthUnits(units);
 }
+
+}  // namespace tesk

@@ -13,6 +13,8 @@
 #include <cstdarg>
 #include <cstdint>
 
+namespace tesk {
+
 class WideString {
 public:
     WideString() noexcept = default;
@@ -145,3 +147,5 @@ UINT ParseLocaleGrouping(const wchar_t* grouping, bool& ok);
 
 // Writes exactly count decimal digits of value, zero-padded, the last digit last.
 void WriteDecimalDigits(int count, wchar_t* buffer, uint32_t value);
+
+}  // namespace tesk

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace tesk {
+
 // The device context of a window for the lifetime of this holder.
 class WindowDc {
 public:
@@ -21,3 +23,5 @@ private:
     HWND window_;
     HDC dc_;
 };
+
+}  // namespace tesk

@@ -34,6 +34,8 @@ public:
     std::map<std::string, std::string> fileVersions;  // path -> FileVersion; absent: no version block
     bool connected = false;
     bool stagingKeepsName = false;
+    std::string systemFolder = "C:\\windows\\system32";
+    std::string windowsFolder = "C:\\windows";
     // What an update writes into the driver key of the devices it serves.
     std::string installedInfName = "oem12.inf";
     std::string installedDriverVersion = "1.0.0.0";
@@ -56,6 +58,7 @@ public:
     std::vector<std::string> journal;
 
     void AddFile(const std::string& path) { files.insert(vantrel::ToLowerAnsi(path)); }
+    void RemoveFile(const std::string& path) { files.erase(vantrel::ToLowerAnsi(path)); }
     bool HasFile(const std::string& path) const { return files.count(vantrel::ToLowerAnsi(path)) != 0; }
     std::size_t AddDevice(const std::string& hardwareId, const std::string& enumerator = "ROOT")
     {
@@ -228,6 +231,8 @@ public:
             journal.push_back("Remove " + id);
             d.removed = true;
             lastRemoveNeedsReboot_ = d.removeNeedsReboot;
+            // A stale error, as after the update: whoever reports an earlier failure keeps its own.
+            ::SetLastError(ERROR_FILE_NOT_FOUND);
             return TRUE;
         }
         return Fail("CallClassInstaller", ERROR_INVALID_PARAMETER);
@@ -345,8 +350,8 @@ public:
         return true;
     }
 
-    std::string SystemFolder() override { return "C:\\windows\\system32"; }
-    std::string WindowsFolder() override { return "C:\\windows"; }
+    std::string SystemFolder() override { return systemFolder; }
+    std::string WindowsFolder() override { return windowsFolder; }
 
 private:
     HDEVINFO NewSet(std::vector<std::size_t> members)

@@ -34,6 +34,7 @@ protected:
             ini += "LOG=" + logPath_ + "\r\n";
         ini += text;
         ASSERT_TRUE(testsupport::WriteFileBytes(program_.File("Vantrel.ini"), ini));
+        api_.AddFile(program_.File("Vantrel.ini"));
     }
     // A section with NAME, INFFILE, SYSFILE, HARDWAREID, TYPE and APPNAME; overrides
     // ("KEY=value" lines) replace or add keys, an empty value drops the key.
@@ -73,6 +74,22 @@ protected:
         return RunInstaller(tail, program_.AnsiPath(), api_, RegistryScope {HKEY_CURRENT_USER, key_.path()});
     }
     std::vector<std::string> Lines() const { return LogLinesOf(logPath_); }
+    // The banner of a run with this command tail on the scripted system.
+    std::vector<std::string> Banner(const std::string& tail) const
+    {
+        return {
+            std::string(50, '-'),
+            "              Vantrel Version 1.2.2 ",
+            std::string(50, '-'),
+            "*** OS Information ***",
+            "  Windows Folder: " + api_.windowsFolder,
+            "  System Folder : " + api_.systemFolder,
+            "  OS Version    : Windows Vista(x64) Service Pack " + std::to_string(CurrentServicePack()),
+            "  OS ExVersion  : 0x00000003(FireWall)",
+            "  CommandLine   : " + tail,
+            "  INI File      : " + program_.File("Vantrel.ini"),
+        };
+    }
     bool AnyJournal(const char* prefix) const
     {
         for (const std::string& entry : api_.journal)
@@ -111,25 +128,33 @@ TEST_F(InstallerRunTest, ModeFromTheIniUnlessTheCommandNamesOne)
     EXPECT_FALSE(key_.Exists("Q rlnk"));
 }
 
-TEST_F(InstallerRunTest, BannerAndEmptyList)
+TEST_F(InstallerRunTest, BannerShowsTheDeviceSystemsFoldersAndAnEmptyList)
 {
+    // Folders this machine does not have: the banner can only have them from the device system.
+    api_.windowsFolder = "D:\\VtWin";
+    api_.systemFolder = "D:\\VtWin\\VtSys";
+    ASSERT_NE(api_.windowsFolder, GetWindowsFolder());
+    ASSERT_NE(api_.systemFolder, GetSystemFolder());
     Ini("");
     EXPECT_EQ(0u, Run("-install -dlog"));
-    std::vector<std::string> lines = Lines();
-    std::vector<std::string> expected = {
-        std::string(50, '-'),
-        "              Vantrel Version 1.2.2 ",
-        std::string(50, '-'),
-        "*** OS Information ***",
-        "  Windows Folder: " + GetWindowsFolder(),
-        "  System Folder : " + GetSystemFolder(),
-        "  OS Version    : Windows Vista(x64) Service Pack " + std::to_string(CurrentServicePack()),
-        "  OS ExVersion  : 0x00000003(FireWall)",
-        "  CommandLine   : -install -dlog",
-        "  INI File      : " + program_.File("Vantrel.ini"),
-        "*** End Code: 0 ***",
-    };
-    EXPECT_EQ(expected, lines);
+    std::vector<std::string> expected = Banner("-install -dlog");
+    expected.push_back("*** End Code: 0 ***");
+    EXPECT_EQ(expected, Lines());
+}
+
+TEST_F(InstallerRunTest, IniTheDeviceSystemDoesNotFindEndsWith1)
+{
+    // The file is there to read LOG and MODE from, but the device system says it is not.
+    Ini("MODE=install\r\nNAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A"));
+    api_.RemoveFile(program_.File("Vantrel.ini"));
+    EXPECT_EQ(1u, Run("-dlog"));
+    std::vector<std::string> expected = Banner("-dlog");
+    expected.push_back("  --> INI File is not found.");
+    expected.push_back("*** End Code: 1 ***");
+    EXPECT_EQ(expected, Lines());
+    EXPECT_TRUE(api_.journal.empty());
+    EXPECT_EQ(0u, api_.LiveDevices("ROOT\\A"));
+    EXPECT_FALSE(key_.Exists("Q rlnk"));
 }
 
 TEST_F(InstallerRunTest, MissingIniEndsWith1)

@@ -1,6 +1,6 @@
 #include "vantrel/tests/TestSupport.h"
 
-#include "vantrel/UniqueHandle.h"
+#include "win32/UniqueHandle.h"
 
 #include <atomic>
 #include <cstdio>
@@ -70,14 +70,14 @@ ScopedTestKey::~ScopedTestKey()
 
 bool ScopedTestKey::Exists(const std::string& subPath) const
 {
-    vantrel::UniqueRegKey key;
+    win32::UniqueRegKey key;
     std::string full = subPath.empty() ? path_ : path_ + "\\" + subPath;
     return ::RegOpenKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
 }
 
 bool ScopedTestKey::Create(const std::string& subPath) const
 {
-    vantrel::UniqueRegKey key;
+    win32::UniqueRegKey key;
     std::string full = subPath.empty() ? path_ : path_ + "\\" + subPath;
     return ::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) ==
         ERROR_SUCCESS;
@@ -85,7 +85,7 @@ bool ScopedTestKey::Create(const std::string& subPath) const
 
 bool ScopedTestKey::SetDword(const std::string& subPath, const char* name, DWORD value) const
 {
-    vantrel::UniqueRegKey key;
+    win32::UniqueRegKey key;
     std::string full = path_ + "\\" + subPath;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS)

@@ -3,9 +3,9 @@
 // the device nodes and the files in the system's drivers and inf folders.
 #include "testsupport/Debuggee.h"
 #include "vantrel/PathFunctions.h"
-#include "vantrel/UniqueHandle.h"
 #include "vantrel/tests/TestSupport.h"
 #include "vantrel/tests/VantrelTestPaths.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,21 @@ std::string BuiltFixture(const char* name)
     return std::string(kFixtureBuildDir) + "\\" + name;
 }
 
+struct DeviceInfoListTraits {
+    using pointer = HDEVINFO;
+    static pointer Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(pointer h) noexcept { ::SetupDiDestroyDeviceInfoList(h); }
+};
+using UniqueDeviceInfoList = win32::UniqueHandle<DeviceInfoListTraits>;
+
 // Devices of every class that list the hardware ID (case ignored).
 std::size_t CountDevices(const std::string& hardwareId, bool remove = false)
 {
-    HDEVINFO set = ::SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES);
-    if (set == INVALID_HANDLE_VALUE)
+    UniqueDeviceInfoList list(::SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_ALLCLASSES));
+    if (!list)
         return 0;
+    HDEVINFO set = list.get();
     std::size_t count = 0;
     SP_DEVINFO_DATA device {};
     device.cbSize = sizeof device;
@@ -56,13 +65,12 @@ std::size_t CountDevices(const std::string& hardwareId, bool remove = false)
             }
         }
     }
-    ::SetupDiDestroyDeviceInfoList(set);
     return count;
 }
 
 bool HklmKeyExists(const std::string& path)
 {
-    UniqueRegKey key;
+    win32::UniqueRegKey key;
     return ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS;
 }
 
@@ -145,8 +153,8 @@ public:
             ADD_FAILURE() << "CreateProcess of " << exe << " failed with " << error;
             return -2;
         }
-        UniqueKernelHandle processHandle(process.hProcess);
-        UniqueKernelHandle threadHandle(process.hThread);
+        win32::UniqueKernelHandle processHandle(process.hProcess);
+        win32::UniqueKernelHandle threadHandle(process.hThread);
         if (::WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
             ::TerminateProcess(process.hProcess, 99);
             return -1;
@@ -305,7 +313,7 @@ TEST_F(VantrelEndToEndTest, AdmissionRefusedWhenAnotherProductHoldsTheDriver)
     Package p = MakePackage(true);
     ProgramFolder program(p, "ini\\RootSample.ini", "VtSample.sys", "AppA");
     {
-        UniqueRegKey key;
+        win32::UniqueRegKey key;
         ASSERT_EQ(ERROR_SUCCESS,
             ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("Software\\" + p.driverName).c_str(), 0, nullptr, 0,
                 KEY_WRITE | KEY_WOW64_64KEY, nullptr, key.put(), nullptr));

@@ -2,13 +2,32 @@
 #include "vantrel/SystemLibrary.h"
 #include "vantrel/tests/TestSupport.h"
 #include "vantrel/tests/VantrelTestPaths.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace vantrel;
 using namespace vantrel_test;
+
+namespace {
+
+// A file the test put somewhere outside its temp folder, deleted however the test ends.
+class PlantedFile {
+public:
+    explicit PlantedFile(std::string path) : path_(std::move(path)) {}
+    ~PlantedFile() { ::DeleteFileA(path_.c_str()); }
+    PlantedFile(const PlantedFile&) = delete;
+    PlantedFile& operator=(const PlantedFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
 
 TEST(WindowsDeviceInstallApi, VersionStringsOfTheSampleDrivers)
 {
@@ -68,20 +87,21 @@ TEST(WindowsDeviceInstallApi, UpdateDriverIsBoundFromTheSystemFolder)
     EXPECT_TRUE(api.BindUpdateDriver());
     api.UnbindUpdateDriver();
     BOOL reboot = FALSE;
+    ::SetLastError(0xDEADBEEF);
     EXPECT_FALSE(api.UpdateDriverForPlugAndPlayDevices("Root\\x", "x.inf", &reboot));
     EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), ::GetLastError());
 
     for (const char* name : {"newdev.dll", "Kernel32.dll"}) {
         SCOPED_TRACE(name);
-        UniqueModule module = LoadSystemLibrary(name);
-        ASSERT_TRUE(module.valid());
+        win32::UniqueModule module = LoadSystemLibrary(name);
+        ASSERT_TRUE(module);
         char path[MAX_PATH] = {};
         ::GetModuleFileNameA(module.get(), path, sizeof path);
         char system[MAX_PATH] = {};
         ::GetSystemDirectoryA(system, sizeof system);
         EXPECT_EQ(0, ::lstrcmpiA(std::string(path).substr(0, std::strlen(system)).c_str(), system)) << path;
     }
-    EXPECT_FALSE(LoadSystemLibrary("VtNoSuchLibrary.dll").valid());
+    EXPECT_FALSE(LoadSystemLibrary("VtNoSuchLibrary.dll"));
     EXPECT_TRUE(api.StagingKeepsInfName());  // these tests run under Wine
 }
 
@@ -92,14 +112,12 @@ TEST(SystemLibrary, ADllBesideTheProgramIsNotLoaded)
     std::string folder(exe);
     folder = folder.substr(0, folder.rfind('\\'));
     std::string name = UniqueToken("VtPlanted") + ".dll";
-    std::string planted = folder + "\\" + name;
-    ASSERT_TRUE(::CopyFileA((std::string(kFixtureBuildDir) + "\\VtSample_nover.sys").c_str(), planted.c_str(), FALSE));
-    {
-        // The plain search would find it beside the program...
-        UniqueModule searched(::LoadLibraryA(name.c_str()));
-        EXPECT_TRUE(searched.valid());
-        // ...the system folder does not hold it.
-        EXPECT_FALSE(LoadSystemLibrary(name.c_str()).valid());
-    }
-    ::DeleteFileA(planted.c_str());
+    PlantedFile planted(folder + "\\" + name);
+    ASSERT_TRUE(
+        ::CopyFileA((std::string(kFixtureBuildDir) + "\\VtSample_nover.sys").c_str(), planted.path().c_str(), FALSE));
+    // The plain search would find it beside the program (freed before the file goes)...
+    win32::UniqueModule searched(::LoadLibraryA(name.c_str()));
+    EXPECT_TRUE(searched);
+    // ...the system folder does not hold it.
+    EXPECT_FALSE(LoadSystemLibrary(name.c_str()));
 }

@@ -8,6 +8,7 @@
 using namespace trusec;
 using trusec_test::Bytes;
 using trusec_test::HopMessages;
+using trusec_test::LastErrorSentinel;
 using trusec_test::Raised;
 
 namespace {
@@ -80,6 +81,7 @@ std::vector<BYTE> BuildWithSystem(const std::vector<Entry>& entries, DWORD size,
         GUID* object = const_cast<GUID*>(e.objectType);
         GUID* inherited = const_cast<GUID*>(e.inheritedObjectType);
         BOOL ok = FALSE;
+        ::SetLastError(LastErrorSentinel);
         switch (e.type) {
         case ACCESS_ALLOWED_ACE_TYPE:
             ok = ::AddAccessAllowedAceEx(pacl, revision, inherit, e.mask, psid);
@@ -100,8 +102,10 @@ std::vector<BYTE> BuildWithSystem(const std::vector<Entry>& entries, DWORD size,
             ok = ::AddAuditAccessObjectAce(pacl, revision, inherit, e.mask, object, inherited, psid, success, failure);
             break;
         }
-        if (!ok && ::GetLastError() == ERROR_INVALID_FUNCTION && IsObjectType(e.type))
+        if (!ok && ::GetLastError() == ERROR_INVALID_FUNCTION && IsObjectType(e.type)) {
+            ::SetLastError(LastErrorSentinel);
             ok = AddObjectAceByHand(pacl, revision, e, psid);
+        }
         EXPECT_TRUE(ok) << "type " << int(e.type) << " error " << ::GetLastError();
     }
     return buffer;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+#include <vector>
+
 using namespace trusec;
 using trusec_test::HopMessages;
 using trusec_test::Raised;
@@ -15,13 +19,22 @@ void RaiseInner()
 
 void PassOn()
 {
-    try {
-        RaiseInner();
-    } catch (ex* e) {
-        TRUSEC_ADD_HOP(e, L"outer");
-        throw;
-    }
+    TRUSEC_WITH_HOP(L"outer", RaiseInner);
 }
+
+// Counts its releases, so a test sees who deletes it and how often.
+class CountedEx : public ex {
+public:
+    explicit CountedEx(int& deletions) : ex(errInvalidSid, "f", 1, L"m", ERROR_INVALID_SID), deletions_(deletions) {}
+    void Delete() override
+    {
+        ++deletions_;
+        ex::Delete();
+    }
+
+private:
+    int& deletions_;
+};
 
 }  // namespace
 
@@ -40,6 +53,43 @@ TEST(Ex, KeepsCodeErrorDataAndTrailInOrder)
     const ExPtr bad = Raised([&] { e->GetHop(2); });
     ASSERT_TRUE(bad);
     EXPECT_EQ(errBadHopIndex, bad->GetErr());
+}
+
+TEST(Ex, WithHopPassesResultsAndOtherExceptionsThrough)
+{
+    EXPECT_EQ(42, TRUSEC_WITH_HOP(L"unused", [] { return 42; }));
+    int value = 1;
+    int& same = TRUSEC_WITH_HOP(L"unused", [&]() -> int& { return value; });
+    EXPECT_EQ(&value, &same);
+    // Only trusec's own exceptions are theirs to take or to extend.
+    EXPECT_THROW(TRUSEC_WITH_HOP(L"unused", [] { throw 5; }), int);
+    EXPECT_THROW(Caught([] { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_FALSE(Caught([] {}));
+}
+
+TEST(Ex, EveryBoundaryReleasesTheExceptionOnce)
+{
+    int deletions = 0;
+    {
+        const ExPtr e = Caught([&] { throw new CountedEx(deletions); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(0, deletions);
+    }
+    EXPECT_EQ(1, deletions);
+
+    // A hop on the way passes the same exception on, not a copy.
+    deletions = 0;
+    {
+        const ExPtr e = Caught([&] { TRUSEC_WITH_HOP(L"outer", [&] { throw new CountedEx(deletions); }); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ((std::vector<std::wstring> {L"m", L"outer"}), HopMessages(*e));
+        EXPECT_EQ(0, deletions);
+    }
+    EXPECT_EQ(1, deletions);
+
+    deletions = 0;
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_SID), HResultFromTrusecEx(new CountedEx(deletions)));
+    EXPECT_EQ(1, deletions);
 }
 
 TEST(Ex, CodesOutsideTheTableAreNotStored)

@@ -7,6 +7,8 @@
 #include <string>
 
 using namespace trusec;
+using trusec_test::LastErrorSentinel;
+using trusec_test::PrivilegeStateGuard;
 using trusec_test::Raised;
 using trusec_test::SdToString;
 
@@ -103,6 +105,7 @@ TEST(FileSecurity, ObjectEntriesAreRefusedBeforeTouchingTheFile)
 TEST(FileSecurity, MissingFileReportsTheWindowsError)
 {
     sd descriptor;
+    ::SetLastError(LastErrorSentinel);
     ExPtr e =
         Raised([&] { trusec::GetFileSecurity(L"C:\\no\\such\\file.txt", DACL_SECURITY_INFORMATION, descriptor); });
     ASSERT_TRUE(e);
@@ -112,10 +115,12 @@ TEST(FileSecurity, MissingFileReportsTheWindowsError)
     EXPECT_EQ(HRESULT_FROM_WIN32(e->GetErrWin32()), HResultFromTrusecEx(*e));
 
     descriptor.SetDacl(acl());
+    ::SetLastError(LastErrorSentinel);
     e = Raised([&] { trusec::SetFileSecurity(L"C:\\no\\such\\file.txt", DACL_SECURITY_INFORMATION, descriptor); });
     ASSERT_TRUE(e);
     EXPECT_EQ(errUnwritableSD, e->GetErr());
     EXPECT_NE(0u, e->GetErrWin32());
+    EXPECT_NE(LastErrorSentinel, e->GetErrWin32());
 }
 
 TEST(FileSecurity, SaclNeedsTheSecurityPrivilegeWhichIsPutBack)
@@ -124,6 +129,7 @@ TEST(FileSecurity, SaclNeedsTheSecurityPrivilegeWhichIsPutBack)
     priv privilege;
     privilege = L"SeSecurityPrivilege";
     const bool before = privilege.SetState(false);
+    const PrivilegeStateGuard restore(privilege, before);
 
     sd read;
     const ExPtr e = Raised(

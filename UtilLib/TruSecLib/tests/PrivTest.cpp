@@ -1,9 +1,12 @@
 #include "UtilLib/TruSecLib/tests/TestSupport.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
 using namespace trusec;
 using trusec_test::HopMessages;
+using trusec_test::LastErrorSentinel;
+using trusec_test::PrivilegeStateGuard;
 using trusec_test::Raised;
 
 namespace {
@@ -11,14 +14,14 @@ namespace {
 // The privilege's attributes in the process token as Windows reports them; -1 when absent.
 long long TokenAttributes(const LUID& luid)
 {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+    win32::UniqueKernelHandle token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put()))
         return -2;
     DWORD length = 0;
-    ::GetTokenInformation(token, TokenPrivileges, nullptr, 0, &length);
+    ::GetTokenInformation(token.get(), TokenPrivileges, nullptr, 0, &length);
     std::vector<BYTE> buffer(length);
     long long result = -1;
-    if (::GetTokenInformation(token, TokenPrivileges, buffer.data(), length, &length)) {
+    if (::GetTokenInformation(token.get(), TokenPrivileges, buffer.data(), length, &length)) {
         const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
         for (DWORD i = 0; i < privileges->PrivilegeCount; ++i) {
             const LUID& l = privileges->Privileges[i].Luid;
@@ -26,7 +29,6 @@ long long TokenAttributes(const LUID& luid)
                 result = privileges->Privileges[i].Attributes;
         }
     }
-    ::CloseHandle(token);
     return result;
 }
 
@@ -53,6 +55,7 @@ TEST(Priv, LooksUpValueAndNames)
 TEST(Priv, UnknownNameRaisesWithTheTrail)
 {
     priv privilege;
+    ::SetLastError(LastErrorSentinel);
     const ExPtr e = Raised([&] { privilege = L"SeNoSuchPrivilege"; });
     ASSERT_TRUE(e);
     EXPECT_EQ(errInvalidPriv, e->GetErr());
@@ -70,6 +73,7 @@ TEST(Priv, SetStateReportsThePreviousStateAndPutsItBack)
     const LUID luid = privilege.GetLuid();
     ASSERT_GE(TokenAttributes(luid), 0) << "the test token lacks SeSecurityPrivilege";
     const bool initially = IsEnabled(luid);
+    const PrivilegeStateGuard restore(privilege, initially);
 
     // Start from disabled.
     EXPECT_EQ(initially, privilege.SetState(false));

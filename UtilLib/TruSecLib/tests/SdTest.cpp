@@ -1,4 +1,5 @@
 #include "UtilLib/TruSecLib/tests/TestSupport.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 using namespace trusec;
 using trusec_test::AllParts;
 using trusec_test::HopMessages;
-using trusec_test::LocalPtr;
 using trusec_test::Raised;
 using trusec_test::SdFromString;
 using trusec_test::SdToString;
@@ -16,7 +16,7 @@ namespace {
 
 sd FromString(const wchar_t* text)
 {
-    const LocalPtr psd = SdFromString(text);
+    const win32::UniqueLocalMemory psd = SdFromString(text);
     EXPECT_TRUE(psd) << ::GetLastError();
     sd descriptor;
     if (psd)
@@ -48,7 +48,7 @@ TEST(Sd, RoundTripsThroughTheSystemsText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const LocalPtr original = SdFromString(c.text);
+        const win32::UniqueLocalMemory original = SdFromString(c.text);
         ASSERT_TRUE(original) << ::GetLastError();
         const std::wstring expected = c.addedControl ? c.addedControl : SdToString(original.get());
         if (!c.addedControl && std::wstring(c.text).find(L"S:P") == std::wstring::npos) {

@@ -1,12 +1,14 @@
 #include "UtilLib/TruSecLib/tests/TestSupport.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace trusec;
 using trusec_test::Bytes;
-using trusec_test::LocalPtr;
+using trusec_test::LastErrorSentinel;
 using trusec_test::Raised;
 using trusec_test::SidFromString;
 
@@ -70,21 +72,28 @@ std::vector<BYTE> RawSid(BYTE count, BYTE revision = SID_REVISION)
     return bytes;
 }
 
+// What AllocateAndInitializeSid hands out goes back through FreeSid.
+struct FreeSidDeleter {
+    void operator()(PSID p) const { ::FreeSid(p); }
+};
+
 // Wine's ConvertStringSidToSidW refuses identifiers without sub-authorities
 // ("S-1-5"); the system's other builder makes them.
-LocalPtr AuthorityOnlySid(ULONGLONG authority)
+win32::UniqueLocalMemory AuthorityOnlySid(ULONGLONG authority)
 {
     SID_IDENTIFIER_AUTHORITY value = {};
     for (int i = 5; i >= 0; --i, authority >>= 8)
         value.Value[i] = BYTE(authority & 0xFF);
-    PSID psid = nullptr;
-    if (!::AllocateAndInitializeSid(&value, 0, 0, 0, 0, 0, 0, 0, 0, 0, &psid))
-        return nullptr;
-    const DWORD length = ::GetLengthSid(psid);
-    void* copy = ::LocalAlloc(LMEM_FIXED, length);
-    ::CopySid(length, copy, psid);
-    ::FreeSid(psid);
-    return LocalPtr(copy);
+    PSID allocated = nullptr;
+    ::SetLastError(LastErrorSentinel);
+    if (!::AllocateAndInitializeSid(&value, 0, 0, 0, 0, 0, 0, 0, 0, 0, &allocated))
+        return {};
+    const std::unique_ptr<void, FreeSidDeleter> owned(allocated);
+    const DWORD length = ::GetLengthSid(allocated);
+    win32::UniqueLocalMemory copy(::LocalAlloc(LMEM_FIXED, length));
+    if (!copy || !::CopySid(length, copy.get(), allocated))
+        return {};
+    return copy;
 }
 
 }  // namespace
@@ -94,7 +103,7 @@ TEST(Sid, ConstantsEqualTheSystemsOwnIdentifiers)
     EXPECT_EQ(37u, sizeof(Constants) / sizeof(Constants[0]));
     for (const ConstantCase& c : Constants) {
         SCOPED_TRACE(c.text);
-        LocalPtr expected = SidFromString(c.text);
+        win32::UniqueLocalMemory expected = SidFromString(c.text);
         if (!expected && c.count == 0)
             expected = AuthorityOnlySid(c.value->GetAuthority());
         ASSERT_TRUE(expected) << ::GetLastError();
@@ -218,7 +227,7 @@ TEST(Sid, StoreSidNeedsTheFullLength)
     EXPECT_EQ(std::vector<BYTE>(length, 0xCC), buffer);
 
     admins.StoreSid(buffer.data(), length);
-    const LocalPtr expected = SidFromString(L"S-1-5-32-544");
+    const win32::UniqueLocalMemory expected = SidFromString(L"S-1-5-32-544");
     EXPECT_TRUE(::EqualSid(buffer.data(), expected.get()));
 }
 
@@ -259,7 +268,7 @@ TEST(Sid, WindowsFormIsKeptUntilTheValueChanges)
 
     value = sidWorld;
     const PSID second = value.MakePSID();
-    const LocalPtr world = SidFromString(L"S-1-1-0");
+    const win32::UniqueLocalMemory world = SidFromString(L"S-1-1-0");
     EXPECT_TRUE(::EqualSid(second, world.get()));
     // A copy has its own form.
     sid copy(value);

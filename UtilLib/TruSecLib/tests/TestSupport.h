@@ -1,47 +1,46 @@
 #pragma once
 
 #include "UtilLib/TruSecLib/TruSec.h"
+#include "win32/UniqueHandle.h"
 
 #include <windows.h>
 #include <sddl.h>
 
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trusec_test {
+
+// Set before a call whose last error a test reads: no Windows call sets it, so
+// a failure that leaves the error alone shows as this rather than as an older
+// error that happens to be the one expected.
+constexpr DWORD LastErrorSentinel = 0xDEADBEEF;
 
 // Runs f; returns the trusec exception it raised, or null when it raised none.
 template <class F>
 trusec::ExPtr Raised(F&& f)
 {
-    try {
-        f();
-    } catch (trusec::ex* e) {
-        return trusec::ExPtr(e);
-    }
-    return nullptr;
+    return trusec::Caught(std::forward<F>(f));
 }
 
-struct LocalFreeDeleter {
-    void operator()(void* p) const { ::LocalFree(p); }
-};
-using LocalPtr = std::unique_ptr<void, LocalFreeDeleter>;
-
-inline LocalPtr SidFromString(const wchar_t* text)
+// Empty when the system refuses the text; its last error then tells why.
+inline win32::UniqueLocalMemory SidFromString(const wchar_t* text)
 {
-    PSID psid = nullptr;
-    if (!::ConvertStringSidToSidW(text, &psid))
-        return nullptr;
-    return LocalPtr(psid);
+    win32::UniqueLocalMemory psid;
+    ::SetLastError(LastErrorSentinel);
+    if (!::ConvertStringSidToSidW(text, psid.put()))
+        return {};
+    return psid;
 }
 
-inline LocalPtr SdFromString(const wchar_t* text)
+inline win32::UniqueLocalMemory SdFromString(const wchar_t* text)
 {
-    PSECURITY_DESCRIPTOR psd = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &psd, nullptr))
-        return nullptr;
-    return LocalPtr(psd);
+    win32::UniqueLocalMemory psd;
+    ::SetLastError(LastErrorSentinel);
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, psd.put(), nullptr))
+        return {};
+    return psd;
 }
 
 constexpr SECURITY_INFORMATION AllParts =
@@ -51,11 +50,11 @@ constexpr SECURITY_INFORMATION AllParts =
 inline std::wstring SdToString(PSECURITY_DESCRIPTOR psd, SECURITY_INFORMATION information = AllParts)
 {
     wchar_t* text = nullptr;
+    ::SetLastError(LastErrorSentinel);
     if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(psd, SDDL_REVISION_1, information, &text, nullptr))
         return L"<error " + std::to_wstring(::GetLastError()) + L">";
-    std::wstring result(text);
-    ::LocalFree(text);
-    return result;
+    const win32::UniqueLocalMemory owned(text);
+    return std::wstring(text);
 }
 
 inline std::vector<BYTE> Bytes(const void* p, size_t length)
@@ -63,6 +62,23 @@ inline std::vector<BYTE> Bytes(const void* p, size_t length)
     const BYTE* b = static_cast<const BYTE*>(p);
     return std::vector<BYTE>(b, b + length);
 }
+
+// Puts a privilege back into a given state however the test ends, so a failed
+// assertion leaves the process token as it found it.
+class PrivilegeStateGuard {
+public:
+    PrivilegeStateGuard(trusec::priv& privilege, bool state) : privilege_(privilege), state_(state) {}
+    PrivilegeStateGuard(const PrivilegeStateGuard&) = delete;
+    PrivilegeStateGuard& operator=(const PrivilegeStateGuard&) = delete;
+    ~PrivilegeStateGuard()
+    {
+        trusec::Caught([this] { privilege_.SetState(state_); });
+    }
+
+private:
+    trusec::priv& privilege_;
+    bool state_;
+};
 
 // The trail's messages, first hop first.
 inline std::vector<std::wstring> HopMessages(const trusec::ex& e)

@@ -2,10 +2,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "tesk/base/BackgroundThread.h"
+#include "tesk/base/tests/TestHolders.h"
+
+namespace tesk {
 
 namespace {
 
@@ -17,43 +23,55 @@ struct Observed {
     std::atomic<int> runs {0};
     std::atomic<int> exits {0};
     std::atomic<int> destroyed {0};
-    HANDLE destroyedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // lets Run end
-    HANDLE running = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-
-    ~Observed()
-    {
-        CloseHandle(destroyedEvent);
-        CloseHandle(release);
-        CloseHandle(running);
-    }
+    win32::UniqueKernelHandle destroyedEvent {CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    win32::UniqueKernelHandle release {CreateEventW(nullptr, TRUE, FALSE, nullptr)};  // lets Run end
+    win32::UniqueKernelHandle running {CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
+
+// What a hook throws instead of returning.
+enum class Throw { Nothing, BadAlloc, Other };
+
+void ThrowIf(Throw what)
+{
+    if (what == Throw::BadAlloc)
+        throw std::bad_alloc();
+    if (what == Throw::Other)
+        throw std::runtime_error("hook failed");
+}
 
 class ProbeThread : public BackgroundThread {
 public:
-    ProbeThread(Observed& seen, HRESULT initResult, HRESULT runResult, bool waitForRelease)
-        : seen_(seen), initResult_(initResult), runResult_(runResult), waitForRelease_(waitForRelease)
+    ProbeThread(Observed& seen, HRESULT initResult, HRESULT runResult, bool waitForRelease,
+        Throw initThrows = Throw::Nothing, Throw runThrows = Throw::Nothing)
+        : seen_(seen),
+          initResult_(initResult),
+          runResult_(runResult),
+          waitForRelease_(waitForRelease),
+          initThrows_(initThrows),
+          runThrows_(runThrows)
     {}
 
 protected:
     ~ProbeThread() override
     {
         ++seen_.destroyed;
-        SetEvent(seen_.destroyedEvent);
+        SetEvent(seen_.destroyedEvent.get());
     }
     void OnStarting() override { seen_.startingThread = GetCurrentThreadId(); }
     HRESULT OnThreadInit() override
     {
         seen_.initThread = GetCurrentThreadId();
+        ThrowIf(initThrows_);
         return initResult_;
     }
     HRESULT Run() override
     {
         seen_.runThread = GetCurrentThreadId();
         ++seen_.runs;
-        SetEvent(seen_.running);
+        SetEvent(seen_.running.get());
         if (waitForRelease_)
-            WaitForSingleObject(seen_.release, 10000);
+            WaitForSingleObject(seen_.release.get(), 10000);
+        ThrowIf(runThrows_);
         return runResult_;
     }
     void OnThreadExit() override
@@ -67,6 +85,40 @@ private:
     HRESULT initResult_;
     HRESULT runResult_;
     bool waitForRelease_;
+    Throw initThrows_;
+    Throw runThrows_;
+};
+
+// The creator's reference to a probe. On every road out of a test it is
+// dropped and the thread let go, and the test waits (bounded) until the probe
+// is gone, so no thread outlives the Observed record it writes to.
+class CreatorReference {
+public:
+    CreatorReference(Observed& seen, ProbeThread* thread) : seen_(seen), thread_(thread) {}
+    ~CreatorReference()
+    {
+        if (thread_) {
+            // A detached thread's creator reference is gone already: what is
+            // held is one taken on top of it.
+            if (thread_->GetState() == BackgroundThread::Detached)
+                thread_->Release();
+            else
+                thread_->Detach();
+        }
+        SetEvent(seen_.release.get());
+        WaitForSingleObject(seen_.destroyedEvent.get(), 10000);
+    }
+    CreatorReference(const CreatorReference&) = delete;
+    CreatorReference& operator=(const CreatorReference&) = delete;
+
+    ProbeThread* operator->() const { return thread_; }
+    ProbeThread* get() const { return thread_; }
+    void Detach() { std::exchange(thread_, nullptr)->Detach(); }
+    void Release() { std::exchange(thread_, nullptr)->Release(); }
+
+private:
+    Observed& seen_;
+    ProbeThread* thread_;
 };
 
 const HRESULT kRunResult = 0x00040123;  // a success code that is neither S_OK nor S_FALSE
@@ -74,7 +126,7 @@ const HRESULT kRunResult = 0x00040123;  // a success code that is neither S_OK n
 TEST(BackgroundThread, HooksRunOnTheirThreadsAndAWaitingStartGivesRunsResult)
 {
     Observed seen;
-    auto* thread = new ProbeThread(seen, S_OK, kRunResult, false);
+    CreatorReference thread(seen, new ProbeThread(seen, S_OK, kRunResult, false));
     EXPECT_EQ(kRunResult, thread->Start(INFINITE));
     EXPECT_EQ(BackgroundThread::Finished, thread->GetState());
 
@@ -90,25 +142,25 @@ TEST(BackgroundThread, HooksRunOnTheirThreadsAndAWaitingStartGivesRunsResult)
     EXPECT_EQ(E_UNEXPECTED, thread->Start(INFINITE));
     EXPECT_EQ(1, seen.runs.load());
     EXPECT_EQ(0, seen.destroyed.load());
-    thread->Release();
+    thread.Release();
     EXPECT_EQ(1, seen.destroyed.load());
 }
 
 TEST(BackgroundThread, FailedInitSkipsRunAndExit)
 {
     Observed seen;
-    auto* thread = new ProbeThread(seen, E_ACCESSDENIED, S_OK, false);
+    CreatorReference thread(seen, new ProbeThread(seen, E_ACCESSDENIED, S_OK, false));
     EXPECT_EQ(E_ACCESSDENIED, thread->Start(INFINITE));
     EXPECT_EQ(0, seen.runs.load());
     EXPECT_EQ(0, seen.exits.load());
-    thread->Release();
+    thread.Release();
     EXPECT_EQ(1, seen.destroyed.load());
 }
 
 TEST(BackgroundThread, TimeoutLeavesTheThreadRunningUntilItEndsAndFreesItself)
 {
     Observed seen;
-    auto* thread = new ProbeThread(seen, S_OK, S_OK, true);
+    CreatorReference thread(seen, new ProbeThread(seen, S_OK, S_OK, true));
     auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(E_PENDING, thread->Start(100));
     auto waited = std::chrono::steady_clock::now() - before;
@@ -118,10 +170,10 @@ TEST(BackgroundThread, TimeoutLeavesTheThreadRunningUntilItEndsAndFreesItself)
     // Still running: a second start is refused with E_PENDING.
     EXPECT_EQ(E_PENDING, thread->Start(INFINITE));
 
-    thread->Detach();
+    thread.Detach();
     EXPECT_EQ(0, seen.destroyed.load());
-    SetEvent(seen.release);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent, 5000));
+    SetEvent(seen.release.get());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent.get(), 5000));
     Sleep(50);
     EXPECT_EQ(1, seen.destroyed.load());
     EXPECT_EQ(1, seen.exits.load());
@@ -130,13 +182,13 @@ TEST(BackgroundThread, TimeoutLeavesTheThreadRunningUntilItEndsAndFreesItself)
 TEST(BackgroundThread, DetachedThreadIsFreedExactlyOnceByItself)
 {
     Observed seen;
-    auto* thread = new ProbeThread(seen, S_OK, S_OK, true);
+    CreatorReference thread(seen, new ProbeThread(seen, S_OK, S_OK, true));
     EXPECT_EQ(E_ABORT, thread->Start(0));
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.running, 5000));
-    thread->Detach();
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.running.get(), 5000));
+    thread.Detach();
     EXPECT_EQ(0, seen.destroyed.load());
-    SetEvent(seen.release);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent, 5000));
+    SetEvent(seen.release.get());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent.get(), 5000));
     Sleep(50);
     EXPECT_EQ(1, seen.destroyed.load());
 }
@@ -144,7 +196,7 @@ TEST(BackgroundThread, DetachedThreadIsFreedExactlyOnceByItself)
 TEST(BackgroundThread, QuitDuringTheWaitAbortsAndStaysQueued)
 {
     Observed seen;
-    auto* thread = new ProbeThread(seen, S_OK, S_OK, true);
+    CreatorReference thread(seen, new ProbeThread(seen, S_OK, S_OK, true));
     PostQuitMessage(3);
     EXPECT_EQ(E_ABORT, thread->Start(INFINITE));
     EXPECT_EQ(BackgroundThread::Started, thread->GetState());
@@ -154,9 +206,9 @@ TEST(BackgroundThread, QuitDuringTheWaitAbortsAndStaysQueued)
     EXPECT_EQ(static_cast<UINT>(WM_QUIT), message.message);
     EXPECT_EQ(0u, message.wParam);  // posted again with code 0
 
-    thread->Detach();
-    SetEvent(seen.release);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent, 5000));
+    thread.Detach();
+    SetEvent(seen.release.get());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent.get(), 5000));
 }
 
 // Detach called from a message dispatched while Start waits ends the wait.
@@ -179,25 +231,56 @@ TEST(BackgroundThread, DetachFromAMessageDuringTheWaitAborts)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"BackgroundThreadTestWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(
-        0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
-    ASSERT_NE(nullptr, window);
+    UniqueWindow window = CreateMessageWindow(windowClass.lpszClassName);
+    ASSERT_TRUE(window);
 
     Observed seen;
-    auto* thread = new ProbeThread(seen, S_OK, S_OK, true);
-    g_detachTarget = thread;
-    PostMessageW(window, WM_APP, 0, 0);
+    CreatorReference thread(seen, new ProbeThread(seen, S_OK, S_OK, true));
+    g_detachTarget = thread.get();
+    PostMessageW(window.get(), WM_APP, 0, 0);
     thread->AddRef();  // keep it readable after the detach
     EXPECT_EQ(E_ABORT, thread->Start(INFINITE));
     EXPECT_EQ(nullptr, g_detachTarget);
     EXPECT_EQ(BackgroundThread::Detached, thread->GetState());
-    thread->Release();
+    thread.Release();
 
-    SetEvent(seen.release);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent, 5000));
+    SetEvent(seen.release.get());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(seen.destroyedEvent.get(), 5000));
     Sleep(50);
     EXPECT_EQ(1, seen.destroyed.load());
-    DestroyWindow(window);
+}
+
+// An exception from a hook ends at the thread routine and becomes the result
+// Start reports; the object is still freed exactly once.
+TEST(BackgroundThread, ExceptionsFromTheHooksBecomeTheThreadsResult)
+{
+    struct Case {
+        const char* name;
+        Throw initThrows;
+        Throw runThrows;
+        HRESULT result;
+        int runs;
+        int exits;
+    };
+    const Case cases[] = {
+        {"Run runs out of memory", Throw::Nothing, Throw::BadAlloc, E_OUTOFMEMORY, 1, 1},
+        {"Run throws something else", Throw::Nothing, Throw::Other, E_UNEXPECTED, 1, 1},
+        {"OnThreadInit runs out of memory", Throw::BadAlloc, Throw::Nothing, E_OUTOFMEMORY, 0, 0},
+        {"OnThreadInit throws something else", Throw::Other, Throw::Nothing, E_UNEXPECTED, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Observed seen;
+        CreatorReference thread(seen, new ProbeThread(seen, S_OK, kRunResult, false, c.initThrows, c.runThrows));
+        EXPECT_EQ(c.result, thread->Start(INFINITE));
+        EXPECT_EQ(BackgroundThread::Finished, thread->GetState());
+        EXPECT_EQ(c.runs, seen.runs.load());
+        EXPECT_EQ(c.exits, seen.exits.load());
+        thread.Release();
+        EXPECT_EQ(1, seen.destroyed.load());
+    }
 }
 
 }  // namespace
+
+}  // namespace tesk

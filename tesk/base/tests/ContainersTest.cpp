@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tesk {
+
 namespace {
 
 void* Item(intptr_t n)
@@ -205,3 +207,5 @@ TEST(NameValueTable, Lookups)
     EXPECT_STREQ(L"", LookupNameByValue(7, table, 4));
     EXPECT_NE(nullptr, LookupNameByValue(7, table, 0));
 }
+
+}  // namespace tesk

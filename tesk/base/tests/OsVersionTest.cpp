@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tesk {
+
 namespace {
 
 struct Record {
@@ -113,3 +115,5 @@ TEST_F(OsVersionTest, RealSystemMatchesGetVersionEx)
     EXPECT_FALSE(IsWin9xPlatform());
     EXPECT_EQ(expected.dwMajorVersion > 5, IsVistaOrLater());
 }
+
+}  // namespace tesk

@@ -8,38 +8,36 @@
 
 #include "tesk/base/RegistryKey.h"
 #include "tesk/base/WideString.h"
+#include "tesk/base/tests/TestHolders.h"
+
+namespace tesk {
 
 namespace {
+
+std::wstring SubkeyOfThisTest()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return L"Software\\LumoraTests\\Registry-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+        std::wstring(info->name(), info->name() + std::strlen(info->name()));
+}
 
 // Each test works under a key of its own, so tests can run side by side.
 class RegistryKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        subkey_ = L"Software\\LumoraTests\\Registry-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::wstring(info->name(), info->name() + std::strlen(info->name()));
-        RegDeleteTreeW(HKEY_CURRENT_USER, subkey_.c_str());
-        HKEY key = nullptr;
         ASSERT_EQ(ERROR_SUCCESS,
-            RegCreateKeyExW(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
-        key_ = key;
-    }
-    void TearDown() override
-    {
-        if (key_)
-            RegCloseKey(key_);
-        RegDeleteTreeW(HKEY_CURRENT_USER, subkey_.c_str());
+            RegCreateKeyExW(HKEY_CURRENT_USER, Subkey(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key_.put(), nullptr));
     }
 
     void SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size)
     {
-        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_, name, 0, type, static_cast<const BYTE*>(data), size));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key_.get(), name, 0, type, static_cast<const BYTE*>(data), size));
     }
-    const wchar_t* Subkey() const { return subkey_.c_str(); }
+    const wchar_t* Subkey() const { return scratch_.Get(); }
 
-    std::wstring subkey_;
-    HKEY key_ = nullptr;
+    ScratchRegistryKey scratch_ {SubkeyOfThisTest()};
+    win32::UniqueRegKey key_;  // closed before the scratch key goes
 };
 
 TEST_F(RegistryKeyTest, StringRoundTripAndEmptyValue)
@@ -77,6 +75,7 @@ TEST_F(RegistryKeyTest, ReadStringRejectsOtherTypesAndMissingValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "value " << static_cast<int>(c.name[0]));
         WideString text(L"stale", -1);
+        SetLastError(0xDEADBEEF);
         EXPECT_FALSE(ReadRegistryString(HKEY_CURRENT_USER, Subkey(), c.name, text));
         EXPECT_EQ(c.error, GetLastError());
         EXPECT_EQ(0, text.GetLength());
@@ -116,16 +115,20 @@ TEST_F(RegistryKeyTest, ReadBinarySizes)
     EXPECT_EQ(6u, read);
     EXPECT_EQ(0, std::memcmp(six, buffer, sizeof buffer));
 
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(ReadRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Seven", buffer, sizeof buffer));
     EXPECT_EQ(static_cast<DWORD>(ERROR_MORE_DATA), GetLastError());
 
     std::memset(buffer, 0xEE, sizeof buffer);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(ReadRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Text", buffer, sizeof buffer));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
     EXPECT_EQ(0xEE, buffer[0]);
 
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(ReadRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Six", nullptr, 6));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(ReadRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Six", buffer, 0));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
 }
@@ -138,11 +141,13 @@ TEST_F(RegistryKeyTest, WriteBinaryAndDelete)
     ASSERT_TRUE(ReadRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Mac", buffer, sizeof buffer));
     EXPECT_EQ(0, std::memcmp(mac, buffer, sizeof mac));
 
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(WriteRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Null", nullptr, 1));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
     EXPECT_TRUE(WriteRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Zero", nullptr, 0));
 
     ASSERT_TRUE(DeleteRegistryValue(HKEY_CURRENT_USER, Subkey(), L"Mac"));
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(ReadRegistryBinary(HKEY_CURRENT_USER, Subkey(), L"Mac", buffer, sizeof buffer));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
     EXPECT_FALSE(DeleteRegistryValue(HKEY_CURRENT_USER, Subkey(), L"Mac"));
@@ -164,6 +169,7 @@ TEST_F(RegistryKeyTest, ReadDwordNeedsExactlyFourBytesOfDword)
     EXPECT_EQ(0x12345678u, value);
     for (const wchar_t* name : {L"Binary", L"Qword"}) {
         value = 99;
+        SetLastError(0xDEADBEEF);
         EXPECT_FALSE(key.ReadDword(name, value));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
         EXPECT_EQ(0u, value);
@@ -176,16 +182,22 @@ TEST_F(RegistryKeyTest, ClosedKeyFailsWithInvalidHandle)
     WideString text;
     uint32_t number = 0;
     uint8_t buffer[4];
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(key.ReadString(L"x", text));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(key.ReadDword(L"x", number));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(key.ReadBinary(L"x", buffer, sizeof buffer));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(key.WriteString(L"x", L"y"));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(key.WriteBinary(L"x", buffer, sizeof buffer));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(key.DeleteValue(L"x"));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 
@@ -197,7 +209,7 @@ TEST_F(RegistryKeyTest, ClosedKeyFailsWithInvalidHandle)
 
 TEST_F(RegistryKeyTest, OpenWithCreateMakesTheKey)
 {
-    std::wstring child = subkey_ + L"\\Child";
+    std::wstring child = std::wstring(Subkey()) + L"\\Child";
     RegistryKey key;
     EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, child.c_str(), KEY_READ, false));
     ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, child.c_str(), KEY_READ | KEY_WRITE, true));
@@ -210,3 +222,5 @@ TEST_F(RegistryKeyTest, OpenWithCreateMakesTheKey)
 }
 
 }  // namespace
+
+}  // namespace tesk

@@ -7,6 +7,8 @@
 #include "tesk/base/RegistryPath.h"
 #include "tesk/base/WideString.h"
 
+namespace tesk {
+
 namespace {
 
 std::wstring Part(const wchar_t* text, int32_t length)
@@ -73,6 +75,7 @@ TEST(RegistryPath, SplitCopiesThePartsOrFailsClean)
     EXPECT_STREQ(L"Software\\Foo", key.CStr());
     EXPECT_STREQ(L"Bar", value.CStr());
 
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(SplitRegistryPath(L"hkcu\\Software", root, key, value));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
     EXPECT_EQ(nullptr, root);
@@ -101,3 +104,5 @@ TEST(RegistryPath, RemoveLastKeyName)
 }
 
 }  // namespace
+
+}  // namespace tesk

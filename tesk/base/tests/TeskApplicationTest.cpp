@@ -1,11 +1,15 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/base/CursorNames.h"
+#include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/WindowDc.h"
+#include "tesk/base/tests/TestHolders.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+namespace tesk {
 
 namespace {
 
@@ -16,16 +20,34 @@ void LogCleanup(void* data)
     g_log->push_back(*static_cast<int*>(data));
 }
 
-int g_registrations[3];
-int g_registrationCalls = 0;
+std::vector<int> g_registrations;
 void RegisterFirst()
 {
-    g_registrations[g_registrationCalls++] = 1;
+    g_registrations.push_back(1);
 }
 void RegisterSecond()
 {
-    g_registrations[g_registrationCalls++] = 2;
+    g_registrations.push_back(2);
 }
+void RegisterThird()
+{
+    g_registrations.push_back(3);
+}
+
+// Installs a registration table for one scope; the hooks are empty again after it.
+class InstalledRegistrations {
+public:
+    InstalledRegistrations(const ElementTypeRegistrationFunction* table, size_t count)
+    {
+        FrameworkHooks hooks;
+        hooks.elementTypeRegistrations = table;
+        hooks.elementTypeRegistrationCount = count;
+        InstallFrameworkHooks(hooks);
+    }
+    ~InstalledRegistrations() { InstallFrameworkHooks(FrameworkHooks()); }
+    InstalledRegistrations(const InstalledRegistrations&) = delete;
+    InstalledRegistrations& operator=(const InstalledRegistrations&) = delete;
+};
 
 class TeskApplicationTest : public testing::Test {
 protected:
@@ -33,7 +55,7 @@ protected:
     {
         ASSERT_EQ(nullptr, TeskApplication::Get());
         g_log = &log_;
-        g_registrationCalls = 0;
+        g_registrations.clear();
     }
     void TearDown() override
     {
@@ -89,30 +111,53 @@ TEST_F(TeskApplicationTest, InitializeStartsAndShutdownStopsGdiplus)
     EXPECT_FALSE(TeskApplication::Get()->HasGdiplus());
 }
 
-TEST_F(TeskApplicationTest, RegistrationTableRunsOnceInOrderSkippingEmptyEntries)
+TEST_F(TeskApplicationTest, InstalledRegistrationTableRunsOnceInOrderSkippingEmptyEntries)
 {
-    const ElementTypeRegistrationFunction table[] = {nullptr, RegisterFirst, RegisterSecond, nullptr};
-    ASSERT_TRUE(TeskApplication::Initialize(false, table, 4));
-    ASSERT_EQ(2, g_registrationCalls);
-    EXPECT_EQ(1, g_registrations[0]);
-    EXPECT_EQ(2, g_registrations[1]);
+    const ElementTypeRegistrationFunction table[] = {
+        nullptr, RegisterFirst, RegisterSecond, nullptr, RegisterThird, nullptr};
+    InstalledRegistrations installed(table, 6);
+    EXPECT_TRUE(g_registrations.empty());  // installing runs nothing yet
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    EXPECT_EQ((std::vector<int> {1, 2, 3}), g_registrations);
 
     // A second start on the UI thread succeeds without registering again.
-    EXPECT_TRUE(TeskApplication::Initialize(false, table, 4));
-    EXPECT_EQ(2, g_registrationCalls);
+    EXPECT_TRUE(TeskApplication::Initialize(false));
+    EXPECT_EQ(3u, g_registrations.size());
 
     // On another thread it fails, and changes nothing.
     bool otherThreadResult = true;
     bool otherThreadIsUi = true;
     std::thread other([&] {
-        otherThreadResult = TeskApplication::Initialize(false, table, 4);
+        otherThreadResult = TeskApplication::Initialize(false);
         otherThreadIsUi = TeskApplication::Get()->IsUiThread();
     });
     other.join();
     EXPECT_FALSE(otherThreadResult);
     EXPECT_FALSE(otherThreadIsUi);
-    EXPECT_EQ(2, g_registrationCalls);
+    EXPECT_EQ(3u, g_registrations.size());
     EXPECT_TRUE(TeskApplication::Get()->IsUiThread());
+
+    // The next application's start runs the table again, once.
+    TeskApplication::Shutdown();
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    EXPECT_EQ((std::vector<int> {1, 2, 3, 1, 2, 3}), g_registrations);
+}
+
+TEST_F(TeskApplicationTest, WithoutInstalledHooksNothingIsRegistered)
+{
+    {
+        const ElementTypeRegistrationFunction table[] = {RegisterFirst};
+        InstalledRegistrations installed(table, 1);
+        EXPECT_EQ(table, GetFrameworkHooks().elementTypeRegistrations);
+    }
+    FrameworkHooks hooks = GetFrameworkHooks();
+    EXPECT_EQ(nullptr, hooks.elementTypeRegistrations);
+    EXPECT_EQ(0u, hooks.elementTypeRegistrationCount);
+    EXPECT_EQ(nullptr, hooks.preTranslateMessage);
+
+    ASSERT_TRUE(TeskApplication::Initialize(true));
+    EXPECT_TRUE(TeskApplication::Get()->HasGdiplus());
+    EXPECT_TRUE(g_registrations.empty());
 }
 
 TEST_F(TeskApplicationTest, CleanupsRunLastRegisteredFirstWithTheirData)
@@ -202,13 +247,13 @@ TEST(CursorNames, CaseSensitiveTable)
 
 TEST(WindowDc, HoldsTheWindowsDeviceContext)
 {
-    HWND window = CreateWindowExW(0, L"STATIC", L"dc", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
-    {
-        WindowDc dc(window);
-        ASSERT_NE(nullptr, dc.Get());
-        EXPECT_EQ(window, dc.GetWindow());
-        EXPECT_EQ(window, WindowFromDC(dc.Get()));
-    }
-    DestroyWindow(window);
+    UniqueWindow window(
+        CreateWindowExW(0, L"STATIC", L"dc", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(window);
+    WindowDc dc(window.get());
+    ASSERT_NE(nullptr, dc.Get());
+    EXPECT_EQ(window.get(), dc.GetWindow());
+    EXPECT_EQ(window.get(), WindowFromDC(dc.Get()));
 }
+
+}  // namespace tesk

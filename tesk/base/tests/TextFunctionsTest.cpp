@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tesk {
+
 TEST(TextFunctions, Lengths)
 {
     EXPECT_EQ(0, StrLength(nullptr));
@@ -164,3 +166,5 @@ TEST(TextFunctions, MnemonicChar)
         EXPECT_EQ(c.second, FindMnemonicChar(c.first));
     }
 }
+
+}  // namespace tesk

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+namespace tesk {
+
 TEST(DigitValues, BothBases)
 {
     const std::pair<wchar_t, int> hex[] = {{L'0', 0}, {L'9', 9}, {L'a', 10}, {L'F', 15}, {L'g', -1}, {L'G', -1},
@@ -278,3 +280,5 @@ TEST(ParseIsoDateTime, RoundTripsWithFormatIsoDateTime)
     ASSERT_TRUE(text.FormatIsoDateTime(time));
     EXPECT_STREQ(L"2026-12-17T04:35:00", text.CStr());
 }
+
+}  // namespace tesk

@@ -1,10 +1,14 @@
 #include "tesk/base/WideString.h"
 #include "tesk/base/TeskApplication.h"
+#include "tesk/base/tests/TestHolders.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
+
+namespace tesk {
 
 namespace {
 
@@ -19,6 +23,32 @@ std::wstring Text(const WideString& s)
 WideString Make(const wchar_t* text)
 {
     return WideString(text, -1);
+}
+
+// Empties the clipboard and puts size bytes of data on it in the format; the
+// clipboard owns the memory once it took it. No data leaves it empty.
+bool PutOnClipboard(HWND window, UINT format, const void* data, size_t size)
+{
+    if (!OpenClipboard(window))
+        return false;
+    struct Closer {
+        ~Closer() { CloseClipboard(); }
+    } closer;
+    EmptyClipboard();
+    if (!data)
+        return true;
+    win32::UniqueGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
+    if (!memory)
+        return false;
+    void* target = GlobalLock(memory.get());
+    if (!target)
+        return false;
+    std::memcpy(target, data, size);
+    GlobalUnlock(memory.get());
+    if (!SetClipboardData(format, memory.get()))
+        return false;
+    memory.release();
+    return true;
 }
 
 }  // namespace
@@ -72,7 +102,7 @@ TEST(WideString, GrowthKeepsTextAndClearKeepsBlock)
 TEST(WideString, NegativeReserveIsInvalid)
 {
     WideString s;
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.Reserve(-1));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
 }
@@ -80,10 +110,10 @@ TEST(WideString, NegativeReserveIsInvalid)
 TEST(WideString, HugeRequestFailsWithOutOfMemoryAndKeepsText)
 {
     WideString s = Make(L"keep");
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.Reserve(INT_MAX));
     EXPECT_EQ(static_cast<DWORD>(ERROR_OUTOFMEMORY), GetLastError());
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.AppendRepeated(L'x', INT_MAX - 2));
     EXPECT_EQ(static_cast<DWORD>(ERROR_OUTOFMEMORY), GetLastError());
     EXPECT_EQ(L"keep", Text(s));
@@ -111,7 +141,7 @@ TEST(WideString, AssignAppendPrependUseTheCountUnchanged)
 TEST(WideString, CountBelowMinusOneIsInvalid)
 {
     WideString s = Make(L"old");
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.Assign(L"new", -2));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
     EXPECT_EQ(L"old", Text(s));
@@ -183,10 +213,10 @@ TEST(WideString, RepeatedUnits)
         int32_t count;
     };
     for (const Bad& bad : {Bad {L'\0', 1}, Bad {L'a', -1}}) {
-        SetLastError(0);
+        SetLastError(0xDEADBEEF);
         EXPECT_FALSE(s.AppendRepeated(bad.unit, bad.count));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
-        SetLastError(0);
+        SetLastError(0xDEADBEEF);
         EXPECT_FALSE(s.PrependRepeated(bad.unit, bad.count));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
     }
@@ -378,9 +408,10 @@ TEST(WideString, CodePageConversions)
 TEST(WideString, FailedConversionLeavesEmptyWithSystemError)
 {
     WideString s = Make(L"old");
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.AssignFromCodePage(0xFFFF, "abc", -1));  // no such code page
     EXPECT_NE(0u, GetLastError());
+    EXPECT_NE(0xDEADBEEFu, GetLastError());
     EXPECT_EQ(0, s.GetLength());
 }
 
@@ -483,7 +514,7 @@ TEST(WideString, FormatIsoDateTime)
         SCOPED_TRACE(testing::Message() << c.time.wYear << "-" << c.time.wMonth << "-" << c.time.wDay << " "
                                         << c.time.wHour << ":" << c.time.wMinute << ":" << c.time.wSecond);
         WideString s = Make(L"previous");
-        SetLastError(0);
+        SetLastError(0xDEADBEEF);
         if (c.expected) {
             ASSERT_TRUE(s.FormatIsoDateTime(c.time));
             EXPECT_EQ(c.expected, Text(s));
@@ -647,7 +678,7 @@ TEST(WideString, ReadTokenWithSeparator)
         SCOPED_TRACE(c.text);
         WideString s = Make(L"previous");
         const wchar_t* cursor = c.text;
-        SetLastError(0);
+        SetLastError(0xDEADBEEF);
         const bool ok = s.ReadToken(cursor, c.separator);
         if (c.token) {
             ASSERT_TRUE(ok);
@@ -667,8 +698,12 @@ TEST(WideString, ReadTokenWalksToTheEnd)
     const wchar_t* cursor = L"alpha, beta ,gamma";
     WideString token;
     std::wstring seen;
-    while (token.ReadToken(cursor, L','))
+    for (;;) {
+        SetLastError(0xDEADBEEF);
+        if (!token.ReadToken(cursor, L','))
+            break;
         seen += L"[" + Text(token) + L"]";
+    }
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
     EXPECT_EQ(L"[alpha][beta][gamma]", seen);
 }
@@ -680,7 +715,7 @@ TEST(WideString, ReadTokenFromOwnTextEndsTheWalk)
     ASSERT_TRUE(s.ReadToken(cursor, L'\0'));
     EXPECT_EQ(L"first", Text(s));
     EXPECT_EQ(nullptr, cursor);  // the old text is gone; no dangling cursor
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.ReadToken(cursor, L'\0'));
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
 }
@@ -714,11 +749,11 @@ TEST(WideString, FrameworkStringsNeedAResourceModule)
 {
     ASSERT_EQ(nullptr, TeskApplication::GetResourceModule());
     WideString s = Make(L"previous");
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.LoadFrameworkString(101));
     EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND), GetLastError());
     EXPECT_EQ(0, s.GetLength());
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     WideString fromResource = WideString::ConstructFromResource(101);
     EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND), GetLastError());
     EXPECT_EQ(0, fromResource.GetLength());
@@ -727,7 +762,7 @@ TEST(WideString, FrameworkStringsNeedAResourceModule)
 TEST(WideString, ClipboardNeedsAWindow)
 {
     WideString s = Make(L"previous");
-    SetLastError(0);
+    SetLastError(0xDEADBEEF);
     EXPECT_FALSE(s.AssignFromClipboard(nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
     EXPECT_EQ(0, s.GetLength());
@@ -735,47 +770,31 @@ TEST(WideString, ClipboardNeedsAWindow)
 
 TEST(WideString, ClipboardRoundTrip)
 {
-    HWND window = CreateWindowExW(0, L"STATIC", L"clip", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
+    UniqueWindow window(CreateWindowExW(0, L"STATIC", L"clip", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(window);
     const wchar_t text[] = L"clip\x00e9 text";
-    ASSERT_TRUE(OpenClipboard(window));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
-    ASSERT_NE(nullptr, memory);
-    memcpy(GlobalLock(memory), text, sizeof(text));
-    GlobalUnlock(memory);
-    EXPECT_NE(nullptr, SetClipboardData(CF_UNICODETEXT, memory));
-    CloseClipboard();
+    ASSERT_TRUE(PutOnClipboard(window.get(), CF_UNICODETEXT, text, sizeof(text)));
 
     WideString s;
-    EXPECT_TRUE(s.AssignFromClipboard(window));
+    EXPECT_TRUE(s.AssignFromClipboard(window.get()));
     EXPECT_EQ(text, Text(s));
 
     // ANSI text comes through the ANSI code page.
     const char ansi[] = "ansi text";
-    ASSERT_TRUE(OpenClipboard(window));
-    EmptyClipboard();
-    memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(ansi));
-    ASSERT_NE(nullptr, memory);
-    memcpy(GlobalLock(memory), ansi, sizeof(ansi));
-    GlobalUnlock(memory);
-    EXPECT_NE(nullptr, SetClipboardData(CF_TEXT, memory));
-    CloseClipboard();
-    EXPECT_TRUE(s.AssignFromClipboard(window));
+    ASSERT_TRUE(PutOnClipboard(window.get(), CF_TEXT, ansi, sizeof(ansi)));
+    EXPECT_TRUE(s.AssignFromClipboard(window.get()));
     EXPECT_EQ(L"ansi text", Text(s));
 
     // No text on the clipboard: success with empty text.
-    ASSERT_TRUE(OpenClipboard(window));
-    EmptyClipboard();
-    CloseClipboard();
-    EXPECT_TRUE(s.AssignFromClipboard(window));
+    ASSERT_TRUE(PutOnClipboard(window.get(), CF_TEXT, nullptr, 0));
+    EXPECT_TRUE(s.AssignFromClipboard(window.get()));
     EXPECT_EQ(0, s.GetLength());
-    DestroyWindow(window);
 }
 
 TEST(WideString, RegistryRoundTrip)
 {
-    const wchar_t* subkey = L"Software\\TeskBaseTests\\WideStringRegistry";
+    ScratchRegistryKey scratch(L"Software\\TeskBaseTests\\WideStringRegistry");
+    const wchar_t* subkey = scratch.Get();
     WideString written = Make(L"Laser \x00e9 Printer");
     ASSERT_TRUE(written.WriteRegistry(HKEY_CURRENT_USER, subkey, L"Name"));
     WideString read = Make(L"previous");
@@ -789,7 +808,6 @@ TEST(WideString, RegistryRoundTrip)
 
     EXPECT_FALSE(read.ReadRegistry(HKEY_CURRENT_USER, subkey, L"Missing"));
     EXPECT_EQ(0, read.GetLength());
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TeskBaseTests\\WideStringRegistry");
 }
 
 TEST(WideStringBuffer, ResizesExactlyAndShortens)
@@ -817,3 +835,5 @@ TEST(WideStringBuffer, ResizesExactlyAndShortens)
     EXPECT_EQ(nullptr, cleared.Get());
     EXPECT_EQ(0, s.GetLength());
 }
+
+}  // namespace tesk
