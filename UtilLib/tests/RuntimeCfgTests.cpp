@@ -1,5 +1,5 @@
 #include "UtilLib/RuntimeCfg.h"
-#include "UtilLib/tests/XmlTestFiles.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct Loaded {
 
 Loaded LoadText(const std::string& xml)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Loaded l;
     l.hr = l.cfg->LoadFromFile(dir.Write(L"config.xml", xml).c_str());
     return l;
@@ -175,7 +175,7 @@ TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration)
         EXPECT_STREQ(L"", l.cfg->Path());
     }
     Loaded missing;
-    TempFolder dir;
+    testsupport::TempFolder dir;
     // Not left over from an earlier call: the failure comes from this load.
     ::SetLastError(0xDEADBEEF);
     missing.hr = missing.cfg->LoadFromFile(dir.File(L"config.xml").c_str());

@@ -2,7 +2,8 @@
 #include "UtilLib/tests/TraceLogFixture.h"
 
 #include "UtilLib/NamedObjects.h"
-#include "UtilLib/tests/DebuggerCapture.h"
+#include "testsupport/Debuggee.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +92,9 @@ std::set<std::wstring> ReadDropped(const std::wstring& path)
     return dropped;
 }
 
-std::wstring ResultPath(const std::wstring& name, int writer)
+std::wstring ResultPath(const testsupport::TempFolder& results, int writer)
 {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + name + L"_w" + std::to_wstring(writer) + L".dropped";
+    return results.File(L"w" + std::to_wstring(writer) + L".dropped");
 }
 
 // The writer's exit code when it could not open the log.
@@ -106,10 +105,12 @@ constexpr DWORD kWriterNotOpen = 1000;
 void RunWriters(const std::wstring& name, int writers, int threads, int lines, std::set<std::wstring>* written,
     std::set<std::wstring>* dropped)
 {
+    testsupport::TempFolder results(L"tlp_results");
+    ASSERT_TRUE(results.Created());
     std::vector<win32::UniqueKernelHandle> processes;
     for (int w = 0; w < writers; ++w) {
         processes.push_back(StartWriter(name + L" lines w" + std::to_wstring(w) + L" " + std::to_wstring(threads) +
-            L" " + std::to_wstring(lines) + L" \"" + ResultPath(name, w) + L"\""));
+            L" " + std::to_wstring(lines) + L" \"" + ResultPath(results, w) + L"\""));
         ASSERT_TRUE(processes.back());
     }
     for (int w = 0; w < writers; ++w) {
@@ -119,7 +120,7 @@ void RunWriters(const std::wstring& name, int writers, int threads, int lines, s
         // then it has no log at all and every one of its lines is left out.
         const bool opened = code != kWriterNotOpen;
         ASSERT_TRUE(!opened || code <= DWORD(threads * lines)) << "writer " << w << " failed with " << code;
-        const std::set<std::wstring> mine = ReadDropped(ResultPath(name, w));
+        const std::set<std::wstring> mine = ReadDropped(ResultPath(results, w));
         if (opened) {
             EXPECT_EQ(code, mine.size());
         }
@@ -272,10 +273,10 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
 {
     TestEvent ready(L"tlp_trace_ready"), go(L"tlp_trace_go"), held(L"tlp_held");
     // The tracing writer opens its log first, then waits.
-    DebuggerCapture capture;
+    testsupport::DebuggeeRun capture;
     std::thread tracer([&] {
-        capture =
-            RunUnderDebugger(WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
+        capture = testsupport::RunDebuggee(
+            WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
     });
     const bool readyInTime = ::WaitForSingleObject(ready.handle.get(), 30000) == WAIT_OBJECT_0;
     win32::UniqueKernelHandle holder = StartWriter(name_ + L" hold 1500 " + held.name);
@@ -289,14 +290,14 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
     ASSERT_TRUE(capture.finished);
     EXPECT_EQ(0u, capture.exitCode);
 
-    const std::vector<std::wstring> strings = MarkedStrings(capture);
+    const std::vector<std::wstring> strings = testsupport::MarkedTexts(capture.strings);
     EXPECT_NE(strings.end(), std::find(strings.begin(), strings.end(), L"held-out-line\r\n"));
     const LogFileText file = ReadLogFile(Path(0));
     ASSERT_TRUE(file.exists);
     EXPECT_EQ(std::wstring::npos, file.text.find(L"held-out-line"));
 
     // Without the holder the same line reaches both.
-    capture = RunUnderDebugger(WriterProgram(), name_ + L" trace written-line", 60000);
+    capture = testsupport::RunDebuggee(WriterProgram(), name_ + L" trace written-line", 60000);
     EXPECT_EQ(0u, capture.exitCode);
     EXPECT_NE(std::wstring::npos, ReadLogFile(Path(0)).text.find(L"written-line\r\n"));
 }

@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quillonprint/tests/TracedProcess.h"
+#include "testsupport/Debuggee.h"
+#include "testsupport/TempFolder.h"
 
 struct SavedRegistryValue {
     HKEY root;
@@ -70,7 +71,8 @@ protected:
 
 private:
     std::vector<SavedRegistryValue> saved_;
-    std::vector<std::unique_ptr<TracedProcess>> processes_;
+    std::vector<std::unique_ptr<testsupport::Debuggee>> processes_;
+    std::unique_ptr<testsupport::TempFolder> temp_;
 };
 
 // The home network of most tests: a neighbour's server first, then the

@@ -1,4 +1,6 @@
 #pragma once
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 #include "vantrel/SetupLog.h"
 #include "vantrel/VantrelWindows.h"
 
@@ -10,24 +12,6 @@ namespace vantrel_test {
 // A name no other test process uses at the same time (pid, tick count and a counter).
 std::string UniqueToken(const char* prefix);
 
-// A fresh folder below %TEMP%, removed with everything in it at the end.
-class TempFolder {
-public:
-    explicit TempFolder(const char* prefix = "vt");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-
-private:
-    std::string path_;
-};
-
-void RemoveTree(const std::string& path);
-bool WriteTextFile(const std::string& path, const std::string& text);
-std::string ReadTextFile(const std::string& path);
-bool FileExists(const std::string& path);
 // Lines of a Setup.txt with their time stamps ("YYYY/MM/DD HH:MM:SS  ") cut off.
 std::vector<std::string> LogLinesOf(const std::string& path);
 // Whether needle occurs as one whole line.
@@ -43,7 +27,7 @@ public:
     std::vector<std::string> Lines() const { return LogLinesOf(path_); }
 
 private:
-    TempFolder folder_;
+    testsupport::TempFolder folder_;
     std::string path_;
 };
 
