@@ -428,7 +428,11 @@ TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
     EXPECT_EQ(0, exitCode);
 
     // The same messages reached the product's trace log, after a time stamp and the thread id.
+    // This instance opened the log first, so the file starts with the header
+    // and its product version from the program's version resource.
     std::wstring log = ReadTraceLog();
+    const std::wstring header = L"Tarnell Systems log file. Product version [1.0.0.0]. Build type [ship]. OS version ";
+    EXPECT_EQ(header, log.substr(0, header.size())) << Narrow(log.substr(0, log.find(L'\n')));
     EXPECT_NE(std::wstring::npos,
         log.find(L"] QuillonPrint : VUSB::Init() -- refresh printer (Office Laser) with ip address "
                  L"(167880896).\r\n"))
