@@ -13,9 +13,6 @@ const std::vector<std::string> kHomeNetwork = {
 };
 const BYTE kRouterMac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
 
-namespace {
-
-// Build paths are Unix paths; Wine shows the root as drive Z:.
 std::wstring WindowsPathOf(const char* unixPath)
 {
     std::wstring path = L"Z:";
@@ -23,6 +20,8 @@ std::wstring WindowsPathOf(const char* unixPath)
         path += *p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return path;
 }
+
+namespace {
 
 SavedRegistryValue Save(HKEY root, const wchar_t* key, const wchar_t* name)
 {

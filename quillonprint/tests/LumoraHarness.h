@@ -75,6 +75,9 @@ private:
     std::unique_ptr<testsupport::TempFolder> temp_;
 };
 
+// A build path (a Unix path) as Wine shows it: the root is drive Z:.
+std::wstring WindowsPathOf(const char* unixPath);
+
 // The home network of most tests: a neighbour's server first, then the
 // router's with a keyboard and the printer.
 extern const std::vector<std::string> kHomeNetwork;
