@@ -40,6 +40,8 @@ public:
     bool Exists(const std::string& subPath) const;
     bool Create(const std::string& subPath) const;
     bool SetDword(const std::string& subPath, const char* name, DWORD value) const;
+    // A value of any type with exactly these bytes.
+    bool SetValue(const std::string& subPath, const char* name, DWORD type, const std::string& bytes) const;
 
 private:
     std::string path_;
