@@ -25,6 +25,7 @@ public:
     LogCapture();
     ~LogCapture();
     std::vector<std::string> Lines() const { return LogLinesOf(path_); }
+    const std::string& Path() const { return path_; }
 
 private:
     testsupport::TempFolder folder_;
