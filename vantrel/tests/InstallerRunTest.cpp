@@ -219,6 +219,53 @@ TEST_F(InstallerRunTest, RefusedSecondComponentKeepsTheFirst)
     EXPECT_EQ("*** End Code: 16 ***", lines.back());
 }
 
+TEST_F(InstallerRunTest, AChildDriverValueThatIsNotACountStillRefusesTheInstall)
+{
+    // Another installer's claim on the driver: only a 4-byte REG_DWORD of 0, or no value
+    // at all, lets the install go on.
+    struct Case {
+        const char* name;
+        bool present;
+        DWORD type;
+        std::string bytes;
+        DWORD endCode;
+        const char* countLine;
+    };
+    const std::string zero4("\0\0\0\0", 4);
+    const Case cases[] = {
+        {"REG_SZ", true, REG_SZ, std::string("0\0", 2), 16, "  Child Driver Count: -1"},
+        {"REG_BINARY of 2 bytes", true, REG_BINARY, std::string("\0\0", 2), 16, "  Child Driver Count: -1"},
+        {"REG_BINARY of 8 bytes", true, REG_BINARY, zero4 + zero4, 16, "  Child Driver Count: -1"},
+        {"REG_QWORD", true, REG_QWORD, zero4 + zero4, 16, "  Child Driver Count: -1"},
+        {"REG_DWORD of 2 bytes", true, REG_DWORD, std::string("\0\0", 2), 16, "  Child Driver Count: -1"},
+        {"REG_DWORD 0", true, REG_DWORD, zero4, 0, "  Child Driver Count: 0"},
+        {"REG_DWORD 2", true, REG_DWORD, std::string("\2\0\0\0", 4), 16, "  Child Driver Count: 2"},
+        {"absent", false, REG_NONE, "", 0, "  Child Driver Count: 0"},
+    };
+    Ini("NAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_ = FakeDeviceInstallApi();
+        api_.AddFile(program_.File("q.sys"));
+        api_.AddFile(program_.File("q.inf"));
+        api_.AddFile(program_.File("Vantrel.ini"));
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, (key_.path() + "\\Q rlnk").c_str());
+        ASSERT_TRUE(key_.Create("Q rlnk"));
+        if (c.present)
+            ASSERT_TRUE(key_.SetValue("Q rlnk", "Child Driver", c.type, c.bytes));
+
+        EXPECT_EQ(c.endCode, Run("-install -dlog"));
+        std::vector<std::string> lines = Lines();
+        EXPECT_TRUE(HasLine(lines, c.countLine));
+        EXPECT_EQ("*** End Code: " + std::to_string(c.endCode) + " ***", lines.empty() ? "" : lines.back());
+        const bool installed = c.endCode == 0;
+        EXPECT_EQ(installed, HasLine(lines, "*** Do Driver Install ***"));
+        EXPECT_EQ(installed ? 1u : 0u, api_.LiveDevices("ROOT\\A"));
+        EXPECT_EQ(installed, key_.Exists("Q rlnk\\AppA"));
+        ::DeleteFileA(logPath_.c_str());
+    }
+}
+
 TEST_F(InstallerRunTest, MissingAppNameRefusesInstallAndUninstall)
 {
     Ini("NAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A", "", ""));

@@ -136,3 +136,40 @@ TEST_F(SetupLogTest, AFolderThatCannotBeCreatedLosesEveryLine)
     EXPECT_TRUE(LogMessage("also lost"));  // output is on, the line is gone
     EXPECT_FALSE(testsupport::PathExists(blocker + "\\sub"));
 }
+
+TEST_F(SetupLogTest, FoldersSeparatedByForwardSlashesAreCreated)
+{
+    // LOG values as a user may write them: "/" between the folders, alone or mixed with "\".
+    const std::string rootFolder = UniqueToken("VtLogs");
+    const std::string rootPath = GetWindowsDriveRoot() + rootFolder;
+    struct RemoveOnExit {
+        std::string path;
+        ~RemoveOnExit() { testsupport::RemoveTree(testsupport::FromAnsi(path)); }
+    } removeRootFolder {rootPath};
+    const std::string tempName = temp_.AnsiPath().substr(temp_.AnsiPath().rfind('\\') + 1);
+    struct Case {
+        std::string value;
+        std::string file;      // where the lines must arrive
+        std::string newest;    // the deepest folder the run creates
+        DWORD hiddenExpected;  // its hidden bit
+    };
+    const Case cases[] = {
+        {rootFolder + "/setup.log", rootPath + "\\setup.log", rootPath, 0},
+        {"%TEMP%/" + tempName + "/x/s.txt", temp_.File("x\\s.txt"), temp_.File("x"), 0},
+        {"%TEMP%/" + tempName + "\\a/b\\s.txt;HIDE", temp_.File("a\\b\\s.txt"), temp_.File("a\\b"),
+            FILE_ATTRIBUTE_HIDDEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        log().Reset();
+        log().ParseDebugOption("-dlog");
+        log().SetLogLocation(c.value);
+        EXPECT_TRUE(LogMessage("*** Do Driver Install ***"));
+        EXPECT_TRUE(LogMessage("  --> Finish: %d", 0));
+        EXPECT_EQ((std::vector<std::string> {"*** Do Driver Install ***", "  --> Finish: 0"}), LogLinesOf(c.file));
+        DWORD attributes = ::GetFileAttributesA(c.newest.c_str());
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+        EXPECT_NE(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);
+        EXPECT_EQ(c.hiddenExpected, attributes & FILE_ATTRIBUTE_HIDDEN);
+    }
+}

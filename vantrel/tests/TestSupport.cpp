@@ -85,13 +85,18 @@ bool ScopedTestKey::Create(const std::string& subPath) const
 
 bool ScopedTestKey::SetDword(const std::string& subPath, const char* name, DWORD value) const
 {
+    return SetValue(subPath, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+bool ScopedTestKey::SetValue(const std::string& subPath, const char* name, DWORD type, const std::string& bytes) const
+{
     win32::UniqueRegKey key;
     std::string full = path_ + "\\" + subPath;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS)
         return false;
-    return ::RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-        ERROR_SUCCESS;
+    return ::RegSetValueExA(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+               static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
 }
 
 }  // namespace vantrel_test

@@ -25,6 +25,7 @@ public:
     LogCapture();
     ~LogCapture();
     std::vector<std::string> Lines() const { return LogLinesOf(path_); }
+    const std::string& Path() const { return path_; }
 
 private:
     testsupport::TempFolder folder_;
@@ -40,6 +41,8 @@ public:
     bool Exists(const std::string& subPath) const;
     bool Create(const std::string& subPath) const;
     bool SetDword(const std::string& subPath, const char* name, DWORD value) const;
+    // A value of any type with exactly these bytes.
+    bool SetValue(const std::string& subPath, const char* name, DWORD type, const std::string& bytes) const;
 
 private:
     std::string path_;
