@@ -127,7 +127,7 @@ TEST(VantrelResourcesTest, ManifestRequiresAdministratorNamesVistaAnd7AndCommonC
     EXPECT_LT(controlsAt, manifest.find("</dependentAssembly>", dependency));
 }
 
-TEST(VantrelResourcesTest, VersionResourceNamesTheCompanyAndVersion1000)
+TEST(VantrelResourcesTest, VersionResourceNamesTheCompanyAndTheBannersVersion)
 {
     VersionBlock block(kVantrelExe);
     ASSERT_TRUE(block.Loaded()) << "no version resource in " << kVantrelExe;
@@ -135,13 +135,14 @@ TEST(VantrelResourcesTest, VersionResourceNamesTheCompanyAndVersion1000)
     const VS_FIXEDFILEINFO* fixed = block.Fixed();
     ASSERT_NE(nullptr, fixed);
     EXPECT_EQ(0xFEEF04BDu, fixed->dwSignature);
-    EXPECT_EQ(MAKELONG(0, 1), static_cast<LONG>(fixed->dwFileVersionMS));
-    EXPECT_EQ(0u, fixed->dwFileVersionLS);
-    EXPECT_EQ(MAKELONG(0, 1), static_cast<LONG>(fixed->dwProductVersionMS));
-    EXPECT_EQ(0u, fixed->dwProductVersionLS);
+    // The same 1.2.2 as the log's banner and the manifest's identity.
+    EXPECT_EQ(MAKELONG(2, 1), static_cast<LONG>(fixed->dwFileVersionMS));
+    EXPECT_EQ(MAKELONG(0, 2), static_cast<LONG>(fixed->dwFileVersionLS));
+    EXPECT_EQ(MAKELONG(2, 1), static_cast<LONG>(fixed->dwProductVersionMS));
+    EXPECT_EQ(MAKELONG(0, 2), static_cast<LONG>(fixed->dwProductVersionLS));
     EXPECT_EQ(static_cast<DWORD>(VFT_APP), fixed->dwFileType);
 
     EXPECT_EQ(std::vector<std::string> {"Tarnell Systems"}, block.Strings("CompanyName"));
-    EXPECT_EQ(std::vector<std::string> {"1.0.0.0"}, block.Strings("FileVersion"));
-    EXPECT_EQ(std::vector<std::string> {"1.0.0.0"}, block.Strings("ProductVersion"));
+    EXPECT_EQ(std::vector<std::string> {"1.2.2.0"}, block.Strings("FileVersion"));
+    EXPECT_EQ(std::vector<std::string> {"1.2.2.0"}, block.Strings("ProductVersion"));
 }
