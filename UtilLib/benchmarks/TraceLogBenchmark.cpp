@@ -2,7 +2,7 @@
 // a raw append that waits once per line for a named mutex and writes the line
 // with one WriteFile. One and four threads, with and without rotation.
 //
-//   TraceLogBenchmark [lines per run]
+//   TraceLogBenchmark [lines per run] [rounds]
 #include "UtilLib/SpecialFolder.h"
 #include "UtilLib/TraceLog.h"
 #include "UtilLib/UtilLibHostHooks.h"
@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cwchar>
@@ -156,32 +157,55 @@ LogRun RealLog(int threads, int linesPerThread, DWORD maxLogSize)
 
 const UtilLibHostHooks utillib::g_utilLibHostHooks = {AppendBenchmarkProductFolder, nullptr, nullptr, nullptr};
 
+double Median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[samples.size() / 2];
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     const int lines = argc > 1 ? _wtoi(argv[1]) : 8000;
-    if (lines <= 0 || LogFolder().empty()) {
-        std::fwprintf(stderr, L"usage: TraceLogBenchmark [lines per run]\n");
+    const int rounds = argc > 2 ? _wtoi(argv[2]) : 5;
+    if (lines <= 0 || rounds <= 0 || LogFolder().empty()) {
+        std::fwprintf(stderr, L"usage: TraceLogBenchmark [lines per run] [rounds]\n");
         return 2;
     }
-    std::wprintf(
-        L"trace log: %d lines of %d units per run, lines/s (share of the raw append)\n", lines, int(kTextUnits));
+    std::wprintf(L"trace log: %d lines of %d units per run, median lines/s of %d rounds (share of the raw append)\n",
+        lines, int(kTextUnits), rounds);
+    const DWORD sizes[] = {0xFFFFFFFF, kRotatingLogSize};
     for (int threads : {1, 4}) {
         const int perThread = lines / threads;
         // A first run warms the file system and the mutexes up.
         RawAppend(threads, perThread / 8);
-        const double raw = RawAppend(threads, perThread);
+        // The rounds interleave the three kinds, so a change in the machine's
+        // load falls on all of them alike.
+        std::vector<double> raw;
+        std::vector<double> logged[2];
+        int dropped[2] = {};
+        int copies[2] = {};
+        for (int round = 0; round < rounds; ++round) {
+            raw.push_back(RawAppend(threads, perThread));
+            for (int i = 0; i < 2; ++i) {
+                const LogRun run = RealLog(threads, perThread, sizes[i]);
+                logged[i].push_back(run.rate);
+                dropped[i] += run.dropped;
+                copies[i] = run.copies;
+            }
+        }
+        const double baseline = Median(raw);
         std::wprintf(L"%d thread%ls  raw append (one mutex wait, one WriteFile)  %9.0f\n", threads,
-            threads == 1 ? L" " : L"s", raw);
-        for (DWORD size : {DWORD(0xFFFFFFFF), kRotatingLogSize}) {
-            const LogRun run = RealLog(threads, perThread, size);
+            threads == 1 ? L" " : L"s", baseline);
+        for (int i = 0; i < 2; ++i) {
             wchar_t rotation[64];
-            if (size == 0xFFFFFFFF)
+            if (sizes[i] == 0xFFFFFFFF)
                 _snwprintf(rotation, 64, L"no rotation");
             else
-                _snwprintf(rotation, 64, L"MaxLogSize %lu", static_cast<unsigned long>(size));
+                _snwprintf(rotation, 64, L"MaxLogSize %lu", static_cast<unsigned long>(sizes[i]));
+            const double rate = Median(logged[i]);
             std::wprintf(L"%d thread%ls  trace log, %-29ls %9.0f  (%3.0f %%)  dropped %d, copies %d\n", threads,
-                threads == 1 ? L" " : L"s", rotation, run.rate, raw > 0 ? 100 * run.rate / raw : 0.0, run.dropped,
-                run.copies);
+                threads == 1 ? L" " : L"s", rotation, rate, baseline > 0 ? 100 * rate / baseline : 0.0, dropped[i],
+                copies[i]);
         }
     }
     return 0;

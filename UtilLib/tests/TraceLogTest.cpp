@@ -245,6 +245,28 @@ TEST_F(TraceLogTest, RotationGivesTheCopyTheLogsAccessList)
     EXPECT_EQ(logDacl, DaclText(Path(1)));
 }
 
+TEST_F(TraceLogTest, AccessListThatCannotBeCopiedStillRotatesAndKeepsTheLine)
+{
+    TraceLogSettings settings = TestLogSettings(name_, 4096, 2);
+    settings.copyAccessList = [](const wchar_t* from, const wchar_t*) {
+        trusec::sd descriptor;
+        trusec::GetFileSecurity(from, DACL_SECURITY_INFORMATION, descriptor);
+        trusec::SetFileSecurity(L"C:\\TraceLogTestNoSuchFolder\\copy.txt", DACL_SECURITY_INFORMATION, descriptor);
+    };
+    TraceLog log(settings);
+    ASSERT_TRUE(log.IsOpen());
+    PadTo(log, 4098);
+    EXPECT_TRUE(log.WriteLine(kLine, kLineUnits));
+    // Copy 1 holds every old line; the current log starts over with the line.
+    EXPECT_EQ(4098, FileSize(Path(1)));
+    const std::vector<std::wstring> lines = SplitLines(ReadLogFile(Path(0)).text);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(ExpectedHeaderLine(), lines[0]);
+    std::wstring text;
+    ASSERT_TRUE(ParseLogLine(lines[1], nullptr, &text));
+    EXPECT_EQ(L"one line of text", text);
+}
+
 TEST_F(TraceLogTest, FileCreatedByALaterOpenerGetsItsHeader)
 {
     win32::UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
