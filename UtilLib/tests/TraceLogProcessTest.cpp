@@ -302,6 +302,60 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
     EXPECT_NE(std::wstring::npos, ReadLogFile(Path(0)).text.find(L"written-line\r\n"));
 }
 
+TEST_F(TraceLogProcessTest, FailedRotationKeepsTheLineAndTellsTheDebugger)
+{
+    struct Case {
+        const wchar_t* failure;
+        bool rotated;  // copy 1 made and the current log started over
+        std::wstring report;
+    };
+    const Case cases[] = {
+        {L"none", true, std::wstring()},
+        {L"acl", true, L"TraceLog::Rotate: cannot give " + Path(1) + L" the access list of " + Path(0) + L" (0x8007"},
+        // Copy 2 cannot be replaced, so copy 1 cannot move out of the way.
+        {L"copy", false, L"TraceLog::Rotate: cannot copy " + Path(0) + L" to " + Path(1) + L" (0x8007"},
+    };
+    // The writer's own log keeps no copies, so opening it moves none of the
+    // files the cases set up.
+    SetTestLimits(name_, 1024 * 1024, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failure, c.failure + wcslen(c.failure)));
+        RemoveTestLogs(name_);
+        if (!c.rotated) {
+            WriteRawFile(Path(1), L"copy 1");
+            ASSERT_TRUE(::CreateDirectoryW(Path(2).c_str(), nullptr));
+        }
+        const testsupport::DebuggeeRun run =
+            testsupport::RunDebuggee(WriterProgram(), name_ + L" rotate " + c.failure, 60000);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(0u, run.exitCode);
+        const std::vector<std::wstring> strings = testsupport::MarkedTexts(run.strings);
+        if (c.report.empty()) {
+            EXPECT_TRUE(strings.empty()) << std::string(strings[0].begin(), strings[0].end());
+        } else {
+            ASSERT_EQ(1u, strings.size());
+            EXPECT_EQ(0u, strings[0].find(c.report)) << std::string(strings[0].begin(), strings[0].end());
+            EXPECT_EQ(L")", strings[0].substr(strings[0].find(L" (0x8007") + 12, 1));
+            EXPECT_EQ(L"\r\n", strings[0].substr(strings[0].size() - 2));
+        }
+        // The line is in the current log either way, after a new header when
+        // the log was copied away, after the old lines when it was not.
+        const std::vector<std::wstring> lines = SplitLines(ReadLogFile(Path(0)).text);
+        ASSERT_FALSE(lines.empty());
+        std::wstring text;
+        ASSERT_TRUE(ParseLogLine(lines.back(), nullptr, &text));
+        EXPECT_EQ(L"line-after-the-limit", text);
+        EXPECT_EQ(c.rotated ? 2u : 3u, lines.size());
+        const LogFileText copy = ReadLogFile(Path(1));
+        if (c.rotated) {
+            EXPECT_NE(std::wstring::npos, copy.text.find(L"....")) << "copy 1 does not hold the old lines";
+        } else {
+            EXPECT_EQ(L"copy 1", copy.text);
+        }
+        RemoveTestLogs(name_);
+    }
+}
+
 TEST_F(TraceLogProcessTest, WriterKilledHoldingTheLockStopsNoOne)
 {
     TestEvent holding(L"tlp_dying");
