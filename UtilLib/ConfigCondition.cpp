@@ -59,10 +59,19 @@ CharClass ClassOf(wchar_t c)
     return CharClass::Word;
 }
 
+// The first `length` characters of `a` and `b` are equal without regard to case.
+bool PrefixEqualsNoCase(const wchar_t* a, const wchar_t* b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (a[i] != b[i] && ConditionFoldCase(a[i]) != ConditionFoldCase(b[i]))
+            return false;
+    }
+    return true;
+}
+
 bool EqualsNoCase(const wchar_t* a, size_t aLen, const wchar_t* b)
 {
-    size_t bLen = std::wcslen(b);
-    return aLen == bLen && _wcsnicmp(a, b, aLen) == 0;
+    return std::wcslen(b) == aLen && PrefixEqualsNoCase(a, b, aLen);
 }
 
 const OperatorInfo* FindOperator(const wchar_t* token, size_t length)
@@ -93,6 +102,13 @@ ConditionOperand MakeOperator(const OperatorInfo& info)
 
 class Converter {
 public:
+    // Conditions are short: room for a typical one saves growing step by step.
+    Converter()
+    {
+        stack_.reserve(8);
+        output_.reserve(16);
+    }
+
     // Shunting-yard step for one token.
     ConditionResult Add(ConditionOperand token)
     {
@@ -169,6 +185,7 @@ int32_t Wrap(uint32_t v)
 ConditionResult Evaluate(const std::vector<ConditionOperand>& postfix, ConditionOperand* result)
 {
     std::vector<ConditionOperand> stack;
+    stack.reserve(postfix.size());
     for (const ConditionOperand& item : postfix) {
         // An unclosed "(" reaches the output and is pushed like an operand.
         if (item.kind != ConditionOperator || item.op == CondOpOpen) {
@@ -255,6 +272,13 @@ ConditionResult Evaluate(const std::vector<ConditionOperand>& postfix, Condition
 }
 
 }  // namespace
+
+wchar_t ConditionFoldCase(wchar_t c)
+{
+    if (c < 0x80)
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+    return static_cast<wchar_t>(std::towlower(c));
+}
 
 int32_t ConditionStringNumber(const std::wstring& text)
 {
@@ -349,7 +373,7 @@ ConditionResult EvaluateConditionExpression(
         ConditionOperand operand;
         for (const Keyword& k : kKeywords) {
             size_t kl = std::wcslen(k.name);
-            if (kl <= tokenLength && _wcsnicmp(token, k.name, kl) == 0) {
+            if (kl <= tokenLength && PrefixEqualsNoCase(token, k.name, kl)) {
                 operand = MakeNumber(k.value);
                 used = kl;
                 break;

@@ -34,16 +34,14 @@ void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t de
     if (!name || !*name)
         return;
     try {
-        SwitchMap& map = GetRuntimeCfg().GetDiagnostics().Switches();
-        auto it = map.find(name);
-        if (it == map.end()) {
-            SwitchValue sv {};
-            sv.kind = kind;
-            SetSwitchNumber(sv, 0);
-            it = map.emplace(name, sv).first;
+        Diagnostics& diagnostics = GetRuntimeCfg().GetDiagnostics();
+        SwitchValue sv {};
+        sv.kind = kind;
+        SetSwitchNumber(sv, 0);
+        auto [it, added] = diagnostics.AddSwitch(name, sv);
+        if (added)
             SetSwitchNumber(it->second, defaultValue);
-        }
-        out = ConfigSwitch(&map, it);
+        out = ConfigSwitch(&diagnostics.Switches(), it);
     } catch (...) {
         // Left undeclared: the switch reads as 0, as before the configuration is loaded.
         HResultFromCaughtException();

@@ -110,33 +110,22 @@ int32_t ConfigStringNumber(const wchar_t* text)
     return static_cast<int32_t>(v);
 }
 
-struct LookupContext {
-    const SwitchMap* map;
-};
-
 bool LookupSwitch(void* context, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used)
 {
-    const SwitchMap& map = *static_cast<LookupContext*>(context)->map;
-    for (const auto& entry : map) {
-        const std::wstring& name = entry.first;
-        // An empty name would match every identifier with nothing consumed.
-        if (name.empty() || name.size() > available)
-            continue;
-        if (_wcsnicmp(name.c_str(), text, name.size()) != 0)
-            continue;
-        if (entry.second.kind == SwitchKindString) {
-            out->kind = ConditionString;
-            out->text = entry.second.text;
-            out->value = 0;
-        } else {
-            out->kind = ConditionNumber;
-            out->text.clear();
-            out->value = entry.second.value;
-        }
-        *used = name.size();
-        return true;
+    const SwitchMap::value_type* entry = static_cast<const SwitchNameIndex*>(context)->Find(text, available);
+    if (!entry)
+        return false;
+    if (entry->second.kind == SwitchKindString) {
+        out->kind = ConditionString;
+        out->text = entry->second.text;
+        out->value = 0;
+    } else {
+        out->kind = ConditionNumber;
+        out->text.clear();
+        out->value = entry->second.value;
     }
-    return false;
+    *used = entry->first.size();
+    return true;
 }
 
 template <class Member, class Object>
@@ -246,7 +235,7 @@ HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhas
         v.value = ConfigStringNumber(v.text);
     else
         SetSwitchNumber(v, v.value);
-    switches_.emplace(record->name, v);  // the first applicable element wins
+    AddSwitch(record->name, v);  // the first applicable element wins
     return S_OK;
 }
 
@@ -254,25 +243,39 @@ bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) cons
 {
     if (!text || !*text)
         return defaultValue;
-    LookupContext ctx {&switches_};
     ConditionOperand result;
-    if (EvaluateConditionExpression(text, &result, &LookupSwitch, &ctx) != ConditionOk)
+    if (EvaluateConditionExpression(text, &result, &LookupSwitch, const_cast<SwitchNameIndex*>(&index_)) != ConditionOk)
         return defaultValue;
     return result.kind != ConditionString && result.value != 0;
+}
+
+std::pair<SwitchMap::iterator, bool> Diagnostics::AddSwitch(const wchar_t* name, const SwitchValue& value)
+{
+    auto added = switches_.try_emplace(name, value);
+    if (added.second)
+        index_.Add(*added.first);
+    return added;
+}
+
+void Diagnostics::ReplaceSwitches(Diagnostics& source)
+{
+    switches_.swap(source.switches_);
+    index_.Swap(source.index_);
+    // Applying normally meets an empty map; one that is not may be named by
+    // handles, whose entries must outlive `source`.
+    if (!source.switches_.empty())
+        replaced_.push_back(std::make_unique<SwitchMap>(std::move(source.switches_)));
+    source.switches_.clear();
+    source.index_ = SwitchNameIndex();
 }
 
 HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t value, SwitchKind kindIfNew)
 {
     if (!name || !*name)
         return E_INVALIDARG;
-    SwitchMap& map = diagnostics.Switches();
-    auto it = map.find(name);
-    if (it == map.end()) {
-        SwitchValue sv {};
-        sv.kind = kindIfNew;
-        it = map.emplace(name, sv).first;
-    }
-    SetSwitchNumber(it->second, value);
+    SwitchValue sv {};
+    sv.kind = kindIfNew;
+    SetSwitchNumber(diagnostics.AddSwitch(name, sv).first->second, value);
     return S_OK;
 }
 
@@ -342,7 +345,7 @@ HRESULT RuntimeCfg::Apply(RuntimeCfg& next)
     if (FAILED(hr))
         return hr;
     std::copy(std::begin(next.path_), std::end(next.path_), std::begin(path_));
-    diagnostics_.Switches() = next.diagnostics_.Switches();
+    diagnostics_.ReplaceSwitches(next.diagnostics_);
     OnConfigurationApplied();
     return S_OK;
 }
