@@ -1,5 +1,6 @@
 #include "UtilLib/ConfigCondition.h"
 
+#include <array>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -46,7 +47,7 @@ const Keyword kKeywords[] = {
 
 enum class CharClass { Space, Digit, Quote, Punct, Word };
 
-CharClass ClassOf(wchar_t c)
+CharClass ClassifyCharacter(wchar_t c)
 {
     if (std::iswspace(c))
         return CharClass::Space;
@@ -57,6 +58,19 @@ CharClass ClassOf(wchar_t c)
     if (std::iswpunct(c))
         return CharClass::Punct;
     return CharClass::Word;
+}
+
+CharClass ClassOf(wchar_t c)
+{
+    // The runtime's answers for ASCII, asked once: a file's conditions are
+    // read character by character, thousands of them.
+    static const std::array<CharClass, 0x80> kAscii = [] {
+        std::array<CharClass, 0x80> classes {};
+        for (wchar_t i = 0; i < 0x80; ++i)
+            classes[i] = ClassifyCharacter(i);
+        return classes;
+    }();
+    return c < 0x80 ? kAscii[c] : ClassifyCharacter(c);
 }
 
 // The first `length` characters of `a` and `b` are equal without regard to case.
@@ -100,15 +114,43 @@ ConditionOperand MakeOperator(const OperatorInfo& info)
     return o;
 }
 
-class Converter {
+// A list that keeps its first items inline: conditions are short, and
+// allocating their lists took longer than evaluating them.
+template <class T, size_t InlineCount>
+class ShortList {
 public:
-    // Conditions are short: room for a typical one saves growing step by step.
-    Converter()
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return i < InlineCount ? inline_[i] : overflow_[i - InlineCount]; }
+    const T& operator[](size_t i) const { return i < InlineCount ? inline_[i] : overflow_[i - InlineCount]; }
+    T& back() { return (*this)[size_ - 1]; }
+
+    void push_back(T item)
     {
-        stack_.reserve(8);
-        output_.reserve(16);
+        if (size_ < InlineCount)
+            inline_[size_] = std::move(item);
+        else
+            overflow_.push_back(std::move(item));
+        ++size_;
     }
 
+    void pop_back()
+    {
+        --size_;
+        if (size_ >= InlineCount)
+            overflow_.pop_back();
+    }
+
+private:
+    std::array<T, InlineCount> inline_;
+    std::vector<T> overflow_;
+    size_t size_ = 0;
+};
+
+using OperandList = ShortList<ConditionOperand, 8>;
+
+class Converter {
+public:
     // Shunting-yard step for one token.
     ConditionResult Add(ConditionOperand token)
     {
@@ -144,18 +186,19 @@ public:
         return ConditionOk;
     }
 
-    std::vector<ConditionOperand> Finish()
+    // The postfix list.
+    const OperandList& Finish()
     {
         while (!stack_.empty()) {
             output_.push_back(std::move(stack_.back()));
             stack_.pop_back();
         }
-        return std::move(output_);
+        return output_;
     }
 
 private:
-    std::vector<ConditionOperand> stack_;
-    std::vector<ConditionOperand> output_;
+    OperandList stack_;
+    OperandList output_;
     int openGroups_ = 0;
 };
 
@@ -182,11 +225,11 @@ int32_t Wrap(uint32_t v)
     return static_cast<int32_t>(v);
 }
 
-ConditionResult Evaluate(const std::vector<ConditionOperand>& postfix, ConditionOperand* result)
+ConditionResult Evaluate(const OperandList& postfix, ConditionOperand* result)
 {
-    std::vector<ConditionOperand> stack;
-    stack.reserve(postfix.size());
-    for (const ConditionOperand& item : postfix) {
+    OperandList stack;
+    for (size_t i = 0; i < postfix.size(); ++i) {
+        const ConditionOperand& item = postfix[i];
         // An unclosed "(" reaches the output and is pushed like an operand.
         if (item.kind != ConditionOperator || item.op == CondOpOpen) {
             stack.push_back(item);
@@ -392,8 +435,7 @@ ConditionResult EvaluateConditionExpression(
         // further word; an identifier may also reach past the word.
         pos += used;
     }
-    std::vector<ConditionOperand> postfix = converter.Finish();
-    return Evaluate(postfix, result);
+    return Evaluate(converter.Finish(), result);
 }
 
 }  // namespace utillib

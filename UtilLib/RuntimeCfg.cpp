@@ -198,8 +198,7 @@ HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*c
         if (std::wcscmp(k.collection, context.ownerElementName) != 0 ||
             std::wcscmp(k.element, context.elementName) != 0)
             continue;
-        auto record = std::make_unique<SwitchElementRecord>();
-        record->value.kind = k.kind;
+        std::unique_ptr<SwitchElementRecord> record = TakeRecord(k.kind);
         SwitchElementRecord* raw = record.get();
         auto& pending = pending_;
         pending.push_back(std::move(record));
@@ -221,22 +220,45 @@ HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhas
         return S_OK;
     std::unique_ptr<SwitchElementRecord> record = std::move(*it);
     pending.erase(it);
-    if (phase != XmlPhaseEnded)
-        return S_OK;
+    if (phase == XmlPhaseEnded)
+        AddSwitchElement(*record);
+    spare_.push_back(std::move(record));
+    return S_OK;
+}
 
-    record->name[kSwitchTextChars - 1] = L'\0';
-    if (record->name[0] == L'\0')
-        return S_OK;
-    if (!EvaluateCondition(record->ifText.c_str(), true) || EvaluateCondition(record->unlessText.c_str(), false))
-        return S_OK;
-    SwitchValue& v = record->value;
+void Diagnostics::AddSwitchElement(SwitchElementRecord& record)
+{
+    record.name[kSwitchTextChars - 1] = L'\0';
+    if (record.name[0] == L'\0')
+        return;
+    if (!EvaluateCondition(record.ifText.c_str(), true) || EvaluateCondition(record.unlessText.c_str(), false))
+        return;
+    SwitchValue& v = record.value;
     v.text[kSwitchTextChars - 1] = L'\0';
     if (v.kind == SwitchKindString)
         v.value = ConfigStringNumber(v.text);
     else
         SetSwitchNumber(v, v.value);
-    AddSwitch(record->name, v);  // the first applicable element wins
-    return S_OK;
+    AddSwitch(record.name, v);  // the first applicable element wins
+}
+
+// Records are reused: a file holds thousands of elements, and a reused record
+// keeps the room its condition texts took.
+std::unique_ptr<SwitchElementRecord> Diagnostics::TakeRecord(SwitchKind kind)
+{
+    std::unique_ptr<SwitchElementRecord> record;
+    if (spare_.empty()) {
+        record = std::make_unique<SwitchElementRecord>();
+    } else {
+        record = std::move(spare_.back());
+        spare_.pop_back();
+        std::fill(std::begin(record->name), std::end(record->name), L'\0');
+        record->ifText.clear();
+        record->unlessText.clear();
+        record->value = SwitchValue {};
+    }
+    record->value.kind = kind;
+    return record;
 }
 
 bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) const
@@ -251,7 +273,8 @@ bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) cons
 
 std::pair<SwitchMap::iterator, bool> Diagnostics::AddSwitch(const wchar_t* name, const SwitchValue& value)
 {
-    auto added = switches_.try_emplace(name, value);
+    // A key made once moves into the new node.
+    auto added = switches_.try_emplace(std::wstring(name), value);
     if (added.second)
         index_.Add(*added.first);
     return added;

@@ -43,6 +43,11 @@ public:
     void ReplaceSwitches(Diagnostics& source);
 
 private:
+    // A switch element has ended without error: its conditions decide
+    // whether it joins the map.
+    void AddSwitchElement(SwitchElementRecord& record);
+    std::unique_ptr<SwitchElementRecord> TakeRecord(SwitchKind kind);
+
     SwitchMap switches_;
     SwitchNameIndex index_;
     // Maps replaced while not empty: their nodes stay valid for the life of
@@ -50,6 +55,7 @@ private:
     std::vector<std::unique_ptr<SwitchMap>> replaced_;
     // Switch elements being read, until the reader reports their end.
     std::vector<std::unique_ptr<SwitchElementRecord>> pending_;
+    std::vector<std::unique_ptr<SwitchElementRecord>> spare_;
 };
 
 // Sets value and text of the named switch, adding it with `kindIfNew` when it

@@ -24,6 +24,15 @@ uint64_t FoldedHash(const wchar_t* text, size_t length)
     return hash;
 }
 
+// FNV-1a mixes poorly into its low bits, which pick the slot.
+size_t SlotStart(uint64_t hash, size_t mask)
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash) & mask;
+}
+
 bool FoldedEqual(const std::wstring& name, const wchar_t* text, size_t length)
 {
     if (name.size() != length)
@@ -46,7 +55,7 @@ bool ComesFirst(const SwitchMap::value_type& a, const SwitchMap::value_type& b)
 size_t SwitchNameIndex::SlotFor(uint64_t hash, const wchar_t* text, size_t length) const
 {
     const size_t mask = slots_.size() - 1;
-    size_t at = static_cast<size_t>(hash) & mask;
+    size_t at = SlotStart(hash, mask);
     while (slots_[at].entry && !(slots_[at].hash == hash && FoldedEqual(slots_[at].entry->first, text, length)))
         at = (at + 1) & mask;
     return at;
@@ -60,7 +69,7 @@ void SwitchNameIndex::Grow()
     for (const Slot& slot : old) {
         if (!slot.entry)
             continue;
-        size_t at = static_cast<size_t>(slot.hash) & mask;
+        size_t at = SlotStart(slot.hash, mask);
         while (slots_[at].entry)
             at = (at + 1) & mask;
         slots_[at] = slot;

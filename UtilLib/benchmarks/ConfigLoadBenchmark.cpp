@@ -127,24 +127,36 @@ bool LoadConfig(const std::wstring& path, std::unique_ptr<utillib::RuntimeCfg>& 
     return SUCCEEDED(cfg->LoadFromFile(path.c_str()));
 }
 
-// The fastest of several runs: at least three, and more while they take less
-// than half a second together (one when a single run takes seconds). `reset`
-// runs untimed before each run.
-template <class Reset, class Run>
-double FastestSeconds(Reset reset, Run run, bool* ok)
+struct Timing {
+    double raw = 1e30;
+    double load = 1e30;
+    bool ok = true;
+};
+
+// The fastest of many rounds, each a raw parse and then a load, so that both
+// see the same load on a shared machine: at least five rounds, more while
+// they take less than two seconds together, fewer when one takes seconds.
+template <class Raw, class Load, class Reset>
+Timing FastestRounds(Raw raw, Load load, Reset reset)
 {
-    double best = 1e30, total = 0;
-    for (int runs = 0; runs < 3 || total < 0.5; ++runs) {
-        reset();
-        const double start = Now();
-        *ok = run() && *ok;
-        const double elapsed = Now() - start;
-        best = std::min(best, elapsed);
+    Timing t;
+    double total = 0;
+    for (int rounds = 0; rounds < 5 || total < 2.0; ++rounds) {
+        double start = Now();
+        t.ok = raw() && t.ok;
+        double elapsed = Now() - start;
+        t.raw = std::min(t.raw, elapsed);
         total += elapsed;
-        if (total > 5.0)
+        reset();
+        start = Now();
+        t.ok = load() && t.ok;
+        elapsed = Now() - start;
+        t.load = std::min(t.load, elapsed);
+        total += elapsed;
+        if (total > 10.0)
             break;
     }
-    return best;
+    return t;
 }
 
 std::wstring MakeWorkFolder()
@@ -176,16 +188,15 @@ int wmain()
                 std::printf("cannot write %ls\n", path.c_str());
                 return 1;
             }
-            bool rawOk = true, loadOk = true;
             size_t elements = 0;
             std::unique_ptr<utillib::RuntimeCfg> cfg;
-            const double raw = FastestSeconds([] {}, [&] { return RawExpatParse(path, &elements); }, &rawOk);
-            const double load = FastestSeconds([&] { cfg.reset(); }, [&] { return LoadConfig(path, cfg); }, &loadOk);
+            const Timing t = FastestRounds([&] { return RawExpatParse(path, &elements); },
+                [&] { return LoadConfig(path, cfg); }, [&] { cfg.reset(); });
             const size_t switches = cfg ? cfg->GetDiagnostics().Switches().size() : 0;
             // Every entry must have been read and applied, or the figure means nothing.
-            const bool complete = rawOk && loadOk && switches == static_cast<size_t>(entries);
+            const bool complete = t.ok && switches == static_cast<size_t>(entries);
             std::printf("%8d  %-10s %10zu %12.3f %12.3f %7.2fx%s\n", entries, conditions ? "every" : "none",
-                bytes.size(), raw * 1e3, load * 1e3, load / raw, complete ? "" : "  (incomplete load)");
+                bytes.size(), t.raw * 1e3, t.load * 1e3, t.load / t.raw, complete ? "" : "  (incomplete load)");
             if (!complete)
                 result = 1;
         }
