@@ -35,7 +35,8 @@ void PatBltWithColor(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height
 
 void FillSolidRect(HDC dc, const RECT& rect, ColorValue color)
 {
-    if (color.IsTransparent())
+    // ExtTextOut would fill an inverted rectangle as if it were normalised.
+    if (color.IsTransparent() || IsRectEmpty(&rect))
         return;
     BkColorSaver background(dc, color.ToColorRef());
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
