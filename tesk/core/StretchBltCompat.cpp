@@ -15,12 +15,12 @@ struct SelectedDib {
     int32_t height = 0;
     int32_t bytesPerPixel = 0;
     int32_t stride = 0;
-    bool bottomUp = false;
 
+    // The framework's DIB sections are top-down (GetObject does not tell:
+    // it reports a positive height for both kinds).
     BYTE* PixelAt(int32_t x, int32_t y) const
     {
-        const int32_t row = bottomUp ? height - 1 - y : y;
-        return bits + static_cast<ptrdiff_t>(row) * stride + static_cast<ptrdiff_t>(x) * bytesPerPixel;
+        return bits + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * bytesPerPixel;
     }
 };
 
@@ -38,7 +38,6 @@ bool GetSelectedDib(HDC dc, SelectedDib& dib)
     dib.height = section.dsBm.bmHeight;
     dib.bytesPerPixel = section.dsBm.bmBitsPixel / 8;
     dib.stride = ((dib.width * section.dsBm.bmBitsPixel + 31) / 32) * 4;
-    dib.bottomUp = section.dsBmih.biHeight > 0;
     return true;
 }
 

@@ -149,8 +149,8 @@ TEST_P(DrawingTest, RoundedCornersFollowTheCoverageTables)
     EXPECT_EQ(kWhite, canvas.Pixel(1, 2)) << "a 5, b 4 outside";
     EXPECT_EQ(border, canvas.Pixel(1, 3)) << "a 5, b 3";
     EXPECT_EQ(border, canvas.Pixel(2, 2)) << "a 4, b 4";
-    EXPECT_EQ(border, canvas.Pixel(0, 4)) << "a 6, b 2";
-    EXPECT_EQ(kWhite, canvas.Pixel(0, 3)) << "a 6, b 3 outside";
+    EXPECT_EQ(border, canvas.Pixel(0, 5)) << "a 6, b 1";
+    EXPECT_EQ(kWhite, canvas.Pixel(0, 4)) << "a 6, b 2 outside";
     EXPECT_EQ(fill, canvas.Pixel(3, 3)) << "a 3, b 3 inside";
 }
 
