@@ -16,11 +16,11 @@ namespace tesk {
 class ColorValue {
 public:
     static constexpr int32_t kTransparent = static_cast<int32_t>(0x80000000u);
-    static constexpr int32_t kFirstSystemColor = -1;    // GetSysColor index 0
-    static constexpr int32_t kLastSystemColor = -25;    // GetSysColor index 24
-    static constexpr int32_t kFirstThemeColor = -26;    // theme colour 0
-    static constexpr int32_t kLastThemeColor = -30;     // theme colour 4
-    static constexpr int32_t kFirstNamedColor = -31;    // named colour 0
+    static constexpr int32_t kFirstSystemColor = -1;  // GetSysColor index 0
+    static constexpr int32_t kLastSystemColor = -25;  // GetSysColor index 24
+    static constexpr int32_t kFirstThemeColor = -26;  // theme colour 0
+    static constexpr int32_t kLastThemeColor = -30;   // theme colour 4
+    static constexpr int32_t kFirstNamedColor = -31;  // named colour 0
     static constexpr uint32_t kPaletteRelative = 0x02000000u;
     static constexpr int32_t kSystemColorCount = 25;
     static constexpr int32_t kThemeColorCount = 5;

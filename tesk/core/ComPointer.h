@@ -2,8 +2,8 @@
 
 // One owned reference to a COM interface, released with the holder.
 
-#include <unknwn.h>
 #include <windows.h>
+#include <unknwn.h>
 
 #include <utility>
 

@@ -81,19 +81,18 @@ int32_t GetDiagonalGradientWeight(int32_t width, int32_t height)
 
 void FillGradient(HDC dc, const RECT& rect, ColorValue color1, ColorValue color2, int32_t mode)
 {
-    if (IsRectEmpty(&rect) || mode <= kGradientNone || mode > kGradientSouthWestNorthEast ||
-        color1.IsTransparent() || color2.IsTransparent())
+    if (IsRectEmpty(&rect) || mode <= kGradientNone || mode > kGradientSouthWestNorthEast || color1.IsTransparent() ||
+        color2.IsTransparent())
         return;
     if (IsLowColorDisplay() || IsWindows98()) {
         FillSolidRect(dc, rect, BlendColors(color1, color2, 128));
         return;
     }
     if (mode == kGradientHorizontal || mode == kGradientVertical) {
-        TRIVERTEX vertices[2] = {
-            MakeVertex(rect.left, rect.top, color1), MakeVertex(rect.right, rect.bottom, color2)};
+        TRIVERTEX vertices[2] = {MakeVertex(rect.left, rect.top, color1), MakeVertex(rect.right, rect.bottom, color2)};
         GRADIENT_RECT mesh {0, 1};
-        GradientFill(dc, vertices, 2, &mesh, 1,
-            mode == kGradientHorizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
+        GradientFill(
+            dc, vertices, 2, &mesh, 1, mode == kGradientHorizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
         return;
     }
     const int32_t weight = GetDiagonalGradientWeight(rect.right - rect.left, rect.bottom - rect.top);

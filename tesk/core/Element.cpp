@@ -51,8 +51,7 @@ const PropertyEntry kElementProperties[] = {
     MakeProperty<BoolAdapter, &Element::SetItalic, &Element::GetItalic>(L"Italic"),
     MakeProperty<BoolAdapter, &Element::SetUnderline, &Element::GetUnderline>(L"Underline"),
     MakeProperty<ColorAdapter, &Element::SetTextColor, &Element::GetTextColor>(L"TextColor"),
-    MakeProperty<ColorAdapter, &Element::SetDisabledTextColor, &Element::GetDisabledTextColor>(
-        L"DisabledTextColor"),
+    MakeProperty<ColorAdapter, &Element::SetDisabledTextColor, &Element::GetDisabledTextColor>(L"DisabledTextColor"),
     MakeProperty<ColorAdapter, &Element::SetHighlightedTextColor, &Element::GetHighlightedTextColor>(
         L"HighlightedTextColor"),
 };

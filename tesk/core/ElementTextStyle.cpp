@@ -151,8 +151,8 @@ void Element::GetInheritedFont(FontSpec* out, uint32_t mask) const
 {
     if (!out)
         return;
-    uint32_t wanted = mask & (kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic |
-        kTextStyleUnderline);
+    uint32_t wanted =
+        mask & (kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline);
     if (wanted & kTextStyleFace)
         out->face = kDefaultFontFace;
     if (wanted & kTextStyleSize)

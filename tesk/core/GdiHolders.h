@@ -92,7 +92,7 @@ private:
 };
 
 // Sets one value of the DC and puts the previous one back.
-template <class Value, Value (WINAPI* Set)(HDC, Value)>
+template <class Value, Value(WINAPI* Set)(HDC, Value)>
 class DcValueSaver {
 public:
     DcValueSaver(HDC dc, Value value) : dc_(dc), previous_(Set(dc, value)) {}

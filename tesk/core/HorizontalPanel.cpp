@@ -14,8 +14,8 @@ namespace tesk {
 namespace {
 
 const PropertyEntry kHorizontalPanelProperties[] = {
-    MakeProperty<DimensionAdapter, &HorizontalPanel::SetPaddingBetweenChildren, &HorizontalPanel::GetPaddingBetweenChildren>(
-        L"PaddingBetweenChildren"),
+    MakeProperty<DimensionAdapter, &HorizontalPanel::SetPaddingBetweenChildren,
+        &HorizontalPanel::GetPaddingBetweenChildren>(L"PaddingBetweenChildren"),
 };
 constexpr PropertyTable kHorizontalPanelPropertyTable = MakePropertyTable(kHorizontalPanelProperties);
 
@@ -63,7 +63,6 @@ void HorizontalPanel::Arrange(const Rect& rect)
 {
     ArrangeStack(*this, rect, paddingBetweenChildren_.ToPixels(), StackAxis::Horizontal);
 }
-
 
 int32_t HorizontalPanel::SetProperty(const wchar_t* name, const wchar_t* text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-// A panel that stacks its children side by side, left to right (mirrored for right-to-left), PaddingBetweenChildren apart.
+// A panel that stacks its children side by side, left to right (mirrored for right-to-left), PaddingBetweenChildren
+// apart.
 
 #include "tesk/core/Dimension.h"
 #include "tesk/core/MultiChildPanel.h"

@@ -7,8 +7,8 @@ namespace tesk {
 
 namespace {
 
-using UpdateLayeredWindowFunction = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
-    DWORD);
+using UpdateLayeredWindowFunction = BOOL(WINAPI*)(
+    HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
 using SetLayeredWindowAttributesFunction = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
 
 struct LayeredWindowApi {
@@ -26,8 +26,8 @@ LayeredWindowApi BindOnce()
     if (!user32)
         return api;
     api.update = win32::GetProcAddressAs<UpdateLayeredWindowFunction>(user32, "UpdateLayeredWindow");
-    api.setAttributes = win32::GetProcAddressAs<SetLayeredWindowAttributesFunction>(user32,
-        "SetLayeredWindowAttributes");
+    api.setAttributes =
+        win32::GetProcAddressAs<SetLayeredWindowAttributesFunction>(user32, "SetLayeredWindowAttributes");
     return api;
 }
 

@@ -22,8 +22,7 @@ const PropertyEntry kPanelProperties[] = {
     MakeProperty<ColorAdapter, &Panel::SetBackgroundColor, &Panel::GetBackgroundColor>(L"BackgroundColor"),
     MakeProperty<ColorAdapter, &Panel::SetBackgroundGradientColor, &Panel::GetBackgroundGradientColor>(
         L"BackgroundGradientColor"),
-    MakeProperty<GradientAdapter, &Panel::SetBackgroundGradient, &Panel::GetBackgroundGradient>(
-        L"BackgroundGradient"),
+    MakeProperty<GradientAdapter, &Panel::SetBackgroundGradient, &Panel::GetBackgroundGradient>(L"BackgroundGradient"),
     MakeProperty<ColorAdapter, &Panel::SetBorderColor, &Panel::GetBorderColor>(L"BorderColor"),
     MakeProperty<BoolAdapter, &Panel::SetRoundedCorners, &Panel::GetRoundedCorners>(L"RoundedCorners"),
     MakeProperty<HorizontalAlignmentAdapter, &Panel::SetHorizontalAlignment, &Panel::GetHorizontalAlignment>(
@@ -32,10 +31,8 @@ const PropertyEntry kPanelProperties[] = {
         L"VerticalAlignment"),
     MakeProperty<DimensionAdapter, &Panel::SetInnerPaddingLeft, &Panel::GetInnerPaddingLeft>(L"InnerPaddingLeft"),
     MakeProperty<DimensionAdapter, &Panel::SetInnerPaddingTop, &Panel::GetInnerPaddingTop>(L"InnerPaddingTop"),
-    MakeProperty<DimensionAdapter, &Panel::SetInnerPaddingRight, &Panel::GetInnerPaddingRight>(
-        L"InnerPaddingRight"),
-    MakeProperty<DimensionAdapter, &Panel::SetInnerPaddingBottom, &Panel::GetInnerPaddingBottom>(
-        L"InnerPaddingBottom"),
+    MakeProperty<DimensionAdapter, &Panel::SetInnerPaddingRight, &Panel::GetInnerPaddingRight>(L"InnerPaddingRight"),
+    MakeProperty<DimensionAdapter, &Panel::SetInnerPaddingBottom, &Panel::GetInnerPaddingBottom>(L"InnerPaddingBottom"),
     MakeProperty<BoolAdapter, &Panel::SetIsInvisibleToMouse, &Panel::GetIsInvisibleToMouse>(L"IsInvisibleToMouse"),
 };
 constexpr PropertyTable kPanelPropertyTable = MakePropertyTable(kPanelProperties);
@@ -123,8 +120,8 @@ bool Panel::PaintBackground(HDC dc, const Rect* clip)
     GetContentRect(content);
     if (!content.Intersects(clip))
         return false;
-    DrawPanelBackground(dc, content, borderColor_, backgroundColor_, roundedCorners_, backgroundGradient_,
-        backgroundGradientColor_);
+    DrawPanelBackground(
+        dc, content, borderColor_, backgroundColor_, roundedCorners_, backgroundGradient_, backgroundGradientColor_);
     return true;
 }
 

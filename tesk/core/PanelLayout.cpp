@@ -17,8 +17,8 @@ bool IsCollapsed(const Element& element)
 int32_t SaturatingMultiply(int32_t a, int32_t b)
 {
     const int64_t product = static_cast<int64_t>(a) * b;
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(product, std::numeric_limits<int32_t>::min()),
-        std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::min<int64_t>(
+        std::max<int64_t>(product, std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::max()));
 }
 
 // Lengths along and across the stack.
@@ -204,10 +204,10 @@ void ArrangeOverlapping(Panel& panel, const Rect& rect)
                 width = area.width;
             if (child->GetFillVertical() || height >= area.height)
                 height = area.height;
-            const int32_t x = SaturatingAdd(area.left,
-                AlignedOffset(panel.GetHorizontalAlignment(), area.width - width));
-            const int32_t y = SaturatingAdd(area.top,
-                AlignedOffset(panel.GetVerticalAlignment(), area.height - height));
+            const int32_t x =
+                SaturatingAdd(area.left, AlignedOffset(panel.GetHorizontalAlignment(), area.width - width));
+            const int32_t y =
+                SaturatingAdd(area.top, AlignedOffset(panel.GetVerticalAlignment(), area.height - height));
             childRect = Rect(x, y, SaturatingAdd(x, width), SaturatingAdd(y, height));
         }
         MirrorRectForRtl(childRect, area.content.left, area.content.right, rightToLeft);

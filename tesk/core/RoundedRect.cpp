@@ -61,8 +61,8 @@ BYTE MixChannel(BYTE border, BYTE base, int coverage)
 
 }  // namespace
 
-void DrawRoundedCorner(HDC dc, int32_t x0, int32_t y0, bool mirrorX, bool mirrorY, ColorValue border,
-    ColorValue fill, bool antiAliased)
+void DrawRoundedCorner(
+    HDC dc, int32_t x0, int32_t y0, bool mirrorX, bool mirrorY, ColorValue border, ColorValue fill, bool antiAliased)
 {
     const CornerTable& table = antiAliased ? kAntiAliasedCorner : kHardCorner;
     const COLORREF borderColor = StripColorFlags(border.ToColorRef());
@@ -141,8 +141,8 @@ HRGN CreateRoundedRectRegion(const RECT& rect)
     for (size_t i = 1; i < sizeof(bands) / sizeof(bands[0]); ++i) {
         win32::UniqueGdiObject band(CreateRectRgnIndirect(&bands[i]));
         if (!band ||
-            CombineRgn(static_cast<HRGN>(region.get()), static_cast<HRGN>(region.get()),
-                static_cast<HRGN>(band.get()), RGN_OR) == ERROR)
+            CombineRgn(static_cast<HRGN>(region.get()), static_cast<HRGN>(region.get()), static_cast<HRGN>(band.get()),
+                RGN_OR) == ERROR)
             return nullptr;
     }
     return static_cast<HRGN>(region.release());

@@ -98,8 +98,8 @@ bool FillFromSinglePixel(HDC destination, const RECT& destinationRect, HDC sourc
     return true;
 }
 
-bool StretchBltCompat(HDC destination, const RECT& destinationRect, HDC source, const RECT& sourceRect,
-    DWORD rasterOperation)
+bool StretchBltCompat(
+    HDC destination, const RECT& destinationRect, HDC source, const RECT& sourceRect, DWORD rasterOperation)
 {
     const int32_t sourceWidth = sourceRect.right - sourceRect.left;
     const int32_t sourceHeight = sourceRect.bottom - sourceRect.top;
@@ -116,11 +116,11 @@ bool StretchBltCompat(HDC destination, const RECT& destinationRect, HDC source, 
     // Windows 9x refuses large sources: blit the two halves.
     const int32_t leftWidth = width / 2;
     const int32_t leftSourceWidth = sourceWidth / 2;
-    const RECT leftDestination {destinationRect.left, destinationRect.top, destinationRect.left + leftWidth,
-        destinationRect.bottom};
+    const RECT leftDestination {
+        destinationRect.left, destinationRect.top, destinationRect.left + leftWidth, destinationRect.bottom};
     const RECT leftSource {sourceRect.left, sourceRect.top, sourceRect.left + leftSourceWidth, sourceRect.bottom};
-    const RECT rightDestination {leftDestination.right, destinationRect.top, destinationRect.right,
-        destinationRect.bottom};
+    const RECT rightDestination {
+        leftDestination.right, destinationRect.top, destinationRect.right, destinationRect.bottom};
     const RECT rightSource {leftSource.right, sourceRect.top, sourceRect.right, sourceRect.bottom};
     const bool left = StretchBltCompat(destination, leftDestination, source, leftSource, rasterOperation);
     const bool right = StretchBltCompat(destination, rightDestination, source, rightSource, rasterOperation);

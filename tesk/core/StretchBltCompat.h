@@ -8,8 +8,8 @@
 
 namespace tesk {
 
-bool StretchBltCompat(HDC destination, const RECT& destinationRect, HDC source, const RECT& sourceRect,
-    DWORD rasterOperation);
+bool StretchBltCompat(
+    HDC destination, const RECT& destinationRect, HDC source, const RECT& sourceRect, DWORD rasterOperation);
 // Writes the source pixel into every destination pixel inside the clip. Works
 // only when both DCs have a DIB section of 24 or 32 bits selected (false
 // otherwise); nothing to fill still succeeds.

@@ -14,8 +14,8 @@ constexpr int32_t kMaximumMeasureWidth = 0x7FFF;
 
 }  // namespace
 
-SIZE MeasureTextCore(const wchar_t* text, int32_t maximumWidth, HDC dc, HFONT font, bool processPrefixes,
-    bool rightToLeft)
+SIZE MeasureTextCore(
+    const wchar_t* text, int32_t maximumWidth, HDC dc, HFONT font, bool processPrefixes, bool rightToLeft)
 {
     MemoryDc ownDc;
     if (!dc) {
@@ -50,14 +50,13 @@ SIZE MeasureText(const wchar_t* text, HDC dc, HFONT font, bool processPrefixes, 
     return MeasureTextCore(text, 0, dc, font, processPrefixes, rightToLeft);
 }
 
-SIZE MeasureWrappedText(const wchar_t* text, int32_t width, HDC dc, HFONT font, bool processPrefixes,
-    bool rightToLeft)
+SIZE MeasureWrappedText(const wchar_t* text, int32_t width, HDC dc, HFONT font, bool processPrefixes, bool rightToLeft)
 {
     return MeasureTextCore(text, width, dc, font, processPrefixes, rightToLeft);
 }
 
-UINT GetTextDrawFlags(int32_t mnemonicMode, int32_t horizontalAlignment, UINT extraFlags, bool rightToLeft,
-    bool wordWrap)
+UINT GetTextDrawFlags(
+    int32_t mnemonicMode, int32_t horizontalAlignment, UINT extraFlags, bool rightToLeft, bool wordWrap)
 {
     UINT flags = extraFlags;
     if (mnemonicMode == kMnemonicNone)
@@ -84,8 +83,8 @@ void DrawTextInRect(HDC dc, const wchar_t* text, HFONT font, int32_t mnemonicMod
     const UINT flags = GetTextDrawFlags(mnemonicMode, horizontalAlignment, extraFlags, rightToLeft, wordWrap);
     RECT area = rect;
     if (verticalAlignment == 1 || verticalAlignment == 2) {
-        const SIZE size = MeasureTextCore(text, wordWrap ? rect.right - rect.left : 0, dc, font,
-            mnemonicMode != kMnemonicNone, rightToLeft);
+        const SIZE size = MeasureTextCore(
+            text, wordWrap ? rect.right - rect.left : 0, dc, font, mnemonicMode != kMnemonicNone, rightToLeft);
         const int32_t spare = std::max<int32_t>((rect.bottom - rect.top) - size.cy, 0);
         area.top += verticalAlignment == 1 ? spare / 2 : spare;
     }

@@ -24,15 +24,14 @@ enum TextAlignment : int32_t {
 
 // maximumWidth above 0 wraps at that width (at most 0x7FFF); an empty text is
 // measured as one line with width 0. A null DC measures on a screen-compatible one.
-SIZE MeasureTextCore(const wchar_t* text, int32_t maximumWidth, HDC dc, HFONT font, bool processPrefixes,
-    bool rightToLeft);
+SIZE MeasureTextCore(
+    const wchar_t* text, int32_t maximumWidth, HDC dc, HFONT font, bool processPrefixes, bool rightToLeft);
 SIZE MeasureText(const wchar_t* text, HDC dc, HFONT font, bool processPrefixes, bool rightToLeft);
-SIZE MeasureWrappedText(const wchar_t* text, int32_t width, HDC dc, HFONT font, bool processPrefixes,
-    bool rightToLeft);
+SIZE MeasureWrappedText(const wchar_t* text, int32_t width, HDC dc, HFONT font, bool processPrefixes, bool rightToLeft);
 
 // The DrawText flags DrawTextInRect uses, before vertical alignment.
-UINT GetTextDrawFlags(int32_t mnemonicMode, int32_t horizontalAlignment, UINT extraFlags, bool rightToLeft,
-    bool wordWrap);
+UINT GetTextDrawFlags(
+    int32_t mnemonicMode, int32_t horizontalAlignment, UINT extraFlags, bool rightToLeft, bool wordWrap);
 
 void DrawTextInRect(HDC dc, const wchar_t* text, HFONT font, int32_t mnemonicMode, ColorValue color,
     int32_t horizontalAlignment, int32_t verticalAlignment, UINT extraFlags, bool rightToLeft, bool wordWrap,

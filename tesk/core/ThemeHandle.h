@@ -13,14 +13,14 @@ struct ThemeFunctions {
     BOOL(WINAPI* isAppThemed)() = nullptr;
     HTHEME(WINAPI* openThemeData)(HWND window, LPCWSTR classList) = nullptr;
     HRESULT(WINAPI* closeThemeData)(HTHEME theme) = nullptr;
-    HRESULT(WINAPI* drawThemeBackground)(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
-        const RECT* clip) = nullptr;
+    HRESULT(WINAPI* drawThemeBackground)
+    (HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip) = nullptr;
     HRESULT(WINAPI* drawThemeParentBackground)(HWND window, HDC dc, const RECT* rect) = nullptr;
-    HRESULT(WINAPI* getThemePartSize)(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
-        THEMESIZE kind, SIZE* size) = nullptr;
+    HRESULT(WINAPI* getThemePartSize)
+    (HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE kind, SIZE* size) = nullptr;
     HRESULT(WINAPI* getThemeInt)(HTHEME theme, int part, int state, int property, int* value) = nullptr;
-    HRESULT(WINAPI* getThemeMargins)(HTHEME theme, HDC dc, int part, int state, int property, const RECT* rect,
-        MARGINS* margins) = nullptr;
+    HRESULT(WINAPI* getThemeMargins)
+    (HTHEME theme, HDC dc, int part, int state, int property, const RECT* rect, MARGINS* margins) = nullptr;
     HRESULT(WINAPI* getThemeColor)(HTHEME theme, int part, int state, int property, COLORREF* color) = nullptr;
 };
 

@@ -14,8 +14,8 @@ namespace tesk {
 namespace {
 
 const PropertyEntry kVerticalPanelProperties[] = {
-    MakeProperty<DimensionAdapter, &VerticalPanel::SetPaddingBetweenChildren, &VerticalPanel::GetPaddingBetweenChildren>(
-        L"PaddingBetweenChildren"),
+    MakeProperty<DimensionAdapter, &VerticalPanel::SetPaddingBetweenChildren,
+        &VerticalPanel::GetPaddingBetweenChildren>(L"PaddingBetweenChildren"),
 };
 constexpr PropertyTable kVerticalPanelPropertyTable = MakePropertyTable(kVerticalPanelProperties);
 
@@ -63,7 +63,6 @@ void VerticalPanel::Arrange(const Rect& rect)
 {
     ArrangeStack(*this, rect, paddingBetweenChildren_.ToPixels(), StackAxis::Vertical);
 }
-
 
 int32_t VerticalPanel::SetProperty(const wchar_t* name, const wchar_t* text)
 {

@@ -1,6 +1,6 @@
+#include "tesk/core/ColorValue.h"
 #include "tesk/core/ColorCaches.h"
 #include "tesk/core/ColorResourceList.h"
-#include "tesk/core/ColorValue.h"
 #include "tesk/core/HlsColor.h"
 #include "tesk/core/ThemeHandle.h"
 
@@ -89,12 +89,13 @@ TEST(ColorValue, ResolvesLiteralsWithThePaletteFlagAndSystemColoursWithout)
 
 TEST(ColorValue, BlendsResolvedColoursWithTransparentAsBlack)
 {
-    EXPECT_EQ(RGB(127, 127, 127), static_cast<COLORREF>(
-        BlendColors(ColorValue::Transparent(), ColorValue(0xFFFFFF), 128).GetValue()));
-    EXPECT_EQ(RGB(255, 0, 0), static_cast<COLORREF>(BlendColors(ColorValue(0xFF), ColorValue(0xFF0000), 255).GetValue()));
+    EXPECT_EQ(RGB(127, 127, 127),
+        static_cast<COLORREF>(BlendColors(ColorValue::Transparent(), ColorValue(0xFFFFFF), 128).GetValue()));
+    EXPECT_EQ(
+        RGB(255, 0, 0), static_cast<COLORREF>(BlendColors(ColorValue(0xFF), ColorValue(0xFF0000), 255).GetValue()));
     EXPECT_EQ(RGB(0, 0, 255), static_cast<COLORREF>(BlendColors(ColorValue(0xFF), ColorValue(0xFF0000), 0).GetValue()));
-    EXPECT_EQ(RGB(100, 50, 0), static_cast<COLORREF>(BlendColors(ColorValue(RGB(200, 100, 0)), ColorValue(0), 128)
-                                                           .GetValue()));
+    EXPECT_EQ(RGB(100, 50, 0),
+        static_cast<COLORREF>(BlendColors(ColorValue(RGB(200, 100, 0)), ColorValue(0), 128).GetValue()));
     EXPECT_EQ(RGB(255, 0, 0), static_cast<COLORREF>(BlendColors(ColorValue(0xFF), ColorValue(0), 1000).GetValue()))
         << "weights are limited to 0..255";
 }

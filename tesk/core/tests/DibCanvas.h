@@ -23,10 +23,7 @@ public:
         previous_ = SelectObject(dc_.Get(), dib_.Get());
         Clear(background);
     }
-    ~DibCanvas()
-    {
-        SelectObject(dc_.Get(), previous_);
-    }
+    ~DibCanvas() { SelectObject(dc_.Get(), previous_); }
     DibCanvas(const DibCanvas&) = delete;
     DibCanvas& operator=(const DibCanvas&) = delete;
 
@@ -63,13 +60,14 @@ public:
         if (dib_.GetDepth() == 32)
             p[3] = alpha;
     }
-    // One character per pixel of a row: the key's letter for each colour, '?' otherwise.
+    // One character per pixel of a row: the key's letter for each colour
+    // (white is '.' unless named), '?' otherwise.
     std::string Row(int32_t y, COLORREF a, char aKey, COLORREF b, char bKey) const
     {
         std::string row;
         for (int32_t x = 0; x < width_; ++x) {
             const COLORREF pixel = Pixel(x, y);
-            row += pixel == a ? aKey : pixel == b ? bKey : '?';
+            row += pixel == a ? aKey : pixel == b ? bKey : pixel == RGB(255, 255, 255) ? '.' : '?';
         }
         return row;
     }

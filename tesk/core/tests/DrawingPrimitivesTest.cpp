@@ -1,5 +1,5 @@
-#include "tesk/core/DibSection.h"
 #include "tesk/core/DrawingPrimitives.h"
+#include "tesk/core/DibSection.h"
 #include "tesk/core/GdiHolders.h"
 #include "tesk/core/RoundedRect.h"
 #include "tesk/core/StretchBltCompat.h"
@@ -63,8 +63,8 @@ TEST_P(DrawingTest, SystemColoursResolveAtDrawingTime)
 TEST_P(DrawingTest, HorizontalAndVerticalGradientsRunBetweenTheColours)
 {
     DibCanvas canvas(16, 16, GetParam());
-    FillGradient(canvas.Dc(), RECT {0, 0, 16, 16}, ColorValue(RGB(0, 0, 0)), ColorValue(RGB(240, 0, 0)),
-        kGradientHorizontal);
+    FillGradient(
+        canvas.Dc(), RECT {0, 0, 16, 16}, ColorValue(RGB(0, 0, 0)), ColorValue(RGB(240, 0, 0)), kGradientHorizontal);
     EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(0, 0));
     EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(0, 15));
     for (int x = 1; x < 16; ++x) {
@@ -119,8 +119,8 @@ TEST_P(DrawingTest, RoundedCornersFollowTheCoverageTables)
     DrawRoundedRect(canvas.Dc(), RECT {0, 0, 14, 14}, ColorValue(border), ColorValue(fill), true);
 
     const auto mixed = [](COLORREF base, int coverage) {
-        return RGB(GetRValue(base) * coverage / 255, GetGValue(base) * coverage / 255,
-            GetBValue(base) * coverage / 255);
+        return RGB(
+            GetRValue(base) * coverage / 255, GetGValue(base) * coverage / 255, GetBValue(base) * coverage / 255);
     };
     // Table row a, column b lands at x = 6 - a, y = 6 - b in the top-left corner.
     EXPECT_EQ(border, canvas.Pixel(0, 6)) << "a 6, b 0: the left border";

@@ -119,8 +119,8 @@ TEST(RegistrationTable, InitializeRunsTheInstalledTableInOrderOnce)
 
     EXPECT_EQ((std::vector<std::wstring> {L"Window", L"Text", L"KestDialog"}), order);
     // The core's own panels hold their entries from the start, between Window and Text.
-    const wchar_t* const registered[] = {L"Window", L"Container", L"HorizontalPanel", L"VerticalPanel",
-        L"OverlapPanel", L"Text", L"KestDialog"};
+    const wchar_t* const registered[] = {
+        L"Window", L"Container", L"HorizontalPanel", L"VerticalPanel", L"OverlapPanel", L"Text", L"KestDialog"};
     ASSERT_EQ(7, GetElementTypeCount());
     for (int32_t i = 0; i < 7; ++i)
         EXPECT_STREQ(registered[i], GetElementTypeEntry(i)->name.CStr());

@@ -33,8 +33,15 @@ TEST(Fonts, HeightsFromPointsAt96Dpi)
         int32_t height;
     };
     const Case cases[] = {
-        {9.0f, -12}, {8.25f, -11}, {8.0f, -11}, {12.0f, -16}, {10.0f, -13}, {0.0f, 0},
-        {1e30f, -16384}, {std::numeric_limits<float>::infinity(), -16384}, {std::nanf(""), 0},
+        {9.0f, -12},
+        {8.25f, -11},
+        {8.0f, -11},
+        {12.0f, -16},
+        {10.0f, -13},
+        {0.0f, 0},
+        {1e30f, -16384},
+        {std::numeric_limits<float>::infinity(), -16384},
+        {std::nanf(""), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
@@ -93,7 +100,7 @@ TEST_F(FontCacheTest, SharesOneFontPerDescription)
     EXPECT_EQ(kept, again->GetHandle()) << "with its HFONT";
     EXPECT_EQ(nullptr, cache_.GetRingSlot(0));
     cache_.Release(nullptr);
-    cache_.Release(reinterpret_cast<CachedFont*>(&cache_)) ;  // not one of its fonts: left alone
+    cache_.Release(reinterpret_cast<CachedFont*>(&cache_));  // not one of its fonts: left alone
     EXPECT_EQ(3, cache_.GetLiveCount());
 }
 

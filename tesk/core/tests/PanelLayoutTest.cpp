@@ -21,7 +21,7 @@ struct Property {
 };
 
 struct ChildSpec {
-    int32_t width;   // desired size through MinWidth / MinHeight
+    int32_t width;  // desired size through MinWidth / MinHeight
     int32_t height;
     std::vector<Property> properties;
 };
@@ -78,8 +78,8 @@ TEST(PanelLayout, PlacesChildrenAsTheLayoutRulesSay)
         {"collapsed child adds no height and no spacing", Kind::Vertical, {{L"PaddingBetweenChildren", L"5"}},
             {{10, 10, {}}, {10, 10, {{L"Collapsed", L"true"}}}, {10, 10, {}}}, Rect(0, 0, 20, 50), {10, 25},
             {Rect(0, 0, 10, 10), Rect(0, 15, 0, 15), Rect(0, 15, 10, 25)}},
-        {"children beyond the height are cut", Kind::Vertical, {},
-            {{10, 30, {}}, {10, 30, {}}}, Rect(0, 0, 20, 40), {10, 60}, {Rect(0, 0, 10, 30), Rect(0, 30, 10, 40)}},
+        {"children beyond the height are cut", Kind::Vertical, {}, {{10, 30, {}}, {10, 30, {}}}, Rect(0, 0, 20, 40),
+            {10, 60}, {Rect(0, 0, 10, 30), Rect(0, 30, 10, 40)}},
         {"padding and inner padding", Kind::Vertical,
             {{L"PaddingLeft", L"2"}, {L"PaddingTop", L"3"}, {L"InnerPaddingLeft", L"4"}, {L"InnerPaddingTop", L"5"},
                 {L"InnerPaddingRight", L"1"}, {L"InnerPaddingBottom", L"1"}},
@@ -91,14 +91,13 @@ TEST(PanelLayout, PlacesChildrenAsTheLayoutRulesSay)
         {"horizontal fill shares", Kind::Horizontal, {},
             {{10, 10, {{L"FillHorizontal", L"true"}}}, {10, 10, {}}, {10, 10, {{L"FillHorizontal", L"true"}}}},
             Rect(0, 0, 41, 10), {30, 10}, {Rect(0, 0, 15, 10), Rect(15, 0, 25, 10), Rect(25, 0, 41, 10)}},
-        {"right-to-left horizontal starts at the right edge", Kind::Horizontal,
-            {{L"LayoutDirection", L"RightToLeft"}}, {{10, 10, {}}, {20, 10, {}}}, Rect(0, 0, 100, 10), {30, 10},
-            {Rect(90, 0, 100, 10), Rect(70, 0, 90, 10)}},
+        {"right-to-left horizontal starts at the right edge", Kind::Horizontal, {{L"LayoutDirection", L"RightToLeft"}},
+            {{10, 10, {}}, {20, 10, {}}}, Rect(0, 0, 100, 10), {30, 10}, {Rect(90, 0, 100, 10), Rect(70, 0, 90, 10)}},
         {"right-to-left mirrors within the content", Kind::Vertical,
             {{L"LayoutDirection", L"RightToLeft"}, {L"PaddingLeft", L"10"}}, {{20, 10, {}}}, Rect(0, 0, 100, 10),
             {30, 10}, {Rect(70, 0, 90, 10)}},
-        {"minimum above maximum: the maximum wins", Kind::Vertical, {{L"MinWidth", L"50"}, {L"MaxWidth", L"30"},
-            {L"PaddingRight", L"3"}}, {}, Rect(0, 0, 10, 10), {33, 0}, {}},
+        {"minimum above maximum: the maximum wins", Kind::Vertical,
+            {{L"MinWidth", L"50"}, {L"MaxWidth", L"30"}, {L"PaddingRight", L"3"}}, {}, Rect(0, 0, 10, 10), {33, 0}, {}},
         {"overlap aligns each child", Kind::Overlap,
             {{L"HorizontalAlignment", L"Center"}, {L"VerticalAlignment", L"Bottom"}},
             {{10, 10, {}}, {60, 5, {}}, {10, 10, {{L"FillHorizontal", L"true"}}}, {5, 5, {{L"Collapsed", L"true"}}}},

@@ -1,6 +1,6 @@
+#include "tesk/core/TextDrawing.h"
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/FontCache.h"
-#include "tesk/core/TextDrawing.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +121,8 @@ TEST_F(TextDrawingTest, DrawsInsideTheRectangleWithItsAlignment)
     constexpr int32_t kHeight = 60;
     DibCanvas canvas(kWidth, kHeight, 32);
     const RECT area {10, 5, 110, 55};
-    DrawTextInRect(canvas.Dc(), L"Wm", font_.GetHandle(), kMnemonicNone, ColorValue(RGB(200, 0, 0)), kAlignLeading,
-        0, 0, false, false, area);
+    DrawTextInRect(canvas.Dc(), L"Wm", font_.GetHandle(), kMnemonicNone, ColorValue(RGB(200, 0, 0)), kAlignLeading, 0,
+        0, false, false, area);
     RECT ink = InkBounds(canvas, kWidth, kHeight);
     ASSERT_LT(ink.left, ink.right) << "something was drawn";
     EXPECT_GE(ink.left, area.left);
@@ -135,16 +135,16 @@ TEST_F(TextDrawingTest, DrawsInsideTheRectangleWithItsAlignment)
     EXPECT_EQ(kWhite, canvas.Pixel(0, 0)) << "background untouched (transparent mode)";
 
     canvas.Clear(kWhite);
-    DrawTextInRect(canvas.Dc(), L"Wm", font_.GetHandle(), kMnemonicNone, ColorValue(0), kAlignTrailing, 2, 0, true,
-        false, area);
+    DrawTextInRect(
+        canvas.Dc(), L"Wm", font_.GetHandle(), kMnemonicNone, ColorValue(0), kAlignTrailing, 2, 0, true, false, area);
     ink = InkBounds(canvas, kWidth, kHeight);
     EXPECT_LT(ink.left, area.left + 5) << "right-to-left trailing text sits at the left edge";
     EXPECT_GT(ink.bottom, 45) << "bottom aligned";
     EXPECT_LE(ink.bottom, area.bottom);
 
     canvas.Clear(kWhite);
-    DrawTextInRect(canvas.Dc(), L"Wm", font_.GetHandle(), kMnemonicNone, ColorValue::Transparent(), kAlignLeading,
-        0, 0, false, false, area);
+    DrawTextInRect(canvas.Dc(), L"Wm", font_.GetHandle(), kMnemonicNone, ColorValue::Transparent(), kAlignLeading, 0, 0,
+        false, false, area);
     ink = InkBounds(canvas, kWidth, kHeight);
     EXPECT_GE(ink.left, ink.right) << "transparent text draws nothing";
 }

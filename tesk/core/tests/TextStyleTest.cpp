@@ -1,6 +1,6 @@
+#include "tesk/core/TextStyle.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/TextStyle.h"
 #include "tesk/core/tests/TestElements.h"
 
 #include <gtest/gtest.h>
