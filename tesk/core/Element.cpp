@@ -7,6 +7,7 @@
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/TextStyle.h"
 
 #include <oleacc.h>
 
@@ -19,6 +20,7 @@ namespace tesk {
 namespace {
 
 using LayoutDirectionAdapter = EnumAdapter<kLayoutDirectionNames>;
+using FontWeightAdapter = EnumAdapter<kFontWeightNames>;
 
 const PropertyEntry kElementProperties[] = {
     MakeProperty<TextAdapter, &Element::SetId, &Element::GetId>(L"Id"),
@@ -42,8 +44,16 @@ const PropertyEntry kElementProperties[] = {
     MakeProperty<BoolAdapter, &Element::SetIsTabStop, &Element::GetIsTabStop>(L"IsTabStop"),
     MakeProperty<BoolAdapter, &Element::SetHasInitialFocus, &Element::GetHasInitialFocus>(L"HasInitialFocus"),
     MakeProperty<CursorAdapter, &Element::SetCursor, &Element::GetCursor>(L"Cursor"),
-    // ToolTipText, the font rows and the colour rows follow here, in that
-    // order, as the tooltip, text-style and colour classes arrive.
+    // ToolTipText comes here, before the font rows, with the tooltip class.
+    MakeProperty<TextAdapter, &Element::SetFontName, &Element::GetFontName>(L"FontName"),
+    MakeProperty<FloatAdapter, &Element::SetFontSize, &Element::GetFontSize>(L"FontSize"),
+    MakeProperty<FontWeightAdapter, &Element::SetFontWeight, &Element::GetFontWeight>(L"FontWeight"),
+    MakeProperty<BoolAdapter, &Element::SetItalic, &Element::GetItalic>(L"Italic"),
+    MakeProperty<BoolAdapter, &Element::SetUnderline, &Element::GetUnderline>(L"Underline"),
+    MakeProperty<ColorAdapter, &Element::SetTextColor, &Element::GetTextColor>(L"TextColor"),
+    MakeProperty<ColorAdapter, &Element::SetDisabledTextColor, &Element::GetDisabledTextColor>(L"DisabledTextColor"),
+    MakeProperty<ColorAdapter, &Element::SetHighlightedTextColor, &Element::GetHighlightedTextColor>(
+        L"HighlightedTextColor"),
 };
 constexpr PropertyTable kElementPropertyTable = MakePropertyTable(kElementProperties);
 
@@ -70,10 +80,11 @@ Element::Element() : childId_(AllocateChildId())
 Element::~Element()
 {
     ClearGlobalReferences();
-    // The tooltip and its window, the accessibility proxy, the text style, the
-    // resources and the expression properties are created only by their own
-    // classes, which give this destructor their deletion; until then they
-    // stay null.
+    // The tooltip and its window, the accessibility proxy, the resources and
+    // the expression properties are created only by their own classes, which
+    // give this destructor their deletion; until then they stay null.
+    delete textStyle_;
+    textStyle_ = nullptr;
     CountElementDestroyed();
 }
 

@@ -7,6 +7,7 @@
 
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
+#include "tesk/core/ColorValue.h"
 #include "tesk/core/Dimension.h"
 #include "tesk/core/Geometry.h"
 #include "tesk/core/IExpressionContext.h"
@@ -37,6 +38,7 @@ class RichTextRange;
 class TabContainer;
 class Text;
 class TextStyle;
+struct FontSpec;
 class ToolTip;
 class ToolTipWindow;
 class WindowBase;
@@ -248,6 +250,32 @@ public:
     int32_t GetCursor() const { return cursor_; }
     int32_t SetCursor(int32_t cursor);
 
+    // Font and text colours: the setters store into the element's own text
+    // style (2 without memory) and notify; the getters give the inherited value.
+    bool EnsureTextStyle();
+    TextStyle* GetTextStyle() const { return textStyle_; }
+    int32_t SetFontName(const wchar_t* face);
+    int32_t SetFontSize(float size);
+    int32_t SetFontWeight(int32_t weight);
+    int32_t SetItalic(bool italic);
+    int32_t SetUnderline(bool underline);
+    int32_t SetTextColor(ColorValue color);
+    int32_t SetDisabledTextColor(ColorValue color);
+    int32_t SetHighlightedTextColor(ColorValue color);
+    const wchar_t* GetFontName() const;
+    float GetFontSize() const;
+    int32_t GetFontWeight() const;
+    bool GetItalic() const;
+    bool GetUnderline() const;
+    ColorValue GetTextColor() const;
+    ColorValue GetDisabledTextColor() const;
+    ColorValue GetHighlightedTextColor() const;
+    // Fills the requested members (TextStyleBit face to underline) with the
+    // defaults and then the inherited values; the others stay as they are.
+    void GetInheritedFont(FontSpec* out, uint32_t mask) const;
+    // Highlighted, else disabled while effectively disabled, else the text colour.
+    ColorValue GetEffectiveTextColor(bool highlighted) const;
+
     // Sizes (layout).
     void GetPaddingPixels(Rect& out) const;
     int32_t GetHorizontalPaddingPixels() const;
@@ -306,6 +334,8 @@ protected:
     void DropFocusAndCapture();
 
 private:
+    // The nearest text style, from this element up, that has the member's bit.
+    const TextStyle* FindTextStyleWith(uint32_t bit) const;
     int32_t SetDimension(Dimension& member, Dimension value);
     int32_t SetLayoutFlag(uint32_t flag, bool set);
     void SetFlag(uint32_t flag, bool set);

@@ -1,5 +1,10 @@
 #include "tesk/core/FrameworkInstall.h"
 
+#include "tesk/core/Container.h"
+#include "tesk/core/HorizontalPanel.h"
+#include "tesk/core/OverlapPanel.h"
+#include "tesk/core/VerticalPanel.h"
+
 namespace tesk {
 
 namespace {
@@ -61,7 +66,14 @@ static_assert(static_cast<int32_t>(RegisteredElementType::VerticalSlider) + 1 ==
 
 // Constant-initialised: the core's own entries go in here as their classes
 // arrive, at 1 + their RegisteredElementType.
-ElementTypeRegistrationFunction g_registrationTable[kRegistrationTableSize] = {};
+ElementTypeRegistrationFunction g_registrationTable[kRegistrationTableSize] = {
+    nullptr,
+    nullptr,  // Window
+    &Container::Register,
+    &HorizontalPanel::Register,
+    &VerticalPanel::Register,
+    &OverlapPanel::Register,
+};
 
 }  // namespace
 

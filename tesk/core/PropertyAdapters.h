@@ -10,6 +10,7 @@
 
 #include "tesk/base/NameValueTable.h"
 #include "tesk/base/WideString.h"
+#include "tesk/core/ColorValue.h"
 #include "tesk/core/Dimension.h"
 #include "tesk/core/EnumerationTables.h"
 #include "tesk/core/FrameworkErrors.h"
@@ -63,6 +64,18 @@ struct FloatAdapter {
     using Value = float;
     static bool Parse(const wchar_t* text, Value& value);
     static bool Format(Value value, WideString& out);
+};
+
+// Colour names, "#rrggbb" and named colours; formats the name or "#RRGGBB".
+struct ColorAdapter {
+    using Value = ColorValue;
+    static bool Parse(const wchar_t* text, Value& value)
+    {
+        bool ok = false;
+        value = ColorValue::Parse(text, ok);
+        return ok;
+    }
+    static bool Format(Value value, WideString& out) { return FormatColor(value, out); }
 };
 
 // Names of the cursor-name table; values are system cursor ids, 0 the default.
