@@ -80,6 +80,11 @@ bool ReadWholeFile(const wchar_t* path, const void** data, int32_t* size, uint32
         DWORD read = 0;
         if (!ReadFile(file.get(), buffer + used, request, &read, nullptr)) {
             error = GetLastError();
+            // A pipe tells its end this way, not with a read of 0 bytes.
+            if (error == ERROR_BROKEN_PIPE) {
+                error = ERROR_SUCCESS;
+                break;
+            }
             if (error == ERROR_SUCCESS)
                 error = ERROR_READ_FAULT;
             break;
