@@ -147,6 +147,26 @@ TEST_F(ResourceDataTest, LooseFilesComeFirstAndTheModuleStandsInForAMissingFile)
     }
 }
 
+TEST_F(ResourceDataTest, ResourcesOfAModuleMappedAsDataAreFound)
+{
+    // A copy of this program stands for a resource DLL.
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    ASSERT_TRUE(CopyFileW(program, folder_.File(L"lib.dll").c_str(), TRUE));
+    const ResourceLocation location(L"lib.dll#TESKRESOURCETEST");
+    ASSERT_TRUE(location.IsValid());
+    ASSERT_NE(GetModuleHandleW(nullptr), location.GetModule());
+    {
+        const ResourceData data(location, kMarkupResourceType);
+        EXPECT_EQ(kErrorNone, data.GetError());
+        EXPECT_EQ("<Element/>", BytesOf(data));
+    }
+    const ResourceLocation other(L"lib.dll#NOSUCHRESOURCE");
+    EXPECT_EQ(kErrorResourceMissing, ResourceData(other, kImageResourceType).GetError());
+    // Let the folder go with the copy; the list that still names the mapping goes at Shutdown.
+    FreeLibrary(location.GetModule());
+}
+
 TEST_F(ResourceDataTest, ProviderIsAskedFirst)
 {
     static const char kProvided[] = "provided bytes";
