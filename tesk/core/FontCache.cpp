@@ -174,9 +174,9 @@ bool FontRef::Assign(const wchar_t* face, float size, bool italic, int32_t weigh
     return font_ != nullptr;
 }
 
-bool FontRef::AssignSpec(const FontSpec& spec)
+bool FontRef::AssignSpec(const FontSpec& font)
 {
-    return Assign(spec.face, spec.size, spec.italic, spec.weight, spec.underline);
+    return Assign(font.face, font.size, font.italic, font.weight, font.underline);
 }
 
 HFONT FontRef::GetHandle() const

@@ -102,7 +102,7 @@ public:
     // Releases the held font, then holds the cache's font of the description
     // (empty without memory). False when it stays empty.
     bool Assign(const wchar_t* face, float size, bool italic, int32_t weight, bool underline);
-    bool AssignSpec(const FontSpec& spec);
+    bool AssignSpec(const FontSpec& font);
     // Null for an empty reference.
     HFONT GetHandle() const;
     void Release();

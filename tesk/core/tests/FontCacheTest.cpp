@@ -147,9 +147,9 @@ TEST(FontRef, HoldsAndReleasesThroughTheProcessCache)
         FontRef second;
         EXPECT_EQ(nullptr, first.GetHandle()) << "empty";
         ASSERT_TRUE(first.Assign(L"Test Face", 9.0f, false, 400, false));
-        FontSpec spec;
-        spec.face = L"Test Face";
-        ASSERT_TRUE(second.AssignSpec(spec));
+        FontSpec request;
+        request.face = L"Test Face";
+        ASSERT_TRUE(second.AssignSpec(request));
         EXPECT_EQ(first.GetCachedFont(), second.GetCachedFont());
         EXPECT_EQ(first.GetHandle(), second.GetHandle());
         EXPECT_EQ(-12, LogFontOf(first.GetHandle()).lfHeight);

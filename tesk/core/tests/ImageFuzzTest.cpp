@@ -70,25 +70,25 @@ std::vector<Bytes> PngCorpus()
     std::vector<Bytes> corpus;
     TestRandom random(11);
     for (const Format& format : formats) {
-        tesk_test::PngSpec spec;
-        spec.width = 10;
-        spec.height = 7;
-        spec.colorType = format.colorType;
-        spec.bitDepth = format.depth;
-        spec.interlaced = format.interlaced;
+        tesk_test::PngSpec params;
+        params.width = 10;
+        params.height = 7;
+        params.colorType = format.colorType;
+        params.bitDepth = format.depth;
+        params.interlaced = format.interlaced;
         const int channels = format.colorType == PNG_COLOR_TYPE_RGB ? 3
             : format.colorType == PNG_COLOR_TYPE_RGB_ALPHA          ? 4
             : format.colorType == PNG_COLOR_TYPE_GRAY_ALPHA         ? 2
                                                                     : 1;
-        spec.samples.resize(static_cast<size_t>(spec.width) * spec.height * channels);
-        for (auto& sample : spec.samples)
+        params.samples.resize(static_cast<size_t>(params.width) * params.height * channels);
+        for (auto& sample : params.samples)
             sample = static_cast<uint16_t>(random.Below(1u << format.depth));
         if (format.colorType == PNG_COLOR_TYPE_PALETTE) {
-            spec.palette.resize(16 * 3, 0x55);
-            spec.paletteAlpha = {0, 10, 200};
-            spec.chunksBeforeImage = {{"pAni", Bytes("\x02\x00\x00\x00\x05\x00\x00\x00", 8)}};
+            params.palette.resize(16 * 3, 0x55);
+            params.paletteAlpha = {0, 10, 200};
+            params.chunksBeforeImage = {{"pAni", Bytes("\x02\x00\x00\x00\x05\x00\x00\x00", 8)}};
         }
-        corpus.push_back(tesk_test::WritePng(spec));
+        corpus.push_back(tesk_test::WritePng(params));
     }
     return corpus;
 }

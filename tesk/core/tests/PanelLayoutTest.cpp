@@ -114,11 +114,11 @@ TEST(PanelLayout, PlacesChildrenAsTheLayoutRulesSay)
         for (const Property& p : c.panelProperties)
             ASSERT_EQ(0, panel->SetProperty(p.name, p.value)) << static_cast<const void*>(p.name);
         std::vector<Element*> children;
-        for (const ChildSpec& spec : c.children) {
+        for (const ChildSpec& childCase : c.children) {
             auto* child = new Element;
-            child->SetMinWidth(Dimension(spec.width));
-            child->SetMinHeight(Dimension(spec.height));
-            for (const Property& p : spec.properties)
+            child->SetMinWidth(Dimension(childCase.width));
+            child->SetMinHeight(Dimension(childCase.height));
+            for (const Property& p : childCase.properties)
                 ASSERT_EQ(0, child->SetProperty(p.name, p.value));
             ASSERT_EQ(0, panel->AddChild(child));
             children.push_back(child);

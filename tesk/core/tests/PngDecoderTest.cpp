@@ -52,29 +52,29 @@ int ChannelsOf(int colorType)
 PngSpec RandomSpec(int colorType, int bitDepth, bool interlaced, uint32_t seed, int width = 13, int height = 11)
 {
     tesk_test::TestRandom random(seed);
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
-    spec.interlaced = interlaced;
+    PngSpec params;
+    params.width = width;
+    params.height = height;
+    params.colorType = colorType;
+    params.bitDepth = bitDepth;
+    params.interlaced = interlaced;
     const uint32_t limit = 1u << bitDepth;
-    spec.samples.resize(static_cast<size_t>(width) * height * ChannelsOf(colorType));
-    for (auto& sample : spec.samples)
+    params.samples.resize(static_cast<size_t>(width) * height * ChannelsOf(colorType));
+    for (auto& sample : params.samples)
         sample = static_cast<uint16_t>(random.Below(limit));
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         // An 8-bit image gets fewer entries than its indexes can name.
         const size_t entries = bitDepth == 8 ? 200 : limit;
         for (size_t i = 0; i < entries * 3; ++i)
-            spec.palette.push_back(static_cast<uint8_t>(random.Next()));
+            params.palette.push_back(static_cast<uint8_t>(random.Next()));
     }
-    return spec;
+    return params;
 }
 
-uint32_t Sample8(const PngSpec& spec, size_t index)
+uint32_t Sample8(const PngSpec& params, size_t index)
 {
-    const uint32_t sample = spec.samples[index];
-    return spec.bitDepth == 16 ? sample >> 8 : sample;
+    const uint32_t sample = params.samples[index];
+    return params.bitDepth == 16 ? sample >> 8 : sample;
 }
 
 uint32_t Premultiply(uint32_t b, uint32_t g, uint32_t r, uint32_t a)
@@ -83,55 +83,55 @@ uint32_t Premultiply(uint32_t b, uint32_t g, uint32_t r, uint32_t a)
 }
 
 // The conversion table, with grey samples scaled by the file's own bit depth.
-uint32_t ExpectedPixel(const PngSpec& spec, int x, int y)
+uint32_t ExpectedPixel(const PngSpec& params, int x, int y)
 {
-    const size_t channels = ChannelsOf(spec.colorType);
-    const size_t at = (static_cast<size_t>(y) * spec.width + x) * channels;
-    switch (spec.colorType) {
+    const size_t channels = ChannelsOf(params.colorType);
+    const size_t at = (static_cast<size_t>(y) * params.width + x) * channels;
+    switch (params.colorType) {
     case PNG_COLOR_TYPE_GRAY: {
         const uint32_t g =
-            spec.bitDepth >= 8 ? Sample8(spec, at) : spec.samples[at] * 255 / ((1u << spec.bitDepth) - 1);
+            params.bitDepth >= 8 ? Sample8(params, at) : params.samples[at] * 255 / ((1u << params.bitDepth) - 1);
         return Bgra(g, g, g, 255);
     }
     case PNG_COLOR_TYPE_RGB:
-        return Bgra(Sample8(spec, at + 2), Sample8(spec, at + 1), Sample8(spec, at), 255);
+        return Bgra(Sample8(params, at + 2), Sample8(params, at + 1), Sample8(params, at), 255);
     case PNG_COLOR_TYPE_PALETTE: {
-        const size_t index = spec.samples[at];
-        if (index * 3 >= spec.palette.size())
+        const size_t index = params.samples[at];
+        if (index * 3 >= params.palette.size())
             return 0;
-        const uint32_t r = spec.palette[index * 3];
-        const uint32_t g = spec.palette[index * 3 + 1];
-        const uint32_t b = spec.palette[index * 3 + 2];
-        if (spec.paletteAlpha.empty())
+        const uint32_t r = params.palette[index * 3];
+        const uint32_t g = params.palette[index * 3 + 1];
+        const uint32_t b = params.palette[index * 3 + 2];
+        if (params.paletteAlpha.empty())
             return Bgra(b, g, r, 255);
-        const uint32_t a = index < spec.paletteAlpha.size() ? spec.paletteAlpha[index] : 255;
+        const uint32_t a = index < params.paletteAlpha.size() ? params.paletteAlpha[index] : 255;
         return Premultiply(b, g, r, a);
     }
     case PNG_COLOR_TYPE_GRAY_ALPHA: {
-        const uint32_t g = Sample8(spec, at);
-        return Premultiply(g, g, g, Sample8(spec, at + 1));
+        const uint32_t g = Sample8(params, at);
+        return Premultiply(g, g, g, Sample8(params, at + 1));
     }
     case PNG_COLOR_TYPE_RGB_ALPHA:
-        return Premultiply(Sample8(spec, at + 2), Sample8(spec, at + 1), Sample8(spec, at), Sample8(spec, at + 3));
+        return Premultiply(Sample8(params, at + 2), Sample8(params, at + 1), Sample8(params, at), Sample8(params, at + 3));
     }
     return 0xDEADBEEF;
 }
 
-void ExpectDecodedAsSpec(const PngSpec& spec)
+void ExpectDecodedAsSpec(const PngSpec& params)
 {
-    const Bytes png = tesk_test::WritePng(spec);
+    const Bytes png = tesk_test::WritePng(params);
     ASSERT_FALSE(png.empty());
     const PngResult result = Decode(png);
     ASSERT_TRUE(result.bitmap);
     EXPECT_TRUE(result.hasAlpha);
     EXPECT_EQ(1, result.frameCount);
     EXPECT_EQ(0, result.frameTime);
-    ASSERT_EQ(spec.width, result.dib.width);
-    ASSERT_EQ(spec.height, result.dib.height);
+    ASSERT_EQ(params.width, result.dib.width);
+    ASSERT_EQ(params.height, result.dib.height);
     ASSERT_TRUE(result.dib.topDown);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x)
-            ASSERT_EQ(ExpectedPixel(spec, x, y), result.dib.At(x, y)) << "pixel " << x << "," << y;
+    for (int y = 0; y < params.height; ++y) {
+        for (int x = 0; x < params.width; ++x)
+            ASSERT_EQ(ExpectedPixel(params, x, y), result.dib.At(x, y)) << "pixel " << x << "," << y;
     }
 }
 
@@ -165,13 +165,13 @@ TEST(PngDecoder, PaletteTransparencyIsPremultipliedAndIndexesBeyondItAreOpaque)
     for (int depth : {1, 2, 4, 8}) {
         for (bool interlaced : {false, true}) {
             SCOPED_TRACE(testing::Message() << depth << " bits" << (interlaced ? ", interlaced" : ""));
-            PngSpec spec = RandomSpec(PNG_COLOR_TYPE_PALETTE, depth, interlaced, 50 + depth);
+            PngSpec params = RandomSpec(PNG_COLOR_TYPE_PALETTE, depth, interlaced, 50 + depth);
             tesk_test::TestRandom random(depth);
-            const size_t entries = spec.palette.size() / 3;
+            const size_t entries = params.palette.size() / 3;
             for (size_t i = 0; i < (entries + 1) / 2; ++i)
-                spec.paletteAlpha.push_back(static_cast<uint8_t>(random.Next()));
-            spec.paletteAlpha[0] = 0;
-            ExpectDecodedAsSpec(spec);
+                params.paletteAlpha.push_back(static_cast<uint8_t>(random.Next()));
+            params.paletteAlpha[0] = 0;
+            ExpectDecodedAsSpec(params);
         }
     }
 }
@@ -187,13 +187,13 @@ TEST(PngDecoder, GreySamplesAreScaledByTheFilesBitDepth)
         {8, 1, 1}, {8, 254, 254}, {16, 0x12FF, 0x12}, {16, 0xFFFF, 255}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << " bits, sample " << c.sample);
-        PngSpec spec;
-        spec.width = 3;
-        spec.height = 1;
-        spec.colorType = PNG_COLOR_TYPE_GRAY;
-        spec.bitDepth = c.depth;
-        spec.samples = {c.sample, 0, c.sample};
-        const PngResult result = Decode(tesk_test::WritePng(spec));
+        PngSpec params;
+        params.width = 3;
+        params.height = 1;
+        params.colorType = PNG_COLOR_TYPE_GRAY;
+        params.bitDepth = c.depth;
+        params.samples = {c.sample, 0, c.sample};
+        const PngResult result = Decode(tesk_test::WritePng(params));
         ASSERT_TRUE(result.bitmap);
         EXPECT_EQ(Bgra(c.grey, c.grey, c.grey, 255), result.dib.At(0, 0));
         EXPECT_EQ(Bgra(0, 0, 0, 255), result.dib.At(1, 0));
@@ -205,9 +205,9 @@ TEST(PngDecoder, TransparencyOfGreyAndRgbImagesIsNotUsed)
 {
     for (int colorType : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB}) {
         SCOPED_TRACE(colorType);
-        PngSpec spec = RandomSpec(colorType, 8, false, 70 + colorType, 4, 4);
-        spec.greyOrRgbTransparency = true;  // the first pixel's colour
-        ExpectDecodedAsSpec(spec);
+        PngSpec params = RandomSpec(colorType, 8, false, 70 + colorType, 4, 4);
+        params.greyOrRgbTransparency = true;  // the first pixel's colour
+        ExpectDecodedAsSpec(params);
     }
 }
 
@@ -244,9 +244,9 @@ TEST(PngDecoder, AnimationChunkGivesFrameCountAndTime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PngSpec spec = RandomSpec(PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 90, 8, 2);
-        spec.chunksBeforeImage = c.chunks;
-        const PngResult result = Decode(tesk_test::WritePng(spec));
+        PngSpec params = RandomSpec(PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 90, 8, 2);
+        params.chunksBeforeImage = c.chunks;
+        const PngResult result = Decode(tesk_test::WritePng(params));
         ASSERT_TRUE(result.bitmap);
         EXPECT_EQ(c.frameCount, result.frameCount);
         EXPECT_EQ(c.frameTime, result.frameTime);
@@ -255,10 +255,10 @@ TEST(PngDecoder, AnimationChunkGivesFrameCountAndTime)
 
 TEST(PngDecoder, TruncatedAtEveryOffsetGivesNothing)
 {
-    PngSpec spec = RandomSpec(PNG_COLOR_TYPE_PALETTE, 4, true, 91, 9, 7);
-    spec.paletteAlpha = {0, 128, 255};
-    spec.chunksBeforeImage = {{"pAni", AnimationChunk(3, 10)}};
-    const Bytes png = tesk_test::WritePng(spec);
+    PngSpec params = RandomSpec(PNG_COLOR_TYPE_PALETTE, 4, true, 91, 9, 7);
+    params.paletteAlpha = {0, 128, 255};
+    params.chunksBeforeImage = {{"pAni", AnimationChunk(3, 10)}};
+    const Bytes png = tesk_test::WritePng(params);
     ASSERT_TRUE(Decode(png).bitmap);
     for (size_t size = 0; size < png.size(); ++size) {
         SCOPED_TRACE(size);

@@ -242,24 +242,24 @@ int ChannelsOf(int colorType)
 
 // The rows in PNG's own packing: big-endian 16-bit samples, sub-byte samples
 // from the most significant bits.
-std::vector<std::vector<png_byte>> PackRows(const PngSpec& spec)
+std::vector<std::vector<png_byte>> PackRows(const PngSpec& params)
 {
-    const int channels = ChannelsOf(spec.colorType);
-    const size_t samplesPerRow = static_cast<size_t>(spec.width) * channels;
-    const size_t rowBytes = (samplesPerRow * spec.bitDepth + 7) / 8;
-    std::vector<std::vector<png_byte>> rows(spec.height, std::vector<png_byte>(rowBytes, 0));
-    for (int y = 0; y < spec.height; ++y) {
+    const int channels = ChannelsOf(params.colorType);
+    const size_t samplesPerRow = static_cast<size_t>(params.width) * channels;
+    const size_t rowBytes = (samplesPerRow * params.bitDepth + 7) / 8;
+    std::vector<std::vector<png_byte>> rows(params.height, std::vector<png_byte>(rowBytes, 0));
+    for (int y = 0; y < params.height; ++y) {
         for (size_t i = 0; i < samplesPerRow; ++i) {
-            const uint16_t sample = spec.samples[y * samplesPerRow + i];
+            const uint16_t sample = params.samples[y * samplesPerRow + i];
             auto& row = rows[y];
-            if (spec.bitDepth == 16) {
+            if (params.bitDepth == 16) {
                 row[2 * i] = static_cast<png_byte>(sample >> 8);
                 row[2 * i + 1] = static_cast<png_byte>(sample);
-            } else if (spec.bitDepth == 8) {
+            } else if (params.bitDepth == 8) {
                 row[i] = static_cast<png_byte>(sample);
             } else {
-                const size_t bit = i * spec.bitDepth;
-                row[bit / 8] |= static_cast<png_byte>(sample << (8 - spec.bitDepth - bit % 8));
+                const size_t bit = i * params.bitDepth;
+                row[bit / 8] |= static_cast<png_byte>(sample << (8 - params.bitDepth - bit % 8));
             }
         }
     }
@@ -275,7 +275,7 @@ struct PngWriteStorage {
     std::vector<png_bytep> rowPointers;
 };
 
-bool WritePngInto(const PngSpec& spec, PngWriteStorage& storage)
+bool WritePngInto(const PngSpec& params, PngWriteStorage& storage)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -288,32 +288,32 @@ bool WritePngInto(const PngSpec& spec, PngWriteStorage& storage)
     png_set_write_fn(png, &storage.out, &AppendToBytes, &FlushNothing);
     // Out-of-range palette indexes are written on purpose by some tests.
     png_set_check_for_invalid_index(png, 0);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-        spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, params.width, params.height, params.bitDepth, params.colorType,
+        params.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        storage.palette.push_back(png_color {spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < params.palette.size(); i += 3)
+        storage.palette.push_back(png_color {params.palette[i], params.palette[i + 1], params.palette[i + 2]});
     if (!storage.palette.empty())
         png_set_PLTE(png, info, storage.palette.data(), static_cast<int>(storage.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.greyOrRgbTransparency) {
+    if (!params.paletteAlpha.empty())
+        png_set_tRNS(png, info, params.paletteAlpha.data(), static_cast<int>(params.paletteAlpha.size()), nullptr);
+    if (params.greyOrRgbTransparency) {
         png_color_16 color {};
-        if (spec.colorType == PNG_COLOR_TYPE_GRAY) {
-            color.gray = spec.samples[0];
+        if (params.colorType == PNG_COLOR_TYPE_GRAY) {
+            color.gray = params.samples[0];
         } else {
-            color.red = spec.samples[0];
-            color.green = spec.samples[1];
-            color.blue = spec.samples[2];
+            color.red = params.samples[0];
+            color.green = params.samples[1];
+            color.blue = params.samples[2];
         }
         png_set_tRNS(png, info, nullptr, 0, &color);
     }
     png_write_info(png, info);
-    for (const auto& chunk : spec.chunksBeforeImage) {
+    for (const auto& chunk : params.chunksBeforeImage) {
         png_write_chunk(png, reinterpret_cast<png_const_bytep>(chunk.first.c_str()),
             reinterpret_cast<png_const_bytep>(chunk.second.data()), chunk.second.size());
     }
-    storage.rows = PackRows(spec);
+    storage.rows = PackRows(params);
     for (auto& row : storage.rows)
         storage.rowPointers.push_back(row.data());
     png_write_image(png, storage.rowPointers.data());
@@ -324,10 +324,10 @@ bool WritePngInto(const PngSpec& spec, PngWriteStorage& storage)
 
 }  // namespace
 
-Bytes WritePng(const PngSpec& spec)
+Bytes WritePng(const PngSpec& params)
 {
     PngWriteStorage storage;
-    if (!WritePngInto(spec, storage))
+    if (!WritePngInto(params, storage))
         return {};
     return storage.out;
 }

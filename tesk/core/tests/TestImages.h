@@ -83,7 +83,7 @@ struct PngSpec {
 };
 
 // Written by libpng; empty when libpng refuses.
-Bytes WritePng(const PngSpec& spec);
+Bytes WritePng(const PngSpec& params);
 
 // The data, copied so that its last byte is the last one before an inaccessible page.
 class GuardedBuffer {

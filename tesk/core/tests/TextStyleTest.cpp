@@ -129,19 +129,19 @@ TEST_F(TextStyleTest, InheritedFontFillsOnlyTheRequestedMembers)
     ASSERT_EQ(0, parent_->SetProperty(L"FontSize", L"14"));
     ASSERT_EQ(0, child_->SetProperty(L"FontWeight", L"Light"));
 
-    FontSpec spec;
-    spec.face = L"Mine";
-    spec.size = 3.0f;
-    spec.weight = 1;
-    child_->GetInheritedFont(&spec, kTextStyleSize);
-    EXPECT_STREQ(L"Mine", spec.face);
-    EXPECT_EQ(14.0f, spec.size);
-    EXPECT_EQ(1, spec.weight);
+    FontSpec request;
+    request.face = L"Mine";
+    request.size = 3.0f;
+    request.weight = 1;
+    child_->GetInheritedFont(&request, kTextStyleSize);
+    EXPECT_STREQ(L"Mine", request.face);
+    EXPECT_EQ(14.0f, request.size);
+    EXPECT_EQ(1, request.weight);
 
-    child_->GetInheritedFont(&spec, 0x1F);
-    EXPECT_STREQ(L"Verdana", spec.face);
-    EXPECT_EQ(300, spec.weight);
-    EXPECT_FALSE(spec.italic);
+    child_->GetInheritedFont(&request, 0x1F);
+    EXPECT_STREQ(L"Verdana", request.face);
+    EXPECT_EQ(300, request.weight);
+    EXPECT_FALSE(request.italic);
 
     FontSpec defaults;
     defaults.weight = 5;
