@@ -14,6 +14,7 @@
 #include "tesk/core/PanelBackground.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/ResourceLocation.h"
 #include "tesk/core/RootWindowHooks.h"
 #include "tesk/core/RoundedRect.h"
 #include "tesk/core/TeskGlobalObject.h"
@@ -454,6 +455,18 @@ void WindowBase::SetWindowHidden(bool hidden)
     const HWND window = window_.Get();
     if (window && hidden != IsWindowHidden())
         ShowWindow(window, hidden ? SW_HIDE : SW_SHOWNA);
+}
+
+void WindowBase::LoadAcceleratorTable()
+{
+    // Tables loaded from a module's resources are freed with the module.
+    acceleratorTable_ = nullptr;
+    if (acceleratorTableId_.IsEmpty())
+        return;
+    const ResourceLocation location(acceleratorTableId_.CStr());
+    // Tables named by a file path are not loaded: a file holds no accelerator resource.
+    if (location.IsValid() && !location.GetName().IsEmpty() && location.GetModule())
+        acceleratorTable_ = LoadAcceleratorsW(location.GetModule(), location.GetName().CStr());
 }
 
 void WindowBase::InitKeyboardCues()
