@@ -390,6 +390,19 @@ TEST_F(WindowBaseTest, PropertiesParentAndCollapse)
     EXPECT_EQ(kErrorNone, window_->SetVisible(true));
 }
 
+int g_destroyMessages = 0;
+int g_destroyMessagesWithObject = 0;
+
+LRESULT CALLBACK CountDestroyMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        ++g_destroyMessages;
+        if (GetWindowUserData(window) != 0)
+            ++g_destroyMessagesWithObject;
+    }
+    return WindowBaseWndProc(window, message, wParam, lParam);
+}
+
 TEST_F(WindowBaseTest, DeletingTheObjectCutsTheWindowOffBeforeDestroyingIt)
 {
     const int32_t liveWindows = GetLiveWindowCount();
@@ -399,26 +412,17 @@ TEST_F(WindowBaseTest, DeletingTheObjectCutsTheWindowOffBeforeDestroyingIt)
     EXPECT_EQ(liveWindows + 1, GetLiveWindowCount());
     // WM_DESTROY must not reach the half-destroyed object: its handling would
     // call into the tree of a window whose derived parts are already gone.
-    static int destroyMessages = 0;
-    static int destroyMessagesWithObject = 0;
-    destroyMessages = 0;
-    destroyMessagesWithObject = 0;
-    const auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC,
-        reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            if (message == WM_DESTROY) {
-                ++destroyMessages;
-                if (GetWindowUserData(window) != 0)
-                    ++destroyMessagesWithObject;
-            }
-            return WindowBaseWndProc(window, message, wParam, lParam);
-        })));
+    g_destroyMessages = 0;
+    g_destroyMessagesWithObject = 0;
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountDestroyMessages)));
     EXPECT_EQ(&WindowBaseWndProc, previous);
     window_.reset();
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(liveWindows, GetLiveWindowCount());
     EXPECT_EQ(windowBases, GetWindowBaseCount());
-    EXPECT_EQ(1, destroyMessages);
-    EXPECT_EQ(0, destroyMessagesWithObject);
+    EXPECT_EQ(1, g_destroyMessages);
+    EXPECT_EQ(0, g_destroyMessagesWithObject);
 }
 
 TEST_F(WindowBaseTest, ExternalDestructionLeavesTheTreeWithoutHostWindow)
