@@ -435,6 +435,11 @@ void WindowBase::SetCapture()
 
 void WindowBase::ReleaseCapture()
 {
+    // When another window took the capture (the element hears of it through
+    // WM_CAPTURECHANGED), releasing would take it from that window.
+    const HWND window = window_.Get();
+    if (!window || GetCapture() != window)
+        return;
     GuardRaiser guard(captureGuard_);
     ::ReleaseCapture();
 }

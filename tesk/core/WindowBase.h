@@ -74,6 +74,7 @@ public:
     void PostFakeMouseMove();
     void SetFocusElement(Element* element);
     void SetCapture();
+    // Releases the native capture only while this window holds it.
     void ReleaseCapture();
     void SendCommand(int32_t id);
     bool IsWindowHidden() const;

@@ -467,3 +467,60 @@ TEST_F(WindowBaseTest, MeasureAddsTheFrameToTheChildWithinMinAndMax)
 
 }  // namespace
 }  // namespace tesk
+
+namespace tesk {
+namespace {
+
+TEST_F(WindowBaseTest, AcceleratorTablesComeFromModuleResourcesOnly)
+{
+    MakeWindow();
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    const std::wstring id = std::wstring(module) + L"#TESTKEYS";
+    ASSERT_EQ(kErrorNone, window_->SetProperty(L"AcceleratorTableId", id.c_str()));
+    const HACCEL table = window_->GetAcceleratorTable();
+    ASSERT_NE(nullptr, table);
+    ACCEL entry = {};
+    ASSERT_EQ(1, CopyAcceleratorTableW(table, &entry, 1));
+    EXPECT_EQ(100, entry.cmd);
+    EXPECT_EQ('A', entry.key);
+    // Translating Ctrl+A gives the accelerator command, which bubbles from the window.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG message = {window_->GetWindow(), WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+    EXPECT_NE(0, TranslateAcceleratorW(window_->GetWindow(), table, &message));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ((std::vector<std::string> {"AcceleratorCommand 100"}), window_->journal);
+
+    const std::wstring ids[] = {L"", std::wstring(module) + L"#NOSUCHKEYS", L"file:keys.bin", L"#TESTKEYS"};
+    for (const std::wstring& other : ids) {
+        ASSERT_EQ(kErrorNone, window_->SetProperty(L"AcceleratorTableId", other.c_str()));
+        EXPECT_EQ(nullptr, window_->GetAcceleratorTable());
+    }
+}
+
+TEST_F(WindowBaseTest, NativeCaptureLossReleasesTheElementsCapture)
+{
+    ProbeElement* probe = MakeWindow();
+    ASSERT_TRUE(probe->SetCapture());
+    EXPECT_EQ(window_->GetWindow(), GetCapture());
+    EXPECT_EQ(probe, GetCaptureElement());
+    // Another window takes the native capture.
+    HWND other = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    ::SetCapture(other);
+    EXPECT_EQ(nullptr, GetCaptureElement());
+    EXPECT_EQ(other, GetCapture());
+    ::ReleaseCapture();
+    DestroyWindow(other);
+    // The element's own release does not come back through WM_CAPTURECHANGED.
+    ASSERT_TRUE(probe->SetCapture());
+    probe->ReleaseCapture();
+    EXPECT_EQ(nullptr, GetCaptureElement());
+    EXPECT_EQ(nullptr, GetCapture());
+}
+
+}  // namespace
+}  // namespace tesk
