@@ -99,6 +99,8 @@ public:
         journal.push_back(std::string("Char ") + static_cast<char>(character));
         return passOn;
     }
+    void OnMouseEnter() override { journal.push_back("MouseEnter"); }
+    void OnMouseLeave() override { journal.push_back("MouseLeave"); }
     void OnGotFocus() override { journal.push_back("GotFocus"); }
     void OnLostFocus() override { journal.push_back("LostFocus"); }
 

@@ -26,6 +26,13 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 
+// Shown windows are clipped by windows above them, and the test programs run
+// side by side on one desktop: each test that shows a window has a place of
+// its own.
+const Rect kBackBufferPlace(600, 300, 648, 330);
+const Rect kRegionPlace(700, 300, 800, 360);
+const Rect kPendingPaintPlace(850, 300, 950, 360);
+
 class WindowBaseTest : public ::testing::Test {
 protected:
     void SetUp() override { PumpMessages(); }
@@ -99,7 +106,7 @@ TEST_F(WindowBaseTest, TwoLayoutRequestsPostOneLayoutMessage)
 
 TEST_F(WindowBaseTest, PaintWhileLayoutIsPendingLaysOutAndPaintsNothing)
 {
-    ProbeElement* probe = MakeWindow();
+    ProbeElement* probe = MakeWindow(WS_POPUP, kPendingPaintPlace);
     ShowAndSettle();
     probe->clips.clear();
     const int layoutsBefore = window_->performLayoutCount;
@@ -132,7 +139,7 @@ TEST_F(WindowBaseTest, ArrangeLaysTheClientOutOnceDespiteItsOwnSizeMessages)
 // the same tree painted straight into another one.
 TEST_F(WindowBaseTest, BackBufferPaintMatchesDirectPaint)
 {
-    window_ = std::make_unique<TestFrameWindow>(Rect(0, 0, 48, 30));
+    window_ = std::make_unique<TestFrameWindow>(kBackBufferPlace);
     ASSERT_EQ(kErrorNone, window_->SetProperty(L"BackgroundColor", L"#00A000"));
     ASSERT_EQ(kErrorNone, window_->SetProperty(L"BorderColor", L"#0000FF"));
     auto* stack = new VerticalPanel();
@@ -150,7 +157,7 @@ TEST_F(WindowBaseTest, BackBufferPaintMatchesDirectPaint)
     ASSERT_TRUE(window_->Create());
     window_->RequestLayout();
     PumpMessages();
-    ASSERT_EQ(SIZE({48, 30}).cx, GetClientSize(window_->GetWindow()).cx);
+    ASSERT_EQ(48, GetClientSize(window_->GetWindow()).cx);
 
     DibCanvas buffered(48, 30, 24);
     DibCanvas direct(48, 30, 24);
@@ -198,7 +205,7 @@ TEST_F(WindowBaseTest, UpdateRegionIsPaintedRectangleByRectangleOnlyWhenSparse)
                 {60, 0, 62, 2}, {70, 10, 72, 12}, {80, 20, 82, 22}},
             false},
     };
-    ProbeElement* probe = MakeWindow();
+    ProbeElement* probe = MakeWindow(WS_POPUP, kRegionPlace);
     ShowAndSettle();
     const HWND hwnd = window_->GetWindow();
     for (const RegionCase& c : cases) {
@@ -280,7 +287,17 @@ TEST_F(WindowBaseTest, KeysAndCharactersBubbleFromTheFocusElement)
     EXPECT_EQ((std::vector<std::string> {"KeyDown 65 self", "Char a"}), outer->journal);
 }
 
-TEST_F(WindowBaseTest, ButtonsReachTheElementUnderTheMessagePosition)
+// Mouse messages take their position from the message, which is the cursor
+// position when it was posted. The cursor is shared by every program on the
+// desktop, so the cases that move it run one after another in one test.
+class WindowBaseMouseTest : public WindowBaseTest {
+protected:
+    void ButtonsReachTheElementUnderTheMessagePosition();
+    void HoverFollowsTheMouseAndEndsWhenItLeaves();
+    void CursorFromTheOverrideOrTheNearestEnabledElement();
+};
+
+void WindowBaseMouseTest::ButtonsReachTheElementUnderTheMessagePosition()
 {
     ProbeElement* probe = MakeWindow();
     const HWND hwnd = window_->GetWindow();
@@ -520,6 +537,74 @@ TEST_F(WindowBaseTest, NativeCaptureLossReleasesTheElementsCapture)
     probe->ReleaseCapture();
     EXPECT_EQ(nullptr, GetCaptureElement());
     EXPECT_EQ(nullptr, GetCapture());
+}
+
+}  // namespace
+}  // namespace tesk
+
+namespace tesk {
+namespace {
+
+void WindowBaseMouseTest::HoverFollowsTheMouseAndEndsWhenItLeaves()
+{
+    ProbeElement* probe = MakeWindow();
+    const HWND hwnd = window_->GetWindow();
+    probe->journal.clear();
+    ASSERT_TRUE(SetCursorPos(40, 30));
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 20));
+    PumpMessages();
+    EXPECT_EQ(probe, GetHotElement());
+    EXPECT_EQ((std::vector<std::string> {"MouseEnter"}), probe->journal);
+
+    ASSERT_TRUE(SetCursorPos(600, 500));
+    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(nullptr, GetHotElement());
+    EXPECT_EQ((std::vector<std::string> {"MouseEnter", "MouseLeave"}), probe->journal);
+}
+
+void WindowBaseMouseTest::CursorFromTheOverrideOrTheNearestEnabledElement()
+{
+    ProbeElement* probe = MakeWindow();
+    const HWND hwnd = window_->GetWindow();
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    ASSERT_TRUE(SetCursorPos(40, 30));
+    auto cursorAfterSetCursor = [hwnd] {
+        SetCursor(nullptr);
+        PostMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        PumpMessages();
+        return GetCursor();
+    };
+    EXPECT_EQ(arrow, cursorAfterSetCursor()) << "no element cursor: the class cursor";
+    ASSERT_EQ(kErrorNone, probe->SetProperty(L"Cursor", L"Hand"));
+    EXPECT_EQ(hand, cursorAfterSetCursor());
+    probe->SetDisabled(true);
+    EXPECT_EQ(arrow, cursorAfterSetCursor()) << "a disabled element's cursor does not count";
+    ASSERT_EQ(kErrorNone, window_->SetProperty(L"OverrideCursor", L"Wait"));
+    EXPECT_EQ(wait, cursorAfterSetCursor()) << "the override holds over disabled elements too";
+}
+
+}  // namespace
+}  // namespace tesk
+
+namespace tesk {
+namespace {
+
+TEST_F(WindowBaseMouseTest, RoutingAtTheMessagePosition)
+{
+    {
+        SCOPED_TRACE("buttons");
+        ButtonsReachTheElementUnderTheMessagePosition();
+    }
+    {
+        SCOPED_TRACE("hover");
+        HoverFollowsTheMouseAndEndsWhenItLeaves();
+    }
+    {
+        SCOPED_TRACE("cursor");
+        CursorFromTheOverrideOrTheNearestEnabledElement();
+    }
 }
 
 }  // namespace
