@@ -79,10 +79,12 @@ BitmapRef::BitmapRef(const BitmapRef& other) noexcept : entry_(other.entry_)
 
 BitmapRef& BitmapRef::operator=(const BitmapRef& other) noexcept
 {
-    if (other.entry_)
-        other.entry_->AddReference();
+    // Taken first: for a self-assignment Release empties other too.
+    CachedBitmap* entry = other.entry_;
+    if (entry)
+        entry->AddReference();
     Release();
-    entry_ = other.entry_;
+    entry_ = entry;
     return *this;
 }
 
