@@ -1,5 +1,6 @@
 #include "tesk/core/SystemSettingsWatcher.h"
 
+#include "tesk/core/BitmapCache.h"
 #include "tesk/core/ColorCaches.h"
 #include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkWindowClass.h"
@@ -46,7 +47,7 @@ void SystemSettingsWatcher::OnSettingChange()
     ResetColorCaches();
     FontCache::Get().ResetFontHandles();
     ResetShieldIcon();
-    // Decoded bitmaps are dropped here as well once the bitmap cache joins.
+    UnloadAllBitmaps();
 
     // A listener may add or remove listeners: walk a copy, and skip pairs
     // that an earlier listener removed.

@@ -251,8 +251,9 @@ TEST_F(InstallerRunTest, AChildDriverValueThatIsNotACountStillRefusesTheInstall)
         api_.AddFile(program_.File("Vantrel.ini"));
         ::RegDeleteTreeA(HKEY_CURRENT_USER, (key_.path() + "\\Q rlnk").c_str());
         ASSERT_TRUE(key_.Create("Q rlnk"));
-        if (c.present)
+        if (c.present) {
             ASSERT_TRUE(key_.SetValue("Q rlnk", "Child Driver", c.type, c.bytes));
+        }
 
         EXPECT_EQ(c.endCode, Run("-install -dlog"));
         std::vector<std::string> lines = Lines();

@@ -2,7 +2,9 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/BitmapRef.h"
 #include "tesk/core/GdiHolders.h"
+#include "tesk/core/SystemSettingsWatcher.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/tests/GdiObjectCount.h"
 #include "tesk/core/tests/ImageResources.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,21 @@ TEST_F(BitmapCacheTest, AFailedLoadGivesNothingAndIsNotRetriedUntilUnloadAll)
     ASSERT_NE(nullptr, missing.GetHandle());
     EXPECT_EQ(2, images_->Asked(L"missing"));
     EXPECT_EQ(kBlue, BitmapPixel(missing.GetHandle(), 1, 1).color);
+}
+
+TEST_F(BitmapCacheTest, ASettingsChangeDecodesCachedBitmapsAgainOnNextUse)
+{
+    images_->Set(L"pic", MakeGif(2, 2, Solid(2, 2, kRed)));
+    BitmapRef cached;
+    cached.Load(L"pic");
+    ASSERT_NE(nullptr, cached.GetHandle());
+    EXPECT_EQ(1, images_->Asked(L"pic"));
+
+    images_->Set(L"pic", MakeGif(2, 2, Solid(2, 2, kBlue)));
+    SendMessageW(GetSettingsWatcherWindow(), WM_SETTINGCHANGE, 0, 0);
+    ASSERT_NE(nullptr, cached.GetHandle());
+    EXPECT_EQ(2, images_->Asked(L"pic"));
+    EXPECT_EQ(kBlue, BitmapPixel(cached.GetHandle(), 1, 1).color);
 }
 
 TEST_F(BitmapCacheTest, UnloadAllDecodesAgainOnNextUseButKeepsBitmapsMadeFromBytes)

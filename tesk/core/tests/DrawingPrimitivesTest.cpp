@@ -6,6 +6,8 @@
 #include "tesk/core/tests/DibCanvas.h"
 #include "win32/UniqueHandle.h"
 
+#include "tesk/core/tests/GdiObjectCount.h"
+
 #include <gtest/gtest.h>
 
 namespace tesk {
@@ -312,7 +314,7 @@ TEST(GdiHolders, RestoreWhatTheyChanged)
 
 TEST(GdiHolders, CyclesGiveBackEveryGdiObject)
 {
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD before = tesk_test::CountGdiObjects();
     for (int i = 0; i < 50; ++i) {
         GdiObject brush;
         ASSERT_TRUE(brush.CreateSolidBrush(RGB(i, 0, 0)));
@@ -326,7 +328,7 @@ TEST(GdiHolders, CyclesGiveBackEveryGdiObject)
         FillGradient(dc.Get(), RECT {0, 0, 16, 16}, ColorValue(0), ColorValue(0xFF), kGradientVertical);
         win32::UniqueGdiObject region(CreateRoundedRectRegion(RECT {0, 0, 20, 20}));
     }
-    EXPECT_EQ(before, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    EXPECT_EQ(before, tesk_test::CountGdiObjects());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "tesk/core/FontNames.h"
 #include "tesk/core/TextStyle.h"
 
+#include "tesk/core/tests/GdiObjectCount.h"
+#include "win32/UniqueHandle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,7 +144,21 @@ TEST_F(FontCacheTest, SettingsChangeRecreatesEveryHandle)
 
 TEST(FontRef, HoldsAndReleasesThroughTheProcessCache)
 {
-    const DWORD gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    // Wine keeps objects of its own for the first font of a face it has to
+    // substitute: make those before counting.
+    HDC screen = GetDC(nullptr);
+    for (const wchar_t* face : {L"Test Face", L"Cycle"}) {
+        for (BOOL italic : {FALSE, TRUE}) {
+            win32::UniqueGdiObject font(
+                CreateFontW(-12, 0, 0, 0, 400, italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face));
+            HGDIOBJ old = SelectObject(screen, font.get());
+            TEXTMETRICW metrics;
+            GetTextMetricsW(screen, &metrics);
+            SelectObject(screen, old);
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    const DWORD gdiObjects = tesk_test::CountGdiObjects();
     {
         FontRef first;
         FontRef second;
@@ -163,9 +180,9 @@ TEST(FontRef, HoldsAndReleasesThroughTheProcessCache)
         font.Assign(L"Cycle", 6.0f + i, i % 2 == 0, 400, false);
         ASSERT_NE(nullptr, font.GetHandle());
     }
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiObjects + FontCache::kRingSize);
+    EXPECT_LE(tesk_test::CountGdiObjects(), gdiObjects + FontCache::kRingSize);
     FontCache::Get().DeleteAllHFonts();
-    EXPECT_EQ(gdiObjects, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    EXPECT_EQ(gdiObjects, tesk_test::CountGdiObjects());
 }
 
 TEST(FontNames, WeightsAndClippingConvertBothWays)

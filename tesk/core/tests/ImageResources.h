@@ -35,10 +35,6 @@ int BitmapDepth(HBITMAP bitmap);
 // premultiplied colour); alpha 255 for 24 bits.
 Rgba BitmapPixel(HBITMAP bitmap, int x, int y);
 
-// GDI objects of this process: GetGuiResources, or where that is a stub
-// answering 0 (Wine) the live entries of the process's GDI handle table.
-DWORD CountGdiObjects();
-
 // Installs itself as the resource provider of the running application.
 class ImageProvider {
 public:
