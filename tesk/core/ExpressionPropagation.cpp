@@ -1,0 +1,180 @@
+#include "tesk/core/ExpressionPropagation.h"
+
+#include "tesk/core/ExpressionNode.h"
+#include "tesk/core/ExpressionTrace.h"
+#include "tesk/core/GrowableArray.h"
+#include "tesk/core/MutableExpressionNode.h"
+
+namespace tesk {
+
+namespace {
+
+enum class PassKind { Invalidate, Notify, Revalidate };
+
+// One pass over the graph. A computed node that passes the pass on to its own
+// listeners while this pass is calling it gets a frame pushed here instead of
+// a nested call; the loop takes the newest frame first, which is the order of
+// a recursive walk.
+class ListenerPass {
+public:
+    explicit ListenerPass(PassKind kind);
+    ~ListenerPass();
+    ListenerPass(const ListenerPass&) = delete;
+    ListenerPass& operator=(const ListenerPass&) = delete;
+
+    PassKind GetKind() const { return kind_; }
+    void Push(MutableExpressionNode* node);
+    void Run();
+
+private:
+    struct Frame {
+        MutableExpressionNode* node;
+        int32_t begin;  // the node's listeners, copied into listeners_
+        int32_t end;
+        int32_t next;
+    };
+
+    void PopFrame();
+    void Call(IExpressionListener* listener, MutableExpressionNode* node);
+
+    PassKind kind_;
+    ListenerPass* outer_;
+    GrowableArray<Frame> frames_;
+    GrowableArray<IExpressionListener*> listeners_;
+};
+
+// The pass that is calling listeners right now, if any.
+ListenerPass* g_activePass = nullptr;
+
+ListenerPass::ListenerPass(PassKind kind) : kind_(kind), outer_(g_activePass)
+{
+    g_activePass = this;
+}
+
+ListenerPass::~ListenerPass()
+{
+    while (!frames_.IsEmpty())
+        PopFrame();
+    g_activePass = outer_;
+}
+
+void ListenerPass::Push(MutableExpressionNode* node)
+{
+    const int32_t count = node->GetListenerCount();
+    const int32_t begin = listeners_.GetCount();
+    // A copy that cannot be made calls nobody for this node.
+    if (!listeners_.Reserve(begin + count) || !frames_.Reserve(frames_.GetCount() + 1))
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        IExpressionListener* listener = node->GetListener(i);
+        listener->RetainListener();
+        listeners_.Push(listener);
+    }
+    node->Retain();
+    frames_.Push({node, begin, begin + count, begin});
+    ++ExpressionTraceDepth;
+}
+
+void ListenerPass::PopFrame()
+{
+    const Frame frame = frames_.Pop();
+    for (int32_t i = frame.begin; i < frame.end; ++i)
+        listeners_[i]->ReleaseListener();
+    listeners_.Truncate(frame.begin);
+    DecreaseExpressionTraceDepth();
+    frame.node->Release();
+}
+
+void ListenerPass::Call(IExpressionListener* listener, MutableExpressionNode* node)
+{
+    switch (kind_) {
+    case PassKind::Invalidate:
+        listener->OnExpressionMarkCachedValueInvalid();
+        break;
+    case PassKind::Notify:
+        listener->OnExpressionValueChanged(ExpressionNodeRef(node));
+        break;
+    case PassKind::Revalidate:
+        listener->OnExpressionMarkCachedValueValid();
+        break;
+    }
+}
+
+void ListenerPass::Run()
+{
+    while (!frames_.IsEmpty()) {
+        Frame& frame = frames_.Back();
+        if (frame.next == frame.end) {
+            PopFrame();
+            continue;
+        }
+        // The call may push frames: take what it needs before.
+        IExpressionListener* listener = listeners_[frame.next++];
+        Call(listener, frame.node);
+    }
+}
+
+void RunPass(PassKind kind, MutableExpressionNode* node)
+{
+    if (!node || node->GetListenerCount() == 0)
+        return;
+    if (g_activePass && g_activePass->GetKind() == kind) {
+        g_activePass->Push(node);
+        return;
+    }
+    ListenerPass pass(kind);
+    pass.Push(node);
+    pass.Run();
+}
+
+}  // namespace
+
+void MarkListenersInvalid(MutableExpressionNode* node)
+{
+    RunPass(PassKind::Invalidate, node);
+}
+
+void NotifyListenersValueChanged(MutableExpressionNode* node)
+{
+    if (!node || node->GetListenerCount() == 0)
+        return;
+    ExpressionTrace(node, L"Notifying dependent expressions that value changed...");
+    RunPass(PassKind::Notify, node);
+}
+
+void MarkListenersValid(MutableExpressionNode* node)
+{
+    RunPass(PassKind::Revalidate, node);
+}
+
+void PropagateValueChange(MutableExpressionNode* source)
+{
+    if (!source)
+        return;
+    ExpressionNodeRef hold(source);
+    // A propagation started by a listener of another one (a binding whose
+    // property sets an expression property) runs its three passes to the end
+    // on its own before the outer pass goes on.
+    ListenerPass* const outer = g_activePass;
+    g_activePass = nullptr;
+    ++ExpressionTraceDepth;
+
+    ExpressionTrace(source, L"BEGIN PASS 1: Invalidate all expressions that depend on this expression...");
+    MarkListenersInvalid(source);
+    ExpressionTrace(source, L"END PASS 1: Done invalidating.\r\n");
+
+    ExpressionTrace(source, L"BEGIN PASS 2: Recompute expressions that depend on this expression...");
+    ++ExpressionTraceDepth;
+    NotifyListenersValueChanged(source);
+    DecreaseExpressionTraceDepth();
+    ExpressionTrace(source, L"END PASS 2: Done recomputing.\r\n");
+
+    ExpressionTrace(source, L"BEGIN PASS 3: Revalidate all expressions that depend on this expression...");
+    MarkListenersValid(source);
+    ExpressionTrace(source, L"END PASS 3: Done Revalidating.\r\n");
+
+    g_activePass = outer;
+    DecreaseExpressionTraceDepth();
+}
+
+}  // namespace tesk
