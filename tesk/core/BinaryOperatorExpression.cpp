@@ -72,6 +72,11 @@ BinaryOperatorExpression::~BinaryOperatorExpression()
     right_->RemoveListener(this);
 }
 
+ExpressionNodeRef BinaryOperatorExpression::Rebuild(ExpressionNode* const* inputs, IExpressionContext*)
+{
+    return LookupOrCreate(operator_, inputs[0], inputs[1]);
+}
+
 bool BinaryOperatorExpression::AppendDescriptionPart(WideString& out, int32_t part)
 {
     switch (part) {

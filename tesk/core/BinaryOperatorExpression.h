@@ -39,6 +39,7 @@ public:
     ExpressionNode* GetInput(int32_t index) const override { return index == 0 ? left_.Get() : right_.Get(); }
     bool AppendDescriptionPart(WideString& out, int32_t part) override;
     bool Recompute() override;
+    ExpressionNodeRef Rebuild(ExpressionNode* const* inputs, IExpressionContext* context) override;
 
 private:
     BinaryOperatorExpression(BinaryOperatorKind kind, ExpressionNode* left, ExpressionNode* right);

@@ -40,6 +40,11 @@ void ExpressionNode::Release()
     pending.draining = false;
 }
 
+ExpressionNodeRef ExpressionNode::Rebuild(ExpressionNode* const*, IExpressionContext*)
+{
+    return ExpressionNodeRef(this);
+}
+
 bool ExpressionNode::Describe(WideString& out)
 {
     out.Clear();

@@ -17,6 +17,7 @@
 namespace tesk {
 
 class ComputedExpressionNode;
+class IExpressionContext;
 
 class ExpressionNode : public IExpressionListener {
 public:
@@ -57,6 +58,11 @@ public:
     // last operand closes it. A node without operands has one part.
     virtual bool AppendDescriptionPart(WideString& out, int32_t part) = 0;
     virtual ComputedExpressionNode* AsComputedNode() { return nullptr; }
+    // The node of the same kind over these operands (GetInputCount of them),
+    // with property names resolved in the context: what parsing the
+    // description in that context gives. A constant is itself; null when a
+    // name does not resolve or memory runs out.
+    virtual ExpressionNodeRef Rebuild(ExpressionNode* const* inputs, IExpressionContext* context);
 
 protected:
     ExpressionNode() = default;

@@ -311,15 +311,17 @@ ExpressionNodeRef Parser::CallFunction(int32_t functionId, ExpressionNodeList& a
     return Made(CreateFunctionCallExpression(functionId, arguments.GetItems(), count));
 }
 
-ExpressionNodeRef& Parse(
-    ExpressionNodeRef& out, const wchar_t* text, IExpressionContext* context, WideString* errorText, bool limitLength)
+}  // namespace
+
+ExpressionNodeRef& ParseExpression(
+    ExpressionNodeRef& out, const wchar_t* text, IExpressionContext* context, WideString* errorText)
 {
     if (!context)
         context = &GetGlobalExpressionPropertyCollection();
     ExpressionTokenizer tokenizer;
     tokenizer.Begin(text, context);
     ExpressionNodeRef node;
-    if (limitLength && StrLengthBounded(text, kMaxExpressionLength + 1) > kMaxExpressionLength) {
+    if (StrLengthBounded(text, kMaxExpressionLength + 1) > kMaxExpressionLength) {
         tokenizer.SetError(L"Expression is too long.");
     } else if (tokenizer.NextToken()) {
         if (tokenizer.GetTokenKind() == ExpressionTokenEnd) {
@@ -341,19 +343,6 @@ ExpressionNodeRef& Parse(
     }
     out = std::move(node);
     return out;
-}
-
-}  // namespace
-
-ExpressionNodeRef& ParseExpression(
-    ExpressionNodeRef& out, const wchar_t* text, IExpressionContext* context, WideString* errorText)
-{
-    return Parse(out, text, context, errorText, true);
-}
-
-ExpressionNodeRef& ParseExpressionDescription(ExpressionNodeRef& out, const wchar_t* text, IExpressionContext* context)
-{
-    return Parse(out, text, context, nullptr, false);
 }
 
 bool IsExpressionIdentifier(const wchar_t* text)

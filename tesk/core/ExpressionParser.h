@@ -18,17 +18,13 @@ constexpr int32_t kMaxExpressionLength = 1 << 20;
 // Parentheses, argument lists, conditionals and unary operators nested deeper
 // than this are refused with "Expression is nested too deeply.", long before
 // the parser's recursion could exhaust the stack.
-constexpr int32_t kMaxExpressionNesting = 100;
+constexpr int32_t kMaxExpressionNesting = 256;
 
 // The node of the whole expression, or null with the error text. A null
 // context means the process-wide global collection; a null text parses as
 // empty. The error text, when given, is emptied on success.
 ExpressionNodeRef& ParseExpression(
     ExpressionNodeRef& out, const wchar_t* text, IExpressionContext* context, WideString* errorText);
-
-// As ParseExpression, for the description of a node that exists already
-// (re-binding): no length limit, since the node's own size bounds it.
-ExpressionNodeRef& ParseExpressionDescription(ExpressionNodeRef& out, const wchar_t* text, IExpressionContext* context);
 
 // True when the text, after leading white space, is exactly one identifier.
 bool IsExpressionIdentifier(const wchar_t* text);

@@ -48,6 +48,11 @@ bool FunctionCallExpression::SetFactory(int32_t functionId, Factory factory)
     return true;
 }
 
+ExpressionNodeRef FunctionCallExpression::Rebuild(ExpressionNode* const* inputs, IExpressionContext*)
+{
+    return CreateFunctionCallExpression(functionId_, inputs, arguments_.GetCount());
+}
+
 bool FunctionCallExpression::AppendDescriptionPart(WideString& out, int32_t part)
 {
     const int32_t count = arguments_.GetCount();

@@ -23,6 +23,7 @@ public:
     // "Name(" then the arguments joined by ", ", then ")".
     bool AppendDescriptionPart(WideString& out, int32_t part) override;
     bool Recompute() override { return false; }
+    ExpressionNodeRef Rebuild(ExpressionNode* const* inputs, IExpressionContext* context) override;
 
     // Builds the node of a function: the class of that function, or this base.
     using Factory = FunctionCallExpression* (*)(int32_t functionId);

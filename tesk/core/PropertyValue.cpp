@@ -3,6 +3,7 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/core/ExpressionPropagation.h"
 #include "tesk/core/ExpressionTrace.h"
+#include "tesk/core/IExpressionContext.h"
 
 #include <new>
 
@@ -61,6 +62,14 @@ bool PropertyValue::SetBoolean(bool value)
 bool PropertyValue::ReferencesProperty(const wchar_t* name)
 {
     return StrEquals(name_.CStr(), name);
+}
+
+ExpressionNodeRef PropertyValue::Rebuild(ExpressionNode* const*, IExpressionContext* context)
+{
+    ExpressionNodeRef resolved;
+    if (context)
+        context->LookupProperty(resolved, name_.CStr());
+    return resolved;
 }
 
 bool PropertyValue::AppendDescriptionPart(WideString& out, int32_t)

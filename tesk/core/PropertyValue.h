@@ -34,6 +34,8 @@ public:
     // Case-sensitive; null and empty are equal.
     bool ReferencesProperty(const wchar_t* name) override;
     bool AppendDescriptionPart(WideString& out, int32_t part) override;
+    // The property of this name that the context sees now.
+    ExpressionNodeRef Rebuild(ExpressionNode* const* inputs, IExpressionContext* context) override;
 
 private:
     PropertyValue() = default;

@@ -70,6 +70,11 @@ ExpressionNode* QuestionMarkOperator::GetInput(int32_t index) const
     return index == 0 ? condition_.Get() : index == 1 ? then_.Get() : else_.Get();
 }
 
+ExpressionNodeRef QuestionMarkOperator::Rebuild(ExpressionNode* const* inputs, IExpressionContext*)
+{
+    return LookupOrCreate(inputs[0], inputs[1], inputs[2]);
+}
+
 bool QuestionMarkOperator::AppendDescriptionPart(WideString& out, int32_t part)
 {
     static const wchar_t* const parts[] = {L"(", L" ? ", L" : ", L")"};

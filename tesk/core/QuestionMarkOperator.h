@@ -18,6 +18,7 @@ public:
     ExpressionNode* GetInput(int32_t index) const override;
     bool AppendDescriptionPart(WideString& out, int32_t part) override;
     bool Recompute() override;
+    ExpressionNodeRef Rebuild(ExpressionNode* const* inputs, IExpressionContext* context) override;
 
 private:
     QuestionMarkOperator(ExpressionNode* condition, ExpressionNode* thenBranch, ExpressionNode* elseBranch);

@@ -66,6 +66,11 @@ UnaryOperatorExpression::~UnaryOperatorExpression()
     operand_->RemoveListener(this);
 }
 
+ExpressionNodeRef UnaryOperatorExpression::Rebuild(ExpressionNode* const* inputs, IExpressionContext*)
+{
+    return LookupOrCreate(operator_, inputs[0]);
+}
+
 bool UnaryOperatorExpression::AppendDescriptionPart(WideString& out, int32_t part)
 {
     return part == 0 ? out.Append(GetUnaryOperatorText(operator_)) : true;

@@ -24,6 +24,7 @@ public:
     ExpressionNode* GetInput(int32_t) const override { return operand_.Get(); }
     bool AppendDescriptionPart(WideString& out, int32_t part) override;
     bool Recompute() override;
+    ExpressionNodeRef Rebuild(ExpressionNode* const* inputs, IExpressionContext* context) override;
 
 private:
     UnaryOperatorExpression(UnaryOperatorKind kind, ExpressionNode* operand);
