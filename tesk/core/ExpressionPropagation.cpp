@@ -147,14 +147,27 @@ void MarkListenersValid(MutableExpressionNode* node)
     RunPass(PassKind::Revalidate, node);
 }
 
-void PropagateValueChange(MutableExpressionNode* source)
+namespace {
+
+// Changes started while a propagation runs (a binding whose property sets an
+// expression property) wait until it is done and then run in order, each
+// with its three passes. Run inside the passes, they would meet nodes the
+// outer propagation has half processed: a node it had already recomputed
+// would ignore the new change and keep a stale value.
+struct PropagationQueue {
+    bool running = false;
+    GrowableArray<MutableExpressionNode*> waiting;  // each holds a reference
+};
+
+PropagationQueue& GetPropagationQueue()
 {
-    if (!source)
-        return;
+    static PropagationQueue queue;
+    return queue;
+}
+
+void RunThreePasses(MutableExpressionNode* source)
+{
     ExpressionNodeRef hold(source);
-    // A propagation started by a listener of another one (a binding whose
-    // property sets an expression property) runs its three passes to the end
-    // on its own before the outer pass goes on.
     ListenerPass* const outer = g_activePass;
     g_activePass = nullptr;
     ++ExpressionTraceDepth;
@@ -175,6 +188,34 @@ void PropagateValueChange(MutableExpressionNode* source)
 
     g_activePass = outer;
     DecreaseExpressionTraceDepth();
+}
+
+}  // namespace
+
+void PropagateValueChange(MutableExpressionNode* source)
+{
+    if (!source)
+        return;
+    PropagationQueue& queue = GetPropagationQueue();
+    if (queue.running) {
+        if (queue.waiting.Push(source)) {
+            source->Retain();
+            return;
+        }
+        RunThreePasses(source);  // no room to wait: at once, inside the running one
+        return;
+    }
+    queue.running = true;
+    RunThreePasses(source);
+    // Bindings that feed each other in a circle would refill the queue
+    // forever: after this many changes in a row the rest are dropped.
+    int32_t index = 0;
+    for (; index < queue.waiting.GetCount() && index < kMaxQueuedPropagations; ++index)
+        RunThreePasses(queue.waiting[index]);
+    for (int32_t i = 0; i < queue.waiting.GetCount(); ++i)
+        queue.waiting[i]->Release();
+    queue.waiting.Truncate(0);
+    queue.running = false;
 }
 
 }  // namespace tesk

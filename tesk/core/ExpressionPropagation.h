@@ -18,7 +18,11 @@ void MarkListenersInvalid(MutableExpressionNode* node);
 void NotifyListenersValueChanged(MutableExpressionNode* node);
 void MarkListenersValid(MutableExpressionNode* node);
 
-// The three passes, started by a source whose value changed.
+// The three passes, started by a source whose value changed. A change started
+// by a listener while a propagation runs waits for it to finish, then runs.
 void PropagateValueChange(MutableExpressionNode* source);
+
+// How many waiting changes one propagation runs after its own, at most.
+constexpr int kMaxQueuedPropagations = 10000;
 
 }  // namespace tesk
