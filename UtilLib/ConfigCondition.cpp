@@ -1,5 +1,6 @@
 #include "UtilLib/ConfigCondition.h"
 
+#include <array>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
@@ -46,7 +47,7 @@ const Keyword kKeywords[] = {
 
 enum class CharClass { Space, Digit, Quote, Punct, Word };
 
-CharClass ClassOf(wchar_t c)
+CharClass ClassifyCharacter(wchar_t c)
 {
     if (std::iswspace(c))
         return CharClass::Space;
@@ -59,10 +60,32 @@ CharClass ClassOf(wchar_t c)
     return CharClass::Word;
 }
 
+CharClass ClassOf(wchar_t c)
+{
+    // The runtime's answers for ASCII, asked once: a file's conditions are
+    // read character by character, thousands of them.
+    static const std::array<CharClass, 0x80> kAscii = [] {
+        std::array<CharClass, 0x80> classes {};
+        for (wchar_t i = 0; i < 0x80; ++i)
+            classes[i] = ClassifyCharacter(i);
+        return classes;
+    }();
+    return c < 0x80 ? kAscii[c] : ClassifyCharacter(c);
+}
+
+// The first `length` characters of `a` and `b` are equal without regard to case.
+bool PrefixEqualsNoCase(const wchar_t* a, const wchar_t* b, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (a[i] != b[i] && ConditionFoldCase(a[i]) != ConditionFoldCase(b[i]))
+            return false;
+    }
+    return true;
+}
+
 bool EqualsNoCase(const wchar_t* a, size_t aLen, const wchar_t* b)
 {
-    size_t bLen = std::wcslen(b);
-    return aLen == bLen && _wcsnicmp(a, b, aLen) == 0;
+    return std::wcslen(b) == aLen && PrefixEqualsNoCase(a, b, aLen);
 }
 
 const OperatorInfo* FindOperator(const wchar_t* token, size_t length)
@@ -90,6 +113,41 @@ ConditionOperand MakeOperator(const OperatorInfo& info)
     o.precedence = info.precedence;
     return o;
 }
+
+// A list that keeps its first items inline: conditions are short, and
+// allocating their lists took longer than evaluating them.
+template <class T, size_t InlineCount>
+class ShortList {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return i < InlineCount ? inline_[i] : overflow_[i - InlineCount]; }
+    const T& operator[](size_t i) const { return i < InlineCount ? inline_[i] : overflow_[i - InlineCount]; }
+    T& back() { return (*this)[size_ - 1]; }
+
+    void push_back(T item)
+    {
+        if (size_ < InlineCount)
+            inline_[size_] = std::move(item);
+        else
+            overflow_.push_back(std::move(item));
+        ++size_;
+    }
+
+    void pop_back()
+    {
+        --size_;
+        if (size_ >= InlineCount)
+            overflow_.pop_back();
+    }
+
+private:
+    std::array<T, InlineCount> inline_;
+    std::vector<T> overflow_;
+    size_t size_ = 0;
+};
+
+using OperandList = ShortList<ConditionOperand, 8>;
 
 class Converter {
 public:
@@ -128,18 +186,19 @@ public:
         return ConditionOk;
     }
 
-    std::vector<ConditionOperand> Finish()
+    // The postfix list.
+    const OperandList& Finish()
     {
         while (!stack_.empty()) {
             output_.push_back(std::move(stack_.back()));
             stack_.pop_back();
         }
-        return std::move(output_);
+        return output_;
     }
 
 private:
-    std::vector<ConditionOperand> stack_;
-    std::vector<ConditionOperand> output_;
+    OperandList stack_;
+    OperandList output_;
     int openGroups_ = 0;
 };
 
@@ -166,10 +225,11 @@ int32_t Wrap(uint32_t v)
     return static_cast<int32_t>(v);
 }
 
-ConditionResult Evaluate(const std::vector<ConditionOperand>& postfix, ConditionOperand* result)
+ConditionResult Evaluate(const OperandList& postfix, ConditionOperand* result)
 {
-    std::vector<ConditionOperand> stack;
-    for (const ConditionOperand& item : postfix) {
+    OperandList stack;
+    for (size_t i = 0; i < postfix.size(); ++i) {
+        const ConditionOperand& item = postfix[i];
         // An unclosed "(" reaches the output and is pushed like an operand.
         if (item.kind != ConditionOperator || item.op == CondOpOpen) {
             stack.push_back(item);
@@ -255,6 +315,13 @@ ConditionResult Evaluate(const std::vector<ConditionOperand>& postfix, Condition
 }
 
 }  // namespace
+
+wchar_t ConditionFoldCase(wchar_t c)
+{
+    if (c < 0x80)
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+    return static_cast<wchar_t>(std::towlower(c));
+}
 
 int32_t ConditionStringNumber(const std::wstring& text)
 {
@@ -349,7 +416,7 @@ ConditionResult EvaluateConditionExpression(
         ConditionOperand operand;
         for (const Keyword& k : kKeywords) {
             size_t kl = std::wcslen(k.name);
-            if (kl <= tokenLength && _wcsnicmp(token, k.name, kl) == 0) {
+            if (kl <= tokenLength && PrefixEqualsNoCase(token, k.name, kl)) {
                 operand = MakeNumber(k.value);
                 used = kl;
                 break;
@@ -368,8 +435,7 @@ ConditionResult EvaluateConditionExpression(
         // further word; an identifier may also reach past the word.
         pos += used;
     }
-    std::vector<ConditionOperand> postfix = converter.Finish();
-    return Evaluate(postfix, result);
+    return Evaluate(converter.Finish(), result);
 }
 
 }  // namespace utillib

@@ -64,6 +64,12 @@ using ConditionLookup = bool (*)(
 ConditionResult EvaluateConditionExpression(
     const wchar_t* text, ConditionOperand* result, ConditionLookup lookup, void* lookupContext);
 
+// Case folding of the condition language (operator names, keywords and
+// switch names): the C runtime's case-blind comparison folds each character
+// through towlower, which in the C locale folds ASCII letters only. Those are
+// folded here directly, as every locale folds them alike.
+wchar_t ConditionFoldCase(wchar_t c);
+
 // A string operand's number: leading white space and a sign allowed, base 10,
 // 0 when it does not start with a number.
 int32_t ConditionStringNumber(const std::wstring& text);

@@ -10,9 +10,22 @@ namespace utillib {
 void SetSwitchNumber(SwitchValue& sv, int32_t value)
 {
     sv.value = value;
-    if (_snwprintf(sv.text, kSwitchTextChars, L"%ld", static_cast<long>(value)) < 0)
-        sv.text[0] = L'\0';
-    sv.text[kSwitchTextChars - 1] = L'\0';
+    // What "%ld" writes, without the C runtime's formatter: every switch of
+    // config.xml passes through here, and the formatter was a large part of
+    // the cost of taking one in.
+    wchar_t reversed[10];
+    size_t count = 0;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        reversed[count++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    size_t at = 0;
+    if (value < 0)
+        sv.text[at++] = L'-';
+    while (count > 0)
+        sv.text[at++] = reversed[--count];
+    sv.text[at] = L'\0';
 }
 
 const SwitchValue& ConfigSwitch::GetValue() const noexcept
@@ -34,16 +47,14 @@ void Declare(ConfigSwitch& out, const wchar_t* name, SwitchKind kind, int32_t de
     if (!name || !*name)
         return;
     try {
-        SwitchMap& map = GetRuntimeCfg().GetDiagnostics().Switches();
-        auto it = map.find(name);
-        if (it == map.end()) {
-            SwitchValue sv {};
-            sv.kind = kind;
-            SetSwitchNumber(sv, 0);
-            it = map.emplace(name, sv).first;
+        Diagnostics& diagnostics = GetRuntimeCfg().GetDiagnostics();
+        SwitchValue sv {};
+        sv.kind = kind;
+        SetSwitchNumber(sv, 0);
+        auto [it, added] = diagnostics.AddSwitch(name, sv);
+        if (added)
             SetSwitchNumber(it->second, defaultValue);
-        }
-        out = ConfigSwitch(&map, it);
+        out = ConfigSwitch(&diagnostics.Switches(), it);
     } catch (...) {
         // Left undeclared: the switch reads as 0, as before the configuration is loaded.
         HResultFromCaughtException();

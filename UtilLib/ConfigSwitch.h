@@ -34,7 +34,7 @@ void SetSwitchNumber(SwitchValue& sv, int32_t value);
 class ConfigSwitch {
 public:
     constexpr ConfigSwitch() noexcept : map_(nullptr), entry_(nullptr) {}
-    ConfigSwitch(SwitchMap* map, SwitchMap::iterator pos) noexcept : map_(map), entry_(&*pos) {}
+    ConfigSwitch(const SwitchMap* map, SwitchMap::const_iterator pos) noexcept : map_(map), entry_(&*pos) {}
 
     const SwitchValue& GetValue() const noexcept;
     bool IsDeclared() const noexcept { return map_ != nullptr; }
@@ -46,8 +46,8 @@ public:
     }
 
 private:
-    SwitchMap* map_;
-    SwitchMap::value_type* entry_;  // map nodes never move
+    const SwitchMap* map_;
+    const SwitchMap::value_type* entry_;  // map nodes never move
 };
 
 // True once the runtime configuration has finished loading. Until then every

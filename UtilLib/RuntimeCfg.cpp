@@ -110,33 +110,22 @@ int32_t ConfigStringNumber(const wchar_t* text)
     return static_cast<int32_t>(v);
 }
 
-struct LookupContext {
-    const SwitchMap* map;
-};
-
 bool LookupSwitch(void* context, const wchar_t* text, size_t available, ConditionOperand* out, size_t* used)
 {
-    const SwitchMap& map = *static_cast<LookupContext*>(context)->map;
-    for (const auto& entry : map) {
-        const std::wstring& name = entry.first;
-        // An empty name would match every identifier with nothing consumed.
-        if (name.empty() || name.size() > available)
-            continue;
-        if (_wcsnicmp(name.c_str(), text, name.size()) != 0)
-            continue;
-        if (entry.second.kind == SwitchKindString) {
-            out->kind = ConditionString;
-            out->text = entry.second.text;
-            out->value = 0;
-        } else {
-            out->kind = ConditionNumber;
-            out->text.clear();
-            out->value = entry.second.value;
-        }
-        *used = name.size();
-        return true;
+    const SwitchMap::value_type* entry = static_cast<const SwitchNameIndex*>(context)->Find(text, available);
+    if (!entry)
+        return false;
+    if (entry->second.kind == SwitchKindString) {
+        out->kind = ConditionString;
+        out->text = entry->second.text;
+        out->value = 0;
+    } else {
+        out->kind = ConditionNumber;
+        out->text.clear();
+        out->value = entry->second.value;
     }
-    return false;
+    *used = entry->first.size();
+    return true;
 }
 
 template <class Member, class Object>
@@ -209,8 +198,7 @@ HRESULT Diagnostics::OnChildElement(const XmlCallbackContext& context, void* /*c
         if (std::wcscmp(k.collection, context.ownerElementName) != 0 ||
             std::wcscmp(k.element, context.elementName) != 0)
             continue;
-        auto record = std::make_unique<SwitchElementRecord>();
-        record->value.kind = k.kind;
+        std::unique_ptr<SwitchElementRecord> record = TakeRecord(k.kind);
         SwitchElementRecord* raw = record.get();
         auto& pending = pending_;
         pending.push_back(std::move(record));
@@ -232,47 +220,85 @@ HRESULT Diagnostics::OnElement(const XmlCallbackContext& context, XmlElementPhas
         return S_OK;
     std::unique_ptr<SwitchElementRecord> record = std::move(*it);
     pending.erase(it);
-    if (phase != XmlPhaseEnded)
-        return S_OK;
+    if (phase == XmlPhaseEnded)
+        AddSwitchElement(*record);
+    spare_.push_back(std::move(record));
+    return S_OK;
+}
 
-    record->name[kSwitchTextChars - 1] = L'\0';
-    if (record->name[0] == L'\0')
-        return S_OK;
-    if (!EvaluateCondition(record->ifText.c_str(), true) || EvaluateCondition(record->unlessText.c_str(), false))
-        return S_OK;
-    SwitchValue& v = record->value;
+void Diagnostics::AddSwitchElement(SwitchElementRecord& record)
+{
+    record.name[kSwitchTextChars - 1] = L'\0';
+    if (record.name[0] == L'\0')
+        return;
+    if (!EvaluateCondition(record.ifText.c_str(), true) || EvaluateCondition(record.unlessText.c_str(), false))
+        return;
+    SwitchValue& v = record.value;
     v.text[kSwitchTextChars - 1] = L'\0';
     if (v.kind == SwitchKindString)
         v.value = ConfigStringNumber(v.text);
     else
         SetSwitchNumber(v, v.value);
-    switches_.emplace(record->name, v);  // the first applicable element wins
-    return S_OK;
+    AddSwitch(record.name, v);  // the first applicable element wins
+}
+
+// Records are reused: a file holds thousands of elements, and a reused record
+// keeps the room its condition texts took.
+std::unique_ptr<SwitchElementRecord> Diagnostics::TakeRecord(SwitchKind kind)
+{
+    std::unique_ptr<SwitchElementRecord> record;
+    if (spare_.empty()) {
+        record = std::make_unique<SwitchElementRecord>();
+    } else {
+        record = std::move(spare_.back());
+        spare_.pop_back();
+        std::fill(std::begin(record->name), std::end(record->name), L'\0');
+        record->ifText.clear();
+        record->unlessText.clear();
+        record->value = SwitchValue {};
+    }
+    record->value.kind = kind;
+    return record;
 }
 
 bool Diagnostics::EvaluateCondition(const wchar_t* text, bool defaultValue) const
 {
     if (!text || !*text)
         return defaultValue;
-    LookupContext ctx {&switches_};
     ConditionOperand result;
-    if (EvaluateConditionExpression(text, &result, &LookupSwitch, &ctx) != ConditionOk)
+    if (EvaluateConditionExpression(text, &result, &LookupSwitch, const_cast<SwitchNameIndex*>(&index_)) != ConditionOk)
         return defaultValue;
     return result.kind != ConditionString && result.value != 0;
+}
+
+std::pair<SwitchMap::iterator, bool> Diagnostics::AddSwitch(const wchar_t* name, const SwitchValue& value)
+{
+    // A key made once moves into the new node.
+    auto added = switches_.try_emplace(std::wstring(name), value);
+    if (added.second)
+        index_.Add(*added.first);
+    return added;
+}
+
+void Diagnostics::ReplaceSwitches(Diagnostics& source)
+{
+    switches_.swap(source.switches_);
+    index_.Swap(source.index_);
+    // Applying normally meets an empty map; one that is not may be named by
+    // handles, whose entries must outlive `source`.
+    if (!source.switches_.empty())
+        replaced_.push_back(std::make_unique<SwitchMap>(std::move(source.switches_)));
+    source.switches_.clear();
+    source.index_ = SwitchNameIndex();
 }
 
 HRESULT SetSwitchValue(Diagnostics& diagnostics, const wchar_t* name, int32_t value, SwitchKind kindIfNew)
 {
     if (!name || !*name)
         return E_INVALIDARG;
-    SwitchMap& map = diagnostics.Switches();
-    auto it = map.find(name);
-    if (it == map.end()) {
-        SwitchValue sv {};
-        sv.kind = kindIfNew;
-        it = map.emplace(name, sv).first;
-    }
-    SetSwitchNumber(it->second, value);
+    SwitchValue sv {};
+    sv.kind = kindIfNew;
+    SetSwitchNumber(diagnostics.AddSwitch(name, sv).first->second, value);
     return S_OK;
 }
 
@@ -342,7 +368,7 @@ HRESULT RuntimeCfg::Apply(RuntimeCfg& next)
     if (FAILED(hr))
         return hr;
     std::copy(std::begin(next.path_), std::end(next.path_), std::begin(path_));
-    diagnostics_.Switches() = next.diagnostics_.Switches();
+    diagnostics_.ReplaceSwitches(next.diagnostics_);
     OnConfigurationApplied();
     return S_OK;
 }

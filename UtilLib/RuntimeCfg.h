@@ -1,11 +1,13 @@
 #pragma once
 #include "UtilLib/ConfigSwitch.h"
+#include "UtilLib/SwitchNameIndex.h"
 #include "UtilLib/XmlFieldMap.h"
 
 #include <windows.h>
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace utillib {
@@ -31,13 +33,29 @@ public:
     // any failure (an empty text included) gives the default.
     bool EvaluateCondition(const wchar_t* text, bool defaultValue) const;
 
-    SwitchMap& Switches() noexcept { return switches_; }
     const SwitchMap& Switches() const noexcept { return switches_; }
+    // Adds the name with `value` unless the map holds it already; the entry
+    // either way, and whether it was added. Every entry goes in through here,
+    // so the conditions' name index never misses one.
+    std::pair<SwitchMap::iterator, bool> AddSwitch(const wchar_t* name, const SwitchValue& value);
+    // Takes the switches of `source` in place of this map's without copying
+    // them; `source` is left empty. Entries a handle may still name are kept.
+    void ReplaceSwitches(Diagnostics& source);
 
 private:
+    // A switch element has ended without error: its conditions decide
+    // whether it joins the map.
+    void AddSwitchElement(SwitchElementRecord& record);
+    std::unique_ptr<SwitchElementRecord> TakeRecord(SwitchKind kind);
+
     SwitchMap switches_;
+    SwitchNameIndex index_;
+    // Maps replaced while not empty: their nodes stay valid for the life of
+    // the process, as a ConfigSwitch handle expects.
+    std::vector<std::unique_ptr<SwitchMap>> replaced_;
     // Switch elements being read, until the reader reports their end.
     std::vector<std::unique_ptr<SwitchElementRecord>> pending_;
+    std::vector<std::unique_ptr<SwitchElementRecord>> spare_;
 };
 
 // Sets value and text of the named switch, adding it with `kindIfNew` when it

@@ -8,11 +8,14 @@
 #include "UtilLib/OsInfo.h"
 #include "UtilLib/SecurityAttributes.h"
 #include "UtilLib/SpecialFolder.h"
+#include "UtilLib/TraceMessage.h"
 #include "UtilLib/UtilLibHostHooks.h"
 #include "win32/ErrorConversion.h"
 
 #include "UtilLib/TruSecLib/TruSec.h"
 
+#include <cstdarg>
+#include <cstring>
 #include <cwchar>
 
 namespace utillib {
@@ -80,6 +83,13 @@ bool ProcessSettings(TraceLogSettings* settings)
 
 }  // namespace
 
+void CopyTraceLogAccessList(const wchar_t* from, const wchar_t* to)
+{
+    trusec::sd descriptor;
+    trusec::GetFileSecurity(from, DACL_SECURITY_INFORMATION, descriptor);
+    trusec::SetFileSecurity(to, DACL_SECURITY_INFORMATION, descriptor);
+}
+
 void BuildNewTraceLogFileDescriptor(trusec::sd& descriptor)
 {
     trusec::acl dacl;
@@ -118,6 +128,8 @@ void TraceLog::Initialize(const TraceLogSettings& settings)
 {
     maxLogSize_ = settings.limits.maxLogSize;
     maxLogCount_ = settings.limits.maxLogCount;
+    if (settings.copyAccessList != nullptr)
+        copyAccessList_ = settings.copyAccessList;
     writeLock_.createResult = FormatTraceLogWriteMutexName(settings.name, &writeLock_.name);
     if (SUCCEEDED(writeLock_.createResult))
         writeLock_.handle = CreateLogMutex(writeLock_.name, false, &writeLock_.createResult);
@@ -208,6 +220,13 @@ HRESULT TraceLog::LockMutex(DWORD timeoutMs)
         return writeLock_.createResult;
     if (!writeLock_.handle)
         return E_HANDLE;
+    // The line lock's owner already holds the mutex: a wineserver round trip
+    // to take it again (and one to give it back) would buy nothing.
+    if (ownerThreadId_ == ::GetCurrentThreadId()) {
+        ++nestedLocks_;
+        ++writeLock_.count;
+        return S_OK;
+    }
     HANDLE handle = writeLock_.handle.get();
     DWORD index = 1;
     HRESULT hr = WaitForAnyObject(1, &handle, &index, timeoutMs);
@@ -223,6 +242,12 @@ HRESULT TraceLog::LockMutex(DWORD timeoutMs)
 void TraceLog::UnlockMutex()
 {
     --writeLock_.count;
+    // Only the mutex's holder gets here, and only its own nested
+    // acquisitions are counted, so a count above 0 is this thread's.
+    if (nestedLocks_ > 0) {
+        --nestedLocks_;
+        return;
+    }
     ::ReleaseMutex(writeLock_.handle.get());
 }
 
@@ -239,8 +264,9 @@ void TraceLog::ReleaseWriteLock()
     if (ownerThreadId_ != ::GetCurrentThreadId())
         return;
     // Cleared before the release: afterwards another thread may take the
-    // mutex and record itself.
-    ownerThreadId_ = 0;
+    // mutex and record itself. A nested line lock leaves the outer one's.
+    if (nestedLocks_ == 0)
+        ownerThreadId_ = 0;
     UnlockMutex();
 }
 
@@ -264,10 +290,10 @@ void TraceLog::ShiftCopies(int steps)
         ::DeleteFileW(CopyPath(count).c_str());
         freeCopy = count;
     }
-    for (int i = freeCopy - 1; i >= lowest; --i) {
-        if (FileExists(CopyPath(i)))
-            ::MoveFileW(CopyPath(i).c_str(), CopyPath(i + 1).c_str());
-    }
+    // Copies 1 to freeCopy - 1 exist; a current log that does not exist
+    // simply fails to move.
+    for (int i = freeCopy - 1; i >= lowest; --i)
+        ::MoveFileW(CopyPath(i).c_str(), CopyPath(i + 1).c_str());
 }
 
 HRESULT TraceLog::WriteHeader() noexcept
@@ -281,21 +307,29 @@ HRESULT TraceLog::WriteHeader() noexcept
 
 HRESULT TraceLog::WriteHeaderPieces()
 {
-    HRESULT hr = WritePiece(&kByteOrderMark, sizeof(kByteOrderMark), false);
-    if (FAILED(hr))
-        return hr;
-    wchar_t version[64] = {};
-    if (!GetProductVersionText(version, 64, nullptr))
-        version[0] = L'\0';
-    const OsInfo& os = GetOsInfo();
-    wchar_t header[512];
-    const int length = _snwprintf(header, 512,
-        L"%s log file. Product version [%s]. Build type [%s]. OS version %d.%d.%d (SP %d.%d), IE version %d.%d.\r\n",
-        L"Tarnell Systems", version, L"ship", int(os.major), int(os.minor), int(os.build), int(os.servicePackMajor),
-        int(os.servicePackMinor), int(os.ieMajor), int(os.ieMinor));
-    if (length <= 0 || length >= 512)
-        return E_UNEXPECTED;
-    return WriteAll(file_.get(), header, DWORD(length) * sizeof(wchar_t));
+    // The program's version and the system's do not change while the
+    // process runs: read once, not again at every rotation.
+    if (header_.empty()) {
+        wchar_t version[64] = {};
+        if (!GetProductVersionText(version, 64, nullptr))
+            version[0] = L'\0';
+        const OsInfo& os = GetOsInfo();
+        wchar_t header[512];
+        const int length = _snwprintf(header, 512,
+            L"%s log file. Product version [%s]. Build type [%s]. OS version %d.%d.%d (SP %d.%d), IE version "
+            L"%d.%d.\r\n",
+            L"Tarnell Systems", version, L"ship", int(os.major), int(os.minor), int(os.build), int(os.servicePackMajor),
+            int(os.servicePackMinor), int(os.ieMajor), int(os.ieMinor));
+        if (length <= 0 || length >= 512) {
+            WritePiece(&kByteOrderMark, sizeof(kByteOrderMark), false);
+            return E_UNEXPECTED;
+        }
+        header_.reserve(size_t(length) + 1);
+        header_.assign(1, kByteOrderMark);
+        header_.append(header, size_t(length));
+    }
+    // The byte-order mark and the header line in one write.
+    return WritePiece(header_.data(), DWORD(header_.size() * sizeof(wchar_t)), false);
 }
 
 HRESULT TraceLog::TruncateToHeader()
@@ -306,23 +340,53 @@ HRESULT TraceLog::TruncateToHeader()
     return WriteHeader();
 }
 
+void TraceLog::ReportRotationFailure(const wchar_t* format, ...) const noexcept
+{
+    // The caller still writes its line; only the debugger can tell why the
+    // log did not rotate as it should.
+    wchar_t text[TraceBufferUnits];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = _vsnwprintf(text, TraceBufferUnits - 1, format, arguments);
+    va_end(arguments);
+    text[TraceBufferUnits - 1] = L'\0';
+    if (length > 0)
+        WriteTraceDebuggerOutput(text);
+}
+
 HRESULT TraceLog::Rotate()
 {
-    if (maxLogCount_ == 0)
-        return TruncateToHeader();
-    ShiftCopies(maxLogCount_ - 1);
-    if (!::CopyFileW(CurrentPath().c_str(), CopyPath(1).c_str(), TRUE))
-        return win32::HResultFromLastError();  // nothing truncated: the caller appends
-    try {
-        trusec::sd descriptor;
-        trusec::GetFileSecurity(CurrentPath().c_str(), DACL_SECURITY_INFORMATION, descriptor);
-        trusec::SetFileSecurity(CopyPath(1).c_str(), DACL_SECURITY_INFORMATION, descriptor);
-    } catch (...) {
-        // The copy holds every line already; only its access list is the
-        // folder's. That is no reason to let the current log grow unbounded.
-        HResultFromCaughtException();
+    if (maxLogCount_ == 0) {
+        const HRESULT truncated = TruncateToHeader();
+        if (FAILED(truncated))
+            ReportRotationFailure(
+                L"TraceLog::Rotate: cannot truncate %s (0x%08X)\r\n", CurrentPath().c_str(), unsigned(truncated));
+        return truncated;
     }
-    return TruncateToHeader();
+    ShiftCopies(maxLogCount_ - 1);
+    if (!::CopyFileW(CurrentPath().c_str(), CopyPath(1).c_str(), TRUE)) {
+        // Nothing truncated: the caller appends, so no line is lost.
+        const HRESULT copied = win32::HResultFromLastError();
+        ReportRotationFailure(L"TraceLog::Rotate: cannot copy %s to %s (0x%08X); the log keeps growing\r\n",
+            CurrentPath().c_str(), CopyPath(1).c_str(), unsigned(copied));
+        return copied;
+    }
+    HRESULT accessList = S_OK;
+    try {
+        copyAccessList_(CurrentPath().c_str(), CopyPath(1).c_str());
+    } catch (...) {
+        accessList = HResultFromCaughtException();
+    }
+    // The copy holds every line already; only its access list is the
+    // folder's. That is no reason to let the current log grow unbounded.
+    const HRESULT truncated = TruncateToHeader();
+    if (FAILED(accessList))
+        ReportRotationFailure(L"TraceLog::Rotate: cannot give %s the access list of %s (0x%08X)\r\n",
+            CopyPath(1).c_str(), CurrentPath().c_str(), unsigned(accessList));
+    if (FAILED(truncated))
+        ReportRotationFailure(
+            L"TraceLog::Rotate: cannot truncate %s (0x%08X)\r\n", CurrentPath().c_str(), unsigned(truncated));
+    return FAILED(accessList) ? accessList : truncated;
 }
 
 HRESULT TraceLog::WritePiece(const void* data, DWORD bytes, bool rotationAllowed) noexcept
@@ -341,7 +405,7 @@ HRESULT TraceLog::WritePiece(const void* data, DWORD bytes, bool rotationAllowed
     }
 }
 
-HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed)
+HRESULT TraceLog::SeekEndLocked(bool rotationAllowed)
 {
     if (!IsOpen())
         return E_HANDLE;
@@ -350,37 +414,69 @@ HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationA
     if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
         return win32::HResultFromLastError();
     if (rotationAllowed && end.QuadPart > LONGLONG(maxLogSize_)) {
-        // A failed rotation keeps the log as it is and appends to it.
+        // A failed rotation has been reported; the log stays as it is and
+        // the caller appends to it.
         Rotate();
         if (!::SetFilePointerEx(file_.get(), zero, &end, FILE_END))
             return win32::HResultFromLastError();
     }
+    return S_OK;
+}
+
+HRESULT TraceLog::WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed)
+{
+    HRESULT hr = SeekEndLocked(rotationAllowed);
+    if (FAILED(hr))
+        return hr;
     return WriteAll(file_.get(), data, bytes);
+}
+
+HRESULT TraceLog::WriteLineLocked(const wchar_t* text, size_t length)
+{
+    // Time stamp, thread id and a message of the trace buffer's size fit on
+    // the stack; a longer text follows in a second write.
+    constexpr size_t kPrefixUnits = 64;
+    wchar_t line[kPrefixUnits + TraceBufferUnits];
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    const int stampLength = _snwprintf(line, 32, L"%02d/%02d/%02d %02d:%02d:%02d", int(now.wMonth), int(now.wDay),
+        int(now.wYear % 100), int(now.wHour), int(now.wMinute), int(now.wSecond));
+    size_t units = stampLength > 0 ? size_t(stampLength) : 0;
+    const int threadLength = _snwprintf(line + units, 24, L" [%d] ", int(::GetCurrentThreadId()));
+    units += threadLength > 0 ? size_t(threadLength) : 0;
+    const bool together = length <= sizeof(line) / sizeof(line[0]) - units;
+    if (together && length > 0) {
+        std::memcpy(line + units, text, length * sizeof(wchar_t));
+        units += length;
+    }
+    // Only the line's start may rotate, so a line never spans two files.
+    HRESULT hr = SeekEndLocked(true);
+    if (FAILED(hr))
+        return hr;
+    if (units > 0)
+        hr = WriteAll(file_.get(), line, DWORD(units * sizeof(wchar_t)));
+    if (SUCCEEDED(hr) && !together)
+        hr = WriteAll(file_.get(), text, DWORD(length * sizeof(wchar_t)));
+    return hr;
 }
 
 bool TraceLog::WriteLine(const wchar_t* text, size_t length) noexcept
 {
+    // A text whose size in bytes does not fit one WriteFile is not a line.
+    if (length > MAXDWORD / sizeof(wchar_t) - 128)
+        return false;
     if (!IsOpen() || !AcquireWriteLock())
         return false;
     struct LineLockScope {
         TraceLog* log;
         ~LineLockScope() { log->ReleaseWriteLock(); }
     } lineLock {this};
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    wchar_t stamp[32];
-    const int stampLength = _snwprintf(stamp, 32, L"%02d/%02d/%02d %02d:%02d:%02d", int(now.wMonth), int(now.wDay),
-        int(now.wYear % 100), int(now.wHour), int(now.wMinute), int(now.wSecond));
-    wchar_t thread[24];
-    const int threadLength = _snwprintf(thread, 24, L" [%d] ", int(::GetCurrentThreadId()));
-    bool written = true;
-    if (stampLength > 0)
-        written = SUCCEEDED(WritePiece(stamp, DWORD(stampLength) * sizeof(wchar_t), true)) && written;
-    if (threadLength > 0)
-        written = SUCCEEDED(WritePiece(thread, DWORD(threadLength) * sizeof(wchar_t), false)) && written;
-    if (length > 0)
-        written = SUCCEEDED(WritePiece(text, DWORD(length * sizeof(wchar_t)), false)) && written;
-    return written;
+    try {
+        return SUCCEEDED(WriteLineLocked(text, length));
+    } catch (...) {
+        HResultFromCaughtException();
+        return false;
+    }
 }
 
 namespace {

@@ -19,6 +19,11 @@ namespace utillib {
 // How long a writer waits for the write mutex before leaving its line out.
 constexpr DWORD kTraceLogWriteWaitMs = 100;
 
+// Gives a rotated copy (`to`) the access list of the current log (`from`).
+// Raises trusec::ex.
+using TraceLogAccessListCopier = void (*)(const wchar_t* from, const wchar_t* to);
+void CopyTraceLogAccessList(const wchar_t* from, const wchar_t* to);
+
 // Everything a log needs to know about its program; the process's own log
 // takes it from the module, the registry and the host hooks.
 struct TraceLogSettings {
@@ -26,6 +31,7 @@ struct TraceLogSettings {
     std::wstring folder;  // ends with a backslash
     TraceLogLimits limits = {kDefaultTraceLogSize, int(kDefaultTraceLogCount)};
     bool open = false;
+    TraceLogAccessListCopier copyAccessList = CopyTraceLogAccessList;
 };
 
 // The trace log file that every process of one program shares: UTF-16 with a
@@ -50,7 +56,8 @@ public:
     const std::wstring& CurrentPath() const { return paths_.empty() ? emptyPath_ : paths_[0]; }
 
     // The line lock: waits up to 100 ms for the write mutex and records the
-    // calling thread as its owner.
+    // calling thread as its owner. While it holds the line lock, the owner
+    // takes the mutex again for a piece without waiting in the kernel.
     bool AcquireWriteLock();
     // Releases the line lock when the calling thread holds it; otherwise nothing.
     void ReleaseWriteLock();
@@ -64,7 +71,8 @@ public:
     // includes the current log (it becomes copy 1), one less leaves it.
     void ShiftCopies(int steps);
 
-    // Writes the time stamp, the thread id and the text as one line.
+    // Writes the time stamp, the thread id and the text as one line, with one
+    // wait for the write mutex and one WriteFile.
     bool WriteLine(const wchar_t* text, size_t length) noexcept;
 
 private:
@@ -73,8 +81,11 @@ private:
     HRESULT LockMutex(DWORD timeoutMs = kTraceLogWriteWaitMs);
     void UnlockMutex();
     HRESULT WritePieceLocked(const void* data, DWORD bytes, bool rotationAllowed);
+    HRESULT SeekEndLocked(bool rotationAllowed);
+    HRESULT WriteLineLocked(const wchar_t* text, size_t length);
     HRESULT WriteHeaderPieces();
     HRESULT Rotate();
+    void ReportRotationFailure(const wchar_t* format, ...) const noexcept;
     HRESULT TruncateToHeader();
     const std::wstring& CopyPath(int copy) const { return paths_[size_t(copy)]; }
 
@@ -89,10 +100,17 @@ private:
     DWORD maxLogSize_ = kDefaultTraceLogSize;
     int maxLogCount_ = int(kDefaultTraceLogCount);
     std::atomic<DWORD> ownerThreadId_ {0};
+    // Acquisitions the owner of the line lock made without a kernel wait;
+    // touched only by the thread that holds the mutex.
+    LONG nestedLocks_ = 0;
+    TraceLogAccessListCopier copyAccessList_ = CopyTraceLogAccessList;
 
     // paths_[0] is the current log, paths_[i] copy i.
     std::vector<std::wstring> paths_;
     std::wstring emptyPath_;
+    // The byte-order mark and the header line, formatted by the first header
+    // written.
+    std::wstring header_;
 };
 
 // The process's log, built at start-up right after the first switches.

@@ -146,7 +146,12 @@ void WriteTraceOutput(const wchar_t* text, size_t length) noexcept
     if (mask & TraceOutputLogFile)
         TraceLogWriteLine(text, length);
     if (mask & TraceOutputDebugger)
-        ::OutputDebugStringW(text);
+        WriteTraceDebuggerOutput(text);
+}
+
+void WriteTraceDebuggerOutput(const wchar_t* text) noexcept
+{
+    ::OutputDebugStringW(text);
 }
 
 WORD EventTypeForTraceLevel(int level)

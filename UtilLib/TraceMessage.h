@@ -76,6 +76,10 @@ size_t FormatTraceText(wchar_t (&buffer)[TraceBufferUnits], const wchar_t* forma
 // (bit 0) and the text alone to the debugger (bit 1).
 void WriteTraceOutput(const wchar_t* text, size_t length) noexcept;
 
+// The debugger half of the outputs: the text alone, whatever the mask. The
+// library's own reports that belong in no log line go there too.
+void WriteTraceDebuggerOutput(const wchar_t* text) noexcept;
+
 // The event-log type for a trace level; 0 for levels that are not reported.
 WORD EventTypeForTraceLevel(int level);
 

@@ -46,17 +46,30 @@ const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind,
     if (!start || !name)
         return nullptr;
     const XmlMapChain* chain = start;
-    const XmlFieldMapEntry* row = MapOf(start, kind);
-    if (quick && position && position->chain && position->row) {
-        chain = position->chain;
+    const XmlFieldMapEntry* const startMap = MapOf(start, kind);
+    const XmlFieldMapEntry* row = startMap;
+    // Only a position in the start chain's own map may be resumed: one left
+    // in a base class's map would let that map answer before the derived
+    // map that hides its rows.
+    if (quick && position && position->chain == start && position->row)
         row = position->row;
-    }
     const XmlMapChain* const firstChain = chain;
     const XmlFieldMapEntry* const firstRow = row;
     int chainsWalked = 0;
     for (;;) {
         if (row && row->type != XmlEnd) {
             if (RowAnswers(*row, name)) {
+                // Resumed part-way: the start map's rows before the resumed
+                // one still come before any other chain's rows.
+                if (chain != start) {
+                    for (const XmlFieldMapEntry* skipped = startMap; skipped && skipped != firstRow; ++skipped) {
+                        if (RowAnswers(*skipped, name)) {
+                            row = skipped;
+                            chain = start;
+                            break;
+                        }
+                    }
+                }
                 if (position)
                     *position = XmlMapPosition {chain, row};
                 if (owner)

@@ -134,8 +134,10 @@ enum class XmlMapKind { Attributes, Children };
 
 // Finds the row answering `name`, starting at `*position` when it belongs to
 // `start` (quick lookup) or at the first row; walks the chain's map, then its
-// base link (or back link) until it returns to where it started. On success
-// `*position` and `*owner` name the row and the chain whose object holds it.
+// base link (or back link) until it returns to where it started. A row of
+// `start`'s own map always wins over another chain's row of the same name,
+// wherever the walk resumed. On success `*position` and `*owner` name the row
+// and the chain whose object holds it.
 const XmlFieldMapEntry* FindXmlMapRow(const XmlMapChain* start, XmlMapKind kind, const wchar_t* name,
     XmlMapPosition* position, bool quick, const XmlMapChain** owner);
 

@@ -112,9 +112,11 @@ void EnableAutoPrint()
 {
     if (HANDLE event = GetSessionEvent())
         SetEvent(event);
-    // When the connection cannot come back, forget the stored state so the
-    // next refresh sees a change and sets it up from scratch.
-    if (!g_vusb.StartAutoPrint())
+    // Only a start the client library refused forgets the stored state, so the
+    // next refresh sees a change and sets it up from scratch. Without a printer
+    // record nothing was asked of it: the stored state still matches the
+    // network, and forgetting it would make every refresh log the same absence.
+    if (!g_vusb.StartAutoPrint() && g_vusb.Devices().HasPrinter() && !g_vusb.PrinterName().IsEmpty())
         g_vusb.Reset();
 }
 

@@ -17,6 +17,27 @@ bool KeyOpensForReading(HKEY root, const std::string& path)
     return ::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | kView, key.put()) == ERROR_SUCCESS;
 }
 
+struct ChildDriverClaim {
+    bool readable;
+    DWORD count;
+};
+
+// "Child Driver" as a count: absent is 0. Anything else that is not a 4-byte REG_DWORD
+// still says some other installer depends on the driver, so it is kept as an unreadable
+// claim rather than taken for 0.
+ChildDriverClaim ReadChildDriverCount(HKEY driverKey)
+{
+    DWORD count = 0;
+    DWORD size = sizeof count;
+    DWORD type = REG_NONE;
+    LONG result = ::RegQueryValueExA(driverKey, "Child Driver", nullptr, &type, reinterpret_cast<BYTE*>(&count), &size);
+    if (result == ERROR_FILE_NOT_FOUND)
+        return {true, 0};
+    if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof count)
+        return {false, 0};
+    return {true, count};
+}
+
 }  // namespace
 
 std::string RegistryBookkeeping::DriverKeyPath(const std::string& driverName) const
@@ -39,16 +60,11 @@ bool RegistryBookkeeping::CheckInstallAdmission(const std::string& appName, cons
     if (::RegOpenKeyExA(scope_.root, DriverKeyPath(driverName).c_str(), 0, KEY_READ | kView, driverKey.put()) !=
         ERROR_SUCCESS)
         return true;
-    DWORD count = 0;
-    DWORD size = sizeof count;
-    DWORD type = 0;
-    if (::RegQueryValueExA(driverKey.get(), "Child Driver", nullptr, &type, reinterpret_cast<BYTE*>(&count), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof count)
-        count = 0;
+    const ChildDriverClaim claim = ReadChildDriverCount(driverKey.get());
     driverKey.reset();
-    LogMessage("  Child Driver Count: %d", static_cast<int>(count));
-    return count == 0;
+    // A claim whose count cannot be read shows as -1: never a count another installer writes.
+    LogMessage("  Child Driver Count: %d", claim.readable ? static_cast<int>(claim.count) : -1);
+    return claim.readable && claim.count == 0;
 }
 
 void RegistryBookkeeping::RegisterApplicationKey(const std::string& appName, const std::string& driverName)

@@ -27,7 +27,7 @@ std::vector<std::string> SplitPathPieces(const std::string& path)
         if (::IsDBCSLeadByteEx(CP_OEMCP, static_cast<BYTE>(c)) && i + 1 < path.size()) {
             pieces.back() += c;
             pieces.back() += path[++i];
-        } else if (c == '\\') {
+        } else if (c == '\\' || c == '/') {
             pieces.emplace_back();
         } else {
             pieces.back() += c;

@@ -8,8 +8,9 @@ namespace vantrel {
 // separators) are skipped.
 std::vector<std::string> SplitWords(const std::string& text, char separator);
 
-// Splits at backslashes, stepping over the trail bytes of double-byte characters of the
-// OEM code page; empty pieces are kept.
+// Splits at backslashes and forward slashes (Windows takes either as a separator),
+// stepping over the trail bytes of double-byte characters of the OEM code page; empty
+// pieces are kept.
 std::vector<std::string> SplitPathPieces(const std::string& path);
 
 bool EqualsNoCase(const std::string& a, const std::string& b);

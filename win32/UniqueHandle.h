@@ -101,6 +101,14 @@ struct WindowTraits {
     static void Close(pointer h) noexcept { ::DestroyWindow(h); }
 };
 
+// RegisterEventSourceW answers null on failure.
+struct EventSourceTraits {
+    using pointer = HANDLE;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::DeregisterEventSource(h); }
+};
+
 // Pens, brushes, fonts, bitmaps and regions.
 struct GdiObjectTraits {
     using pointer = HGDIOBJ;
@@ -116,6 +124,7 @@ using UniqueFindHandle = UniqueHandle<FindHandleTraits>;
 using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits>;
 using UniqueGlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
+using UniqueEventSource = UniqueHandle<EventSourceTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
 
 }  // namespace win32

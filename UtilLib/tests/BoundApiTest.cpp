@@ -1,8 +1,8 @@
 #include "UtilLib/BoundApi.h"
 #include "UtilLib/ApiBinder.h"
 #include "UtilLib/tests/ScopedCleanup.h"
-#include "UtilLib/tests/TestPaths.h"
-#include "win32/UniqueHandle.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using FixtureFunction = int();
 
 std::wstring FixturePath()
 {
-    return TestProgramFolder() + L"boundfixture.dll";
+    return testsupport::ProgramFolder() + L"boundfixture.dll";
 }
 
 bool IsLoaded(const std::wstring& path)
@@ -31,18 +31,13 @@ bool IsLoaded(const std::wstring& path)
 // own module whatever the others loaded.
 class FixtureCopy {
 public:
-    explicit FixtureCopy(const wchar_t* name) : folder_(MakeTempFolder(L"boundapi")), path_(folder_ + name) {}
-    ~FixtureCopy()
-    {
-        ::DeleteFileW(path_.c_str());
-        ::RemoveDirectoryW(folder_.c_str());
-    }
+    explicit FixtureCopy(const wchar_t* name) : folder_(L"boundapi"), path_(folder_.File(name)) {}
     bool Create() const { return ::CopyFileW(FixturePath().c_str(), path_.c_str(), FALSE) != FALSE; }
     const std::wstring& Path() const { return path_; }
-    const std::wstring& Folder() const { return folder_; }
+    std::wstring Folder() const { return folder_.Path() + L"\\"; }
 
 private:
-    std::wstring folder_;
+    testsupport::TempFolder folder_;
     std::wstring path_;
 };
 
@@ -160,19 +155,9 @@ TEST(BoundApi, UnloadThenResolveBindsAgain)
 TEST(BoundApi, OtherLoadErrorsAreFinal)
 {
     // A file that is not a DLL fails for another reason than a missing module.
-    std::wstring folder = MakeTempFolder(L"boundapi_bad");
-    std::wstring path = folder + L"notadll.dll";
-    ScopeExit removeFolder([&] {
-        ::DeleteFileW(path.c_str());
-        ::RemoveDirectoryW(folder.c_str());
-    });
-    {
-        win32::UniqueKernelHandle file(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        ASSERT_TRUE(file);
-        DWORD written = 0;
-        ::WriteFile(file.get(), "not a program", 13, &written, nullptr);
-    }
+    testsupport::TempFolder folder(L"boundapi_bad");
+    std::wstring path = folder.File(L"notadll.dll");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, "not a program"));
 
     BoundApi api("Anything", path.c_str());
     FARPROC function = nullptr;
@@ -180,7 +165,6 @@ TEST(BoundApi, OtherLoadErrorsAreFinal)
     EXPECT_LT(first, 0);
     EXPECT_EQ(nullptr, function);
     ::DeleteFileW(path.c_str());
-    ::RemoveDirectoryW(folder.c_str());
     // Final: nothing is tried again, even now the file is gone.
     EXPECT_EQ(first, api.Resolve(&function));
 }

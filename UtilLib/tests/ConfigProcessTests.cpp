@@ -1,8 +1,11 @@
 // The process's own configuration: loaded once, by the first declaration,
 // from config.xml beside the program. Each case runs a copy of the child
 // program in a folder of its own.
-#include "UtilLib/tests/XmlTestFiles.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 #include "win32/UniqueHandle.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +15,7 @@ namespace {
 
 std::wstring ChildProgram()
 {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring s(path);
-    return s.substr(0, s.find_last_of(L'\\') + 1) + L"utillib_config_child.exe";
+    return testsupport::ProgramFolder() + L"utillib_config_child.exe";
 }
 
 // Runs the program with the arguments and gives its output (CR removed).
@@ -59,7 +59,7 @@ std::string Run(const std::wstring& program, const std::wstring& args)
 }
 
 struct ChildRun {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::string output;
     ChildRun(const wchar_t* exeName, const char* configXml, const std::wstring& args)
     {
@@ -127,7 +127,7 @@ TEST(ConfigProcess, VozadeReadsNoConfiguration)
 
 }  // namespace
 
-#include "UtilLib/tests/DebuggerCapture.h"
+#include "testsupport/Debuggee.h"
 
 namespace utillib {
 
@@ -135,7 +135,7 @@ namespace {
 
 TEST(ConfigProcess, ParseFailuresAreTraced)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     struct Case {
         std::string xml;
         HRESULT hr;
@@ -156,10 +156,11 @@ TEST(ConfigProcess, ParseFailuresAreTraced)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         std::wstring file = dir.Write(L"bad.xml", c.xml);
-        DebuggerCapture capture = RunUnderDebugger(ChildProgram(), L"--parse \"" + file + L"\"", 60000);
+        testsupport::DebuggeeRun capture =
+            testsupport::RunDebuggee(ChildProgram(), L"--parse \"" + file + L"\"", 60000);
         ASSERT_TRUE(capture.finished);
         EXPECT_EQ(static_cast<DWORD>(c.hr), capture.exitCode);
-        std::vector<std::wstring> lines = MarkedStrings(capture);
+        std::vector<std::wstring> lines = testsupport::MarkedTexts(capture.strings);
         if (c.trace.empty()) {
             EXPECT_TRUE(lines.empty());
         } else {

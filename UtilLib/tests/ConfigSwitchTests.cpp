@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <string>
 
 namespace utillib {
@@ -62,6 +65,20 @@ TEST(ConfigSwitch, HandlesSeeLaterSetsAndSurviveGrowth)
     ASSERT_EQ(S_OK, SetSwitchValue(d, L"Test.New", 2, SwitchKindBool));
     EXPECT_EQ(SwitchKindBool, d.Switches().at(L"Test.New").kind);
     EXPECT_EQ(E_INVALIDARG, SetSwitchValue(d, L"", 1, SwitchKindInt));
+}
+
+TEST(ConfigSwitch, NumberTextIsWhatPercentLdWrites)
+{
+    for (int32_t value : {0, 7, -1, 10, -10, 123456789, INT32_MAX, INT32_MIN, INT32_MIN + 1}) {
+        SCOPED_TRACE(value);
+        SwitchValue sv {};
+        std::fill(std::begin(sv.text), std::end(sv.text), L'x');
+        SetSwitchNumber(sv, value);
+        wchar_t expected[kSwitchTextChars];
+        swprintf(expected, kSwitchTextChars, L"%ld", static_cast<long>(value));
+        EXPECT_EQ(value, sv.value);
+        EXPECT_STREQ(expected, sv.text);
+    }
 }
 
 TEST(ConfigSwitch, EmptyNameIsNeverDeclared)

@@ -70,13 +70,7 @@ public:
     int Refused() const noexcept { return g_refusedCount.load(); }
 };
 
-struct EventSourceTraits {
-    using pointer = HANDLE;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer h) noexcept { return h != nullptr; }
-    static void Close(pointer h) noexcept { ::DeregisterEventSource(h); }
-};
-using UniqueEventSource = win32::UniqueHandle<EventSourceTraits>;
+using win32::UniqueEventSource;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "UtilLib/HostProcess.h"
 #include "UtilLib/ModuleVersion.h"
-#include "UtilLib/tests/TestPaths.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(HostProcess, ThisProgram)
     wchar_t path[MAX_PATH];
     DWORD length = GetModulePath(path, nullptr);
     ASSERT_GT(length, 0u);
-    EXPECT_EQ(TestProgramFolder() + L"utillib_core_tests.exe", std::wstring(path, length));
+    EXPECT_EQ(testsupport::ProgramFolder() + L"utillib_core_tests.exe", std::wstring(path, length));
 }
 
 TEST(ModuleVersion, TextsFromTheVersionResource)
@@ -82,7 +82,7 @@ TEST(ModuleVersion, TextsFromTheVersionResource)
     EXPECT_STREQ(L"1.2.3.4", text);
 
     // The fixture DLL carries no version resource.
-    std::wstring fixture = TestProgramFolder() + L"boundfixture.dll";
+    std::wstring fixture = testsupport::ProgramFolder() + L"boundfixture.dll";
     EXPECT_FALSE(GetFileFixedVersion(&fixed, fixture.c_str()));
     EXPECT_FALSE(GetFileVersionText(text, 32, fixture.c_str()));
     EXPECT_FALSE(GetFileVersionText(text, 32, L"C:\\no\\such\\file.exe"));

@@ -1,7 +1,7 @@
 // Robustness: mutated config.xml files always give a loaded configuration
 // (what could be read plus the host's overrides) or a clean failure.
 #include "UtilLib/RuntimeCfg.h"
-#include "UtilLib/tests/XmlTestFiles.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ std::string Mutate(std::string doc, std::mt19937& rng)
 
 TEST(RuntimeCfgMutation, EveryMutatedFileLoadsOrFailsCleanly)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::mt19937 rng(20261217);
     const std::wstring path = dir.File(L"config.xml");
     int succeeded = 0;

@@ -1,5 +1,5 @@
 #include "UtilLib/RuntimeCfg.h"
-#include "UtilLib/tests/XmlTestFiles.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct Loaded {
 
 Loaded LoadText(const std::string& xml)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Loaded l;
     l.hr = l.cfg->LoadFromFile(dir.Write(L"config.xml", xml).c_str());
     return l;
@@ -175,7 +175,7 @@ TEST(RuntimeCfg, UnreadableFilesApplyAnEmptyConfiguration)
         EXPECT_STREQ(L"", l.cfg->Path());
     }
     Loaded missing;
-    TempFolder dir;
+    testsupport::TempFolder dir;
     // Not left over from an earlier call: the failure comes from this load.
     ::SetLastError(0xDEADBEEF);
     missing.hr = missing.cfg->LoadFromFile(dir.File(L"config.xml").c_str());
@@ -199,6 +199,95 @@ TEST(RuntimeCfg, EvaluateCondition)
         SCOPED_TRACE(testing::Message() << (c.text ? std::string(c.text, c.text + wcslen(c.text)) : "(null)"));
         EXPECT_EQ(c.result, d.EvaluateCondition(c.text, c.fallback));
     }
+}
+
+// An identifier names the first switch in map order (case-sensitive name
+// order) whose name, compared without regard to case over the name's own
+// length, starts the text; that is neither the longest nor the shortest
+// match. Each condition runs with both defaults, so a failed evaluation
+// shows as the default coming back.
+TEST(RuntimeCfg, IdentifierLookupTakesTheFirstMatchInMapOrder)
+{
+    Loaded l = LoadText(Config("<switch name=\"Val\" value=\"0\"/>"
+                               "<switch name=\"Valor\" value=\"7\"/>"
+                               "<switch name=\"Level\" value=\"3\"/>"
+                               "<switch name=\"Level3\" value=\"1\"/>"
+                               "<switch name=\"case\" value=\"3\"/>"
+                               "<switch name=\"CASE\" value=\"1\"/>"
+                               "<switch name=\"Case\" value=\"2\"/>"
+                               "<switch name=\"a\" value=\"1\"/>"
+                               "<switch name=\"AB\" value=\"2\"/>"
+                               "<switch name=\"Net.Port\" value=\"8080\"/>"
+                               "<switch name=\"Port\" value=\"80\"/>"
+                               "<switch name=\"Endless\" value=\"1\"/>"
+                               "<switch name=\"\xC3\x84rger\" value=\"1\"/>"
+                               "<switch name=\"Stra\xC3\x9F"
+                               "e\" value=\"4\"/>",
+        "<configstring name=\"Mode\" value=\"fast\"/>"
+        "<configstring name=\"MODEL\" value=\"x1\"/>"));
+    ASSERT_EQ(S_OK, l.hr);
+    const Diagnostics& d = l.cfg->GetDiagnostics();
+    enum Outcome { False, True, Fails };
+    struct Case {
+        const wchar_t* text;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        // "Val" precedes "Valor" and leaves "or" as the operator.
+        {L"Valor 1", True},
+        {L"Valor == 7", Fails},
+        // "Level" precedes "Level3"; the "3" left over is a second value.
+        {L"Level3 == 1", Fails},
+        {L"Level == 3", True},
+        // Names equal without regard to case: upper case sorts first.
+        {L"case == 1", True},
+        {L"Case == 2", False},
+        {L"cAsE == 1", True},
+        // "AB" sorts before "a", so "ab" takes the longer name.
+        {L"ab == 2", True},
+        {L"a == 1", True},
+        {L"A+1 == 2", True},
+        // An identifier may reach past its word, and needs no white space after it.
+        {L"net.port == 8080", True},
+        {L"Port+1 == 81", True},
+        {L"Port/2==40", True},
+        {L"(port) == 80", True},
+        // A name longer than the rest of the text does not match.
+        {L"1 == Endl", Fails},
+        {L"1 == endless", True},
+        // Only ASCII letters are folded.
+        {L"\u00C4rger == 1", True},
+        {L"\u00C4RGER == 1", True},
+        {L"\u00E4rger == 1", Fails},
+        {L"STRA\u00DFE == 4", True},
+        {L"STRASSE == 4", Fails},
+        // Configuration strings: "MODEL" sorts before "Mode" and is longer.
+        {L"model == 'x1'", True},
+        {L"MODEL == 'fast'", False},
+        {L"mode == 'fast'", True},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        const bool withTrue = d.EvaluateCondition(c.text, true);
+        const bool withFalse = d.EvaluateCondition(c.text, false);
+        const Outcome got = withTrue != withFalse ? Fails : (withTrue ? True : False);
+        EXPECT_EQ(c.outcome, got);
+    }
+}
+
+// Switches set after a lookup are found by the next one.
+TEST(RuntimeCfg, LookupSeesSwitchesAddedLater)
+{
+    Loaded l = LoadText(Config("<switch name=\"First\" value=\"1\"/>"));
+    ASSERT_EQ(S_OK, l.hr);
+    Diagnostics& d = l.cfg->GetDiagnostics();
+    EXPECT_FALSE(d.EvaluateCondition(L"Later == 2", false));
+    ASSERT_EQ(S_OK, SetSwitchValue(d, L"Later", 2, SwitchKindInt));
+    EXPECT_TRUE(d.EvaluateCondition(L"Later == 2", false));
+    ASSERT_EQ(S_OK, SetSwitchValue(d, L"LATER", 5, SwitchKindInt));
+    EXPECT_TRUE(d.EvaluateCondition(L"later == 5", false)) << "\"LATER\" sorts before \"Later\"";
+    ASSERT_EQ(S_OK, SetSwitchValue(d, L"LATER", 6, SwitchKindInt));
+    EXPECT_TRUE(d.EvaluateCondition(L"later == 6", false)) << "a changed value is seen";
 }
 
 }  // namespace

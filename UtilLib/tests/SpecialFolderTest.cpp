@@ -1,7 +1,8 @@
 #include "UtilLib/SpecialFolder.h"
 #include "UtilLib/tests/ScopedCleanup.h"
 #include "UtilLib/tests/TestHostHooks.h"
-#include "UtilLib/tests/TestPaths.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(SpecialFolder, KindsOutsideTheTable)
 
 TEST(SpecialFolder, EveryKind)
 {
-    const std::wstring program = TestProgramFolder();
+    const std::wstring program = testsupport::ProgramFolder();
     const std::wstring product = CommonAppData() + L"\\Tarnell Systems\\" + kTestProductFolder + L"\\";
     struct Case {
         int kind;
@@ -121,13 +122,10 @@ TEST(SpecialFolder, ThreadsSeeOnlyCompletePaths)
 
 TEST(CreateFolderChain, MakesEveryMissingFolder)
 {
-    std::wstring root = MakeTempFolder(L"folderchain");
+    testsupport::TempFolder temp(L"folderchain");
+    ASSERT_TRUE(temp.Created());
+    std::wstring root = temp.Path() + L"\\";
     const std::wstring file = root + L"plainfile";
-    ScopeExit removeAll([&] {
-        ::DeleteFileW(file.c_str());
-        for (const wchar_t* folder : {L"a\\b\\c", L"a\\b", L"a", L"d\\e", L"d", L"f\\g\\h", L"f\\g", L"f", L""})
-            ::RemoveDirectoryW((root + folder).c_str());
-    });
     struct Case {
         std::wstring path;
         std::wstring deepest;
@@ -151,8 +149,9 @@ TEST(CreateFolderChain, MakesEveryMissingFolder)
 
 TEST(CreateFolderChain, FoldersMadeByOthersMeanwhileCountAsMade)
 {
-    std::wstring root = MakeTempFolder(L"folderrace");
-    ScopeExit removeRoot([&] { ::RemoveDirectoryW(root.c_str()); });
+    testsupport::TempFolder temp(L"folderrace");
+    ASSERT_TRUE(temp.Created());
+    std::wstring root = temp.Path() + L"\\";
     for (int round = 0; round < 10; ++round) {
         std::wstring deep = root + L"r" + std::to_wstring(round) + L"\\one\\two\\three\\four";
         ScopeExit removeRound([&] {

@@ -29,13 +29,7 @@ using utillib::WriteTraceOutput;
 
 namespace {
 
-struct EventSourceTraits {
-    using pointer = HANDLE;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer h) noexcept { return h != nullptr; }
-    static void Close(pointer h) noexcept { ::DeregisterEventSource(h); }
-};
-using UniqueEventSource = win32::UniqueHandle<EventSourceTraits>;
+using win32::UniqueEventSource;
 
 // Whatever config.xml says: GlobalTrace admits warnings, the child's own
 // switch info; "QuietTrace" keeps its declared 0.

@@ -4,7 +4,7 @@
 #include "UtilLib/NamedObjects.h"
 #include "UtilLib/OsInfo.h"
 #include "UtilLib/SpecialFolder.h"
-#include "UtilLib/tests/TestPaths.h"
+#include "testsupport/Files.h"
 
 #include <cstring>
 #include <cwchar>
@@ -175,7 +175,7 @@ win32::UniqueKernelHandle HoldFirstOpenerMarker(const std::wstring& baseName)
 
 std::wstring WriterProgram()
 {
-    return TestProgramFolder() + L"utillib_tracelog_writer.exe";
+    return testsupport::ProgramFolder() + L"utillib_tracelog_writer.exe";
 }
 
 win32::UniqueKernelHandle StartWriter(const std::wstring& arguments)

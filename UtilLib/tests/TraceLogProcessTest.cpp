@@ -2,7 +2,8 @@
 #include "UtilLib/tests/TraceLogFixture.h"
 
 #include "UtilLib/NamedObjects.h"
-#include "UtilLib/tests/DebuggerCapture.h"
+#include "testsupport/Debuggee.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +92,9 @@ std::set<std::wstring> ReadDropped(const std::wstring& path)
     return dropped;
 }
 
-std::wstring ResultPath(const std::wstring& name, int writer)
+std::wstring ResultPath(const testsupport::TempFolder& results, int writer)
 {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + name + L"_w" + std::to_wstring(writer) + L".dropped";
+    return results.File(L"w" + std::to_wstring(writer) + L".dropped");
 }
 
 // The writer's exit code when it could not open the log.
@@ -106,10 +105,12 @@ constexpr DWORD kWriterNotOpen = 1000;
 void RunWriters(const std::wstring& name, int writers, int threads, int lines, std::set<std::wstring>* written,
     std::set<std::wstring>* dropped)
 {
+    testsupport::TempFolder results(L"tlp_results");
+    ASSERT_TRUE(results.Created());
     std::vector<win32::UniqueKernelHandle> processes;
     for (int w = 0; w < writers; ++w) {
         processes.push_back(StartWriter(name + L" lines w" + std::to_wstring(w) + L" " + std::to_wstring(threads) +
-            L" " + std::to_wstring(lines) + L" \"" + ResultPath(name, w) + L"\""));
+            L" " + std::to_wstring(lines) + L" \"" + ResultPath(results, w) + L"\""));
         ASSERT_TRUE(processes.back());
     }
     for (int w = 0; w < writers; ++w) {
@@ -119,7 +120,7 @@ void RunWriters(const std::wstring& name, int writers, int threads, int lines, s
         // then it has no log at all and every one of its lines is left out.
         const bool opened = code != kWriterNotOpen;
         ASSERT_TRUE(!opened || code <= DWORD(threads * lines)) << "writer " << w << " failed with " << code;
-        const std::set<std::wstring> mine = ReadDropped(ResultPath(name, w));
+        const std::set<std::wstring> mine = ReadDropped(ResultPath(results, w));
         if (opened) {
             EXPECT_EQ(code, mine.size());
         }
@@ -272,10 +273,10 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
 {
     TestEvent ready(L"tlp_trace_ready"), go(L"tlp_trace_go"), held(L"tlp_held");
     // The tracing writer opens its log first, then waits.
-    DebuggerCapture capture;
+    testsupport::DebuggeeRun capture;
     std::thread tracer([&] {
-        capture =
-            RunUnderDebugger(WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
+        capture = testsupport::RunDebuggee(
+            WriterProgram(), name_ + L" trace held-out-line " + ready.name + L" " + go.name, 60000);
     });
     const bool readyInTime = ::WaitForSingleObject(ready.handle.get(), 30000) == WAIT_OBJECT_0;
     win32::UniqueKernelHandle holder = StartWriter(name_ + L" hold 1500 " + held.name);
@@ -289,16 +290,70 @@ TEST_F(TraceLogProcessTest, LineLeftOutWhileTheLockIsHeldStillReachesTheDebugger
     ASSERT_TRUE(capture.finished);
     EXPECT_EQ(0u, capture.exitCode);
 
-    const std::vector<std::wstring> strings = MarkedStrings(capture);
+    const std::vector<std::wstring> strings = testsupport::MarkedTexts(capture.strings);
     EXPECT_NE(strings.end(), std::find(strings.begin(), strings.end(), L"held-out-line\r\n"));
     const LogFileText file = ReadLogFile(Path(0));
     ASSERT_TRUE(file.exists);
     EXPECT_EQ(std::wstring::npos, file.text.find(L"held-out-line"));
 
     // Without the holder the same line reaches both.
-    capture = RunUnderDebugger(WriterProgram(), name_ + L" trace written-line", 60000);
+    capture = testsupport::RunDebuggee(WriterProgram(), name_ + L" trace written-line", 60000);
     EXPECT_EQ(0u, capture.exitCode);
     EXPECT_NE(std::wstring::npos, ReadLogFile(Path(0)).text.find(L"written-line\r\n"));
+}
+
+TEST_F(TraceLogProcessTest, FailedRotationKeepsTheLineAndTellsTheDebugger)
+{
+    struct Case {
+        const wchar_t* failure;
+        bool rotated;  // copy 1 made and the current log started over
+        std::wstring report;
+    };
+    const Case cases[] = {
+        {L"none", true, std::wstring()},
+        {L"acl", true, L"TraceLog::Rotate: cannot give " + Path(1) + L" the access list of " + Path(0) + L" (0x8007"},
+        // Copy 2 cannot be replaced, so copy 1 cannot move out of the way.
+        {L"copy", false, L"TraceLog::Rotate: cannot copy " + Path(0) + L" to " + Path(1) + L" (0x8007"},
+    };
+    // The writer's own log keeps no copies, so opening it moves none of the
+    // files the cases set up.
+    SetTestLimits(name_, 1024 * 1024, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failure, c.failure + wcslen(c.failure)));
+        RemoveTestLogs(name_);
+        if (!c.rotated) {
+            WriteRawFile(Path(1), L"copy 1");
+            ASSERT_TRUE(::CreateDirectoryW(Path(2).c_str(), nullptr));
+        }
+        const testsupport::DebuggeeRun run =
+            testsupport::RunDebuggee(WriterProgram(), name_ + L" rotate " + c.failure, 60000);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(0u, run.exitCode);
+        const std::vector<std::wstring> strings = testsupport::MarkedTexts(run.strings);
+        if (c.report.empty()) {
+            EXPECT_TRUE(strings.empty()) << std::string(strings[0].begin(), strings[0].end());
+        } else {
+            ASSERT_EQ(1u, strings.size());
+            EXPECT_EQ(0u, strings[0].find(c.report)) << std::string(strings[0].begin(), strings[0].end());
+            EXPECT_EQ(L")", strings[0].substr(strings[0].find(L" (0x8007") + 12, 1));
+            EXPECT_EQ(L"\r\n", strings[0].substr(strings[0].size() - 2));
+        }
+        // The line is in the current log either way, after a new header when
+        // the log was copied away, after the old lines when it was not.
+        const std::vector<std::wstring> lines = SplitLines(ReadLogFile(Path(0)).text);
+        ASSERT_FALSE(lines.empty());
+        std::wstring text;
+        ASSERT_TRUE(ParseLogLine(lines.back(), nullptr, &text));
+        EXPECT_EQ(L"line-after-the-limit", text);
+        EXPECT_EQ(c.rotated ? 2u : 3u, lines.size());
+        const LogFileText copy = ReadLogFile(Path(1));
+        if (c.rotated) {
+            EXPECT_NE(std::wstring::npos, copy.text.find(L"....")) << "copy 1 does not hold the old lines";
+        } else {
+            EXPECT_EQ(L"copy 1", copy.text);
+        }
+        RemoveTestLogs(name_);
+    }
 }
 
 TEST_F(TraceLogProcessTest, WriterKilledHoldingTheLockStopsNoOne)

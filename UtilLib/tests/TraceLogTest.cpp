@@ -245,6 +245,28 @@ TEST_F(TraceLogTest, RotationGivesTheCopyTheLogsAccessList)
     EXPECT_EQ(logDacl, DaclText(Path(1)));
 }
 
+TEST_F(TraceLogTest, AccessListThatCannotBeCopiedStillRotatesAndKeepsTheLine)
+{
+    TraceLogSettings settings = TestLogSettings(name_, 4096, 2);
+    settings.copyAccessList = [](const wchar_t* from, const wchar_t*) {
+        trusec::sd descriptor;
+        trusec::GetFileSecurity(from, DACL_SECURITY_INFORMATION, descriptor);
+        trusec::SetFileSecurity(L"C:\\TraceLogTestNoSuchFolder\\copy.txt", DACL_SECURITY_INFORMATION, descriptor);
+    };
+    TraceLog log(settings);
+    ASSERT_TRUE(log.IsOpen());
+    PadTo(log, 4098);
+    EXPECT_TRUE(log.WriteLine(kLine, kLineUnits));
+    // Copy 1 holds every old line; the current log starts over with the line.
+    EXPECT_EQ(4098, FileSize(Path(1)));
+    const std::vector<std::wstring> lines = SplitLines(ReadLogFile(Path(0)).text);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ(ExpectedHeaderLine(), lines[0]);
+    std::wstring text;
+    ASSERT_TRUE(ParseLogLine(lines[1], nullptr, &text));
+    EXPECT_EQ(L"one line of text", text);
+}
+
 TEST_F(TraceLogTest, FileCreatedByALaterOpenerGetsItsHeader)
 {
     win32::UniqueKernelHandle marker = HoldFirstOpenerMarker(name_);
@@ -427,6 +449,58 @@ TEST_F(TraceLogTest, LineLockBelongsToTheThreadThatTookIt)
     const std::wstring text = ReadLogFile(Path(0)).text;
     EXPECT_EQ(std::wstring::npos, text.find(L"left out"));
     EXPECT_NE(std::wstring::npos, text.find(L"written"));
+}
+
+TEST_F(TraceLogTest, LineLockHolderWritesWithoutGivingTheMutexAway)
+{
+    auto log = MakeLog();
+    ASSERT_TRUE(log->IsOpen());
+    ASSERT_TRUE(log->AcquireWriteLock());
+    // Lines and pieces of the holder, a nested line lock included.
+    EXPECT_TRUE(log->WriteLine(L"first\r\n", 7));
+    EXPECT_EQ(S_OK, log->WritePiece(L"piece\r\n", 14, true));
+    ASSERT_TRUE(log->AcquireWriteLock());
+    EXPECT_TRUE(log->WriteLine(L"nested\r\n", 8));
+    log->ReleaseWriteLock();
+    // Still held: another thread's line is left out.
+    bool otherWrote = true;
+    std::thread([&] { otherWrote = log->WriteLine(L"other\r\n", 7); }).join();
+    EXPECT_FALSE(otherWrote);
+    log->ReleaseWriteLock();
+    // Given away whole: another thread takes it at once.
+    std::thread([&] { otherWrote = log->WriteLine(L"other\r\n", 7); }).join();
+    EXPECT_TRUE(otherWrote);
+
+    const std::vector<std::wstring> lines = SplitLines(ReadLogFile(Path(0)).text);
+    ASSERT_EQ(5u, lines.size());
+    const wchar_t* expected[] = {L"first", nullptr, L"nested", L"other"};
+    EXPECT_EQ(L"piece", lines[2]);
+    for (size_t i = 0; i < 4; ++i) {
+        if (!expected[i])
+            continue;
+        std::wstring text;
+        ASSERT_TRUE(ParseLogLine(lines[i + 1], nullptr, &text)) << i;
+        EXPECT_EQ(expected[i], text);
+    }
+}
+
+TEST_F(TraceLogTest, LongerLineThanATraceMessageIsWrittenWhole)
+{
+    auto log = MakeLog();
+    ASSERT_TRUE(log->IsOpen());
+    std::wstring text;
+    for (int i = 0; text.size() < 3000; ++i)
+        text += std::to_wstring(i) + L' ';
+    const std::wstring line = text + L"\r\n";
+    ASSERT_TRUE(log->WriteLine(line.data(), line.size()));
+    ASSERT_TRUE(log->WriteLine(kLine, kLineUnits));
+    const std::vector<std::wstring> lines = SplitLines(ReadLogFile(Path(0)).text);
+    ASSERT_EQ(3u, lines.size());
+    std::wstring written;
+    ASSERT_TRUE(ParseLogLine(lines[1], nullptr, &written));
+    EXPECT_EQ(text, written);
+    ASSERT_TRUE(ParseLogLine(lines[2], nullptr, &written));
+    EXPECT_EQ(L"one line of text", written);
 }
 
 }  // namespace utillib

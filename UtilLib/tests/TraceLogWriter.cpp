@@ -1,10 +1,13 @@
 // Child program of the trace log tests: one process of a program whose log
 // the test examines. The first argument names the program's log (the base
 // name), the second the scenario.
+#include "UtilLib/SpecialFolder.h"
 #include "UtilLib/TraceLog.h"
 #include "UtilLib/TraceMessage.h"
 #include "UtilLib/tests/TraceLogTestHooks.h"
 #include "win32/UniqueHandle.h"
+
+#include "UtilLib/TruSecLib/TruSec.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -53,6 +56,42 @@ void WaitFor(const wchar_t* name)
 {
     win32::UniqueKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, name));
     ::WaitForSingleObject(event.get(), 30000);
+}
+
+// Reads the log's access list, then cannot write it: the copy's path lies in
+// a folder that does not exist.
+void CopyAccessListIntoNowhere(const wchar_t* from, const wchar_t* to)
+{
+    trusec::sd descriptor;
+    trusec::GetFileSecurity(from, DACL_SECURITY_INFORMATION, descriptor);
+    trusec::SetFileSecurity((std::wstring(to) + L".missing\\copy.txt").c_str(), DACL_SECURITY_INFORMATION, descriptor);
+}
+
+// A second log object on the program's file that rotates at 4096 bytes into
+// two copies; "acl" makes giving copy 1 the log's access list fail. Writes
+// one line past the limit between the debugger markers.
+int RotateOnce(const wchar_t* baseName, const std::wstring& failure)
+{
+    utillib::TraceLogSettings settings;
+    settings.name = utillib::TraceLogModuleName {baseName, L"_exe"};
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(utillib::GetSpecialFolder(utillib::SpecialFolderLog, folder, true)))
+        return 103;
+    settings.folder = folder;
+    settings.limits = utillib::TraceLogLimits {4096, 2};
+    settings.open = true;
+    if (failure == L"acl")
+        settings.copyAccessList = CopyAccessListIntoNowhere;
+    TraceLog log(settings);
+    if (!log.IsOpen())
+        return 104;
+    const std::wstring filler = std::wstring(2098, L'.') + L"\r\n";
+    if (FAILED(log.WritePiece(filler.data(), DWORD(filler.size() * sizeof(wchar_t)), false)))
+        return 105;
+    ::OutputDebugStringW(L"<begin>");
+    const bool written = log.WriteLine(L"line-after-the-limit\r\n", 22);
+    ::OutputDebugStringW(L"<end>");
+    return written ? 0 : 106;
 }
 
 // Lines "<tag>-t<thread>-l<line> ..." from several threads; the tags of the
@@ -125,6 +164,8 @@ int RunScenario(int count, wchar_t** arguments)
         WaitFor(arguments[4]);
         return WriteLines(arguments[5], 1, _wtoi(arguments[6]), nullptr);
     }
+    if (scenario == L"rotate" && count >= 4)
+        return RotateOnce(arguments[1], arguments[3]);
     if (scenario == L"trace" && count >= 4) {
         // With two event names: says it is ready, then waits before tracing.
         if (count >= 6) {

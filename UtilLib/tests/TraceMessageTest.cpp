@@ -1,6 +1,6 @@
 #include "UtilLib/TraceMessage.h"
-#include "UtilLib/tests/DebuggerCapture.h"
-#include "UtilLib/tests/TestPaths.h"
+#include "testsupport/Debuggee.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,12 @@ namespace {
 
 std::vector<std::wstring> RunTraceChild(const wchar_t* scenario)
 {
-    DebuggerCapture capture = RunUnderDebugger(TestProgramFolder() + L"utillib_trace_child.exe", scenario, 30000);
+    testsupport::DebuggeeRun capture =
+        testsupport::RunDebuggee(testsupport::ProgramFolder() + L"utillib_trace_child.exe", scenario, 30000);
     EXPECT_TRUE(capture.started);
     EXPECT_TRUE(capture.finished);
     EXPECT_EQ(0u, capture.exitCode);
-    return MarkedStrings(capture);
+    return testsupport::MarkedTexts(capture.strings);
 }
 
 using Strings = std::vector<std::wstring>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace utillib {
 
@@ -57,6 +58,56 @@ TEST(XmlFieldMap, LookupWalksDerivedThenBase)
             }
         }
     }
+}
+
+// The base map lists the shared name after a row of its own, so a walk that
+// resumed in the base map would meet the base's row of that name before the
+// derived one.
+const XmlFieldMapEntry kBaseSharedLast[] = {
+    XmlRow(XmlSigned, L"baseOnly", 4, 4, {}, 11), XmlRow(XmlSigned, L"shared", 0, 4, {}, 10), XmlMapEnd()};
+const XmlMapNode kBaseSharedLastNode = {L"base", kBaseSharedLast, kEmpty};
+
+TEST(XmlFieldMap, DerivedRowHidesBaseRowWhereverTheLookupResumes)
+{
+    XmlMapChain derived {}, base {};
+    derived = XmlMapChain {nullptr, &derived, &base, &kDerivedNode};
+    base = XmlMapChain {nullptr, &derived, nullptr, &kBaseSharedLastNode};
+    struct Step {
+        const wchar_t* name;
+        int32_t fieldId;
+        const XmlMapChain* owner;
+    };
+    // Each sequence leaves the remembered position where the next lookup
+    // would resume past the derived "shared" row.
+    const std::vector<std::vector<Step>> sequences = {
+        // Remembered in the base map: the next lookup starts over.
+        {{L"baseOnly", 11, &base}, {L"shared", 20, &derived}, {L"baseOnly", 11, &base}, {L"shared", 20, &derived}},
+        // Remembered past the derived row: that row still comes first.
+        {{L"own", 21, &derived}, {L"shared", 20, &derived}, {L"alias", 21, &derived}, {L"own", 21, &derived},
+            {L"baseOnly", 11, &base}, {L"own", 21, &derived}, {L"shared", 20, &derived}},
+    };
+    for (bool quick : {false, true}) {
+        for (const std::vector<Step>& sequence : sequences) {
+            XmlMapPosition pos {};
+            for (const Step& step : sequence) {
+                SCOPED_TRACE(
+                    testing::Message() << std::string(step.name, step.name + wcslen(step.name)) << " quick " << quick);
+                const XmlMapChain* owner = nullptr;
+                const XmlFieldMapEntry* row =
+                    FindXmlMapRow(&derived, XmlMapKind::Attributes, step.name, &pos, quick, &owner);
+                ASSERT_NE(nullptr, row);
+                EXPECT_EQ(step.fieldId, row->fieldId);
+                EXPECT_EQ(step.owner, owner);
+                EXPECT_EQ(owner, pos.chain);
+                EXPECT_EQ(row, pos.row);
+            }
+        }
+    }
+    // A lookup from the base chain itself finds the base's row.
+    XmlMapPosition pos {};
+    const XmlFieldMapEntry* row = FindXmlMapRow(&base, XmlMapKind::Attributes, L"shared", &pos, true, nullptr);
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ(10, row->fieldId);
 }
 
 TEST(XmlFieldMap, EmptyMapAndBrokenChainsEnd)

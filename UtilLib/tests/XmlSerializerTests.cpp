@@ -1,6 +1,7 @@
 #include "UtilLib/XmlSerializer.h"
 #include "UtilLib/XmlValueConverter.h"
 #include "UtilLib/tests/XmlTestFiles.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ const char kFullDocument[] = "<?xml version=\"1.0\"?>\n"
 
 TEST(XmlSerializer, FillsEveryKindOfRow)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Root root;
     ASSERT_EQ(S_OK, Read(dir.Write(L"full.xml", kFullDocument), root));
     EXPECT_EQ(-5, root.number);
@@ -231,7 +232,7 @@ TEST(XmlSerializer, FillsEveryKindOfRow)
 
 TEST(XmlSerializer, NameMatcherAndQuickLookupOutOfOrder)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Root root;
     ASSERT_EQ(S_OK,
         Read(dir.Write(L"m.xml",
@@ -260,7 +261,7 @@ TEST(XmlSerializer, EncodingsAndLeadingBlankLines)
         {"utf-16le", Utf16Le(doc, false)},
         {"utf-16be bom", Utf16Be(doc, true)},
     };
-    TempFolder dir;
+    testsupport::TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Root root;
@@ -271,7 +272,7 @@ TEST(XmlSerializer, EncodingsAndLeadingBlankLines)
 
 TEST(XmlSerializer, FailuresOfTheFileItself)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Root root;
     const std::wstring missing = dir.File(L"missing.xml");
     // Not left over from an earlier call: the failure comes from this read.
@@ -288,7 +289,7 @@ TEST(XmlSerializer, FailuresOfTheFileItself)
 
 TEST(XmlSerializer, TruncatedDocumentCommitsOpenFrames)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Root root;
     EXPECT_EQ(E_FAIL, Read(dir.Write(L"cut.xml", "<root n=\"1\"><items><item id=\"q\" n=\"4\"><sub>"), root));
     EXPECT_EQ(1, root.number);
@@ -302,7 +303,7 @@ TEST(XmlSerializer, TruncatedDocumentCommitsOpenFrames)
 
 TEST(XmlSerializer, FailedConversionStopsAtTheNextElementOrReachesTheOwner)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     {
         // The element with the bad value ends first: its owner hears phase 2
         // and its answer (success) lets the parse go on.
@@ -325,7 +326,7 @@ TEST(XmlSerializer, FailedConversionStopsAtTheNextElementOrReachesTheOwner)
 
 TEST(XmlSerializer, ChangeAndSetNotifications)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::wstring path = dir.Write(L"n.xml", "<root n=\"3\" name=\"a\"><text>x</text></root>");
     Root root;
     ASSERT_EQ(S_OK, Read(path, root, XmlReaderTrackChanges));
@@ -338,7 +339,7 @@ TEST(XmlSerializer, ChangeAndSetNotifications)
 
 TEST(XmlSerializer, PositionAttributes)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Root root;
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     reader.SetBasePosition(0x100);
@@ -354,7 +355,7 @@ TEST(XmlSerializer, PositionAttributes)
 
 TEST(XmlSerializer, Namespaces)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     const char doc[] = "<root xmlns=\"urn:test\" xmlns:p=\"urn:other\"><p:text>prefixed</p:text></root>";
     {
         Root root;
@@ -387,7 +388,7 @@ TEST(XmlSerializer, SoapEnvelopeOrder)
         {env + "<s:Body/><s:Body><root/></s:Body></s:Envelope>", E_UNEXPECTED},
         {env + "<s:Body/><s:Header/></s:Envelope>", E_UNEXPECTED},
     };
-    TempFolder dir;
+    testsupport::TempFolder dir;
     for (uint32_t mode : {uint32_t(XmlReaderSoap), uint32_t(XmlReaderSoapTargetNamespace)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.doc);
@@ -402,7 +403,7 @@ TEST(XmlSerializer, SoapEnvelopeOrder)
 
 TEST(XmlSerializer, LongTextAcrossChunks)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::string big(30000, 'x');
     big[8191] = 'y';
     Root root;
@@ -413,7 +414,7 @@ TEST(XmlSerializer, LongTextAcrossChunks)
 
 TEST(XmlSerializer, BadFileRenameNumbering)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Root root;
     dir.Write(L"cfg.bad02.xml", "old");
     EXPECT_EQ(E_FAIL, Read(dir.Write(L"cfg.xml", "<root>"), root, XmlReaderDefault, true));
@@ -471,7 +472,7 @@ std::string Nested(const char* open, const char* close, int levels)
 
 TEST(XmlSerializer, DeepNestingIsBounded)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     {
         Node node;
         COvXmlSerializer reader(nullptr, XmlReaderDefault);
@@ -500,7 +501,7 @@ TEST(XmlSerializer, DeepNestingIsBounded)
 
 TEST(XmlSerializer, EntitiesAreContained)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     {
         std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE root [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\">";
         char prev = 'a';
@@ -550,7 +551,7 @@ TEST(XmlSerializer, EntitiesAreContained)
 
 TEST(XmlSerializer, ReaderIsReusable)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     for (int i = 0; i < 3; ++i) {
         Root root;
@@ -639,7 +640,7 @@ public:
 
 TEST(XmlSerializer, ValueAccessorLists)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     Lists lists;
     COvXmlSerializer reader(nullptr, XmlReaderDefault);
     void* object = &lists;
@@ -674,7 +675,7 @@ namespace {
 
 TEST(XmlSerializer, UnmatchedTextGoesToTheOwnerWhenAsked)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::wstring path = dir.Write(L"u.xml", "<root><unknown>free text</unknown><text>t</text></root>");
     {
         Root root;
@@ -695,7 +696,7 @@ namespace {
 
 TEST(XmlSerializer, SoapTargetNamespaceDropsItsUris)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::wstring path = dir.Write(L"tns.xml",
         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
         "<t:root xmlns:t=\"urn:test\" n=\"6\"><t:text>in</t:text></t:root></s:Body></s:Envelope>");

@@ -185,6 +185,48 @@ TEST_F(LumoraEndToEnd, UnpluggedPrinterEndsTheConnectionUntilItComesBack)
     EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[1], StartLine("Office Laser"));
 }
 
+TEST_F(LumoraEndToEnd, UnlockWithThePrinterUnpluggedLogsNothingOnLaterRefreshes)
+{
+    HWND listener = nullptr;
+    HANDLE process = StartConnected(&listener);
+    SetWorld({"server|00-11-22-33-44-55|192.168.1.10", "device|00-11-22-33-44-55|3|17|42|Keyboard|HID001"});
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkEndAutoPrnConnect", 1, kWait));
+    EXPECT_TRACE(process, L"VUSB::Init() -- printer is not plugged in.");
+
+    PostSessionChange(listener, WTS_SESSION_LOCK);
+    PostSessionChange(listener, WTS_SESSION_UNLOCK);
+    // Three refreshes besides the one the worker posts at once after the
+    // unlock; a second lock behind them in the queue tells when they have run.
+    for (int i = 0; i < 3; ++i)
+        PostRefresh(listener);
+    PostSessionChange(listener, WTS_SESSION_LOCK);
+    ASSERT_TRUE(WaitForJournal(
+        [&](const std::vector<std::string>&) {
+            return Occurrences(TraceOf(process), L"session disconnect, disabling auto print.") >= 2;
+        },
+        kWait))
+        << Narrow(TraceOf(process));
+
+    // Nothing changed since the printer went: no line is repeated and nothing is started.
+    std::wstring trace = TraceOf(process);
+    EXPECT_EQ(1u, Occurrences(trace, L"session connect, enabling auto print.")) << Narrow(trace);
+    EXPECT_EQ(2u, Occurrences(trace, L"updating state for Printer -- Office Laser.")) << Narrow(trace);
+    EXPECT_EQ(1u, Occurrences(trace, L"VUSB::Init() -- printer is not plugged in.")) << Narrow(trace);
+    EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
+    EXPECT_EQ(1u, Calls("QvrlnkEndAutoPrnConnect").size());
+
+    // The kept state still sees the printer come back.
+    SetWorld(kHomeNetwork);
+    PostSessionChange(listener, WTS_SESSION_UNLOCK);
+    PostRefresh(listener);
+    ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
+    EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[1], StartLine("Office Laser"));
+    trace = TraceOf(process);
+    EXPECT_EQ(3u, Occurrences(trace, L"updating state for Printer -- Office Laser.")) << Narrow(trace);
+    EXPECT_EQ(1u, Occurrences(trace, L"VUSB::Init() -- printer is not plugged in.")) << Narrow(trace);
+}
+
 TEST_F(LumoraEndToEnd, NewServerAddressRebuildsTheConnection)
 {
     HWND listener = nullptr;
@@ -386,7 +428,11 @@ TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
     EXPECT_EQ(0, exitCode);
 
     // The same messages reached the product's trace log, after a time stamp and the thread id.
+    // This instance opened the log first, so the file starts with the header
+    // and its product version from the program's version resource.
     std::wstring log = ReadTraceLog();
+    const std::wstring header = L"Tarnell Systems log file. Product version [1.0.0.0]. Build type [ship]. OS version ";
+    EXPECT_EQ(header, log.substr(0, header.size())) << Narrow(log.substr(0, log.find(L'\n')));
     EXPECT_NE(std::wstring::npos,
         log.find(L"] QuillonPrint : VUSB::Init() -- refresh printer (Office Laser) with ip address "
                  L"(167880896).\r\n"))

@@ -1,7 +1,8 @@
 #include "quillonprint/tests/LumoraHarness.h"
 
+#include "quillonprint/tests/StandInJournalReader.h"
+
 #include <algorithm>
-#include <fstream>
 
 const std::vector<std::string> kHomeNetwork = {
     "server|aa-aa-aa-aa-aa-01|10.0.0.5",
@@ -12,9 +13,6 @@ const std::vector<std::string> kHomeNetwork = {
 };
 const BYTE kRouterMac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
 
-namespace {
-
-// Build paths are Unix paths; Wine shows the root as drive Z:.
 std::wstring WindowsPathOf(const char* unixPath)
 {
     std::wstring path = L"Z:";
@@ -22,6 +20,8 @@ std::wstring WindowsPathOf(const char* unixPath)
         path += *p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return path;
 }
+
+namespace {
 
 SavedRegistryValue Save(HKEY root, const wchar_t* key, const wchar_t* name)
 {
@@ -57,19 +57,16 @@ void LumoraHarness::SetUp()
     SetEnvironmentVariableW(L"QVRLNK_WORLD", nullptr);
     SetEnvironmentVariableW(L"QVRLNK_JOURNAL", nullptr);
 
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info->name();
-    folder_ = std::wstring(temp) + L"lumora-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-        std::wstring(name.begin(), name.end());
-    drivers_ = folder_ + L"\\drivers";
-    exe_ = folder_ + L"\\Lumora.exe";
-    CreateDirectoryW(folder_.c_str(), nullptr);
-    CreateDirectoryW(drivers_.c_str(), nullptr);
+    temp_ = std::make_unique<testsupport::TempFolder>(L"lumora-e2e-" + std::wstring(name.begin(), name.end()));
+    ASSERT_TRUE(temp_->Created());
+    folder_ = temp_->Path();
+    drivers_ = temp_->File(L"drivers");
+    exe_ = temp_->File(L"Lumora.exe");
+    ASSERT_TRUE(CreateDirectoryW(drivers_.c_str(), nullptr));
     ASSERT_TRUE(CopyFileW(WindowsPathOf(LUMORA_EXE_PATH).c_str(), exe_.c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(WindowsPathOf(QVRLNK_DLL_PATH).c_str(), (drivers_ + L"\\Qvrlnk.dll").c_str(), FALSE));
-    DeleteFileW((drivers_ + L"\\qvrlnk-journal.txt").c_str());
 
     saved_.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"RouterMacAddress"));
     saved_.push_back(Save(HKEY_LOCAL_MACHINE, kBrevioKey, L"VUSBPrinterName"));
@@ -84,7 +81,7 @@ void LumoraHarness::SetUp()
 void LumoraHarness::TearDown()
 {
     for (const auto& traced : processes_) {
-        HANDLE process = traced->Handle();
+        HANDLE process = traced->Process();
         if (IsRunning(process)) {
             if (HWND listener = FindWindowW(L"Quillon Print - Event Listener Window", nullptr))
                 PostMessageW(listener, WM_CLOSE, 0, 0);
@@ -97,45 +94,34 @@ void LumoraHarness::TearDown()
     for (const auto& saved : saved_)
         Restore(saved);
     saved_.clear();
-    for (const wchar_t* file : {L"\\Qvrlnk.dll", L"\\qvrlnk-world.txt", L"\\qvrlnk-journal.txt"})
-        DeleteFileW((drivers_ + file).c_str());
-    RemoveDirectoryW(drivers_.c_str());
-    DeleteFileW(exe_.c_str());
-    RemoveDirectoryW(folder_.c_str());
+    temp_.reset();
 }
 
 HANDLE LumoraHarness::StartLumora(const std::wstring& arguments)
 {
-    std::wstring commandLine = QuotedProgramPath();
-    if (!arguments.empty())
-        commandLine += L" " + arguments;
-    auto process = TracedProcess::Start(exe_, commandLine, folder_);
-    if (!process) {
-        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+    auto process = std::make_unique<testsupport::Debuggee>(exe_, arguments, folder_);
+    if (!process->Started()) {
+        ADD_FAILURE() << "CreateProcessW failed: " << process->StartError();
         return nullptr;
     }
     processes_.push_back(std::move(process));
-    return processes_.back()->Handle();
+    return processes_.back()->Process();
 }
 
 std::wstring LumoraHarness::TraceOf(HANDLE process) const
 {
     for (const auto& traced : processes_)
-        if (traced->Handle() == process)
-            return traced->Trace();
+        if (traced->Process() == process)
+            return traced->Output();
     return std::wstring();
 }
 
 bool LumoraHarness::WaitForTrace(HANDLE process, const std::wstring& text, DWORD ms)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (TraceOf(process).find(text) != std::wstring::npos)
-            return true;
-        if (GetTickCount() - start > ms)
-            return false;
-        Sleep(25);
-    }
+    for (const auto& traced : processes_)
+        if (traced->Process() == process)
+            return traced->WaitForOutput(text, ms);
+    return false;
 }
 
 bool LumoraHarness::WaitForExit(HANDLE process, DWORD ms, int* exitCode)
@@ -167,34 +153,17 @@ HWND LumoraHarness::WaitForListener(DWORD ms)
 
 void LumoraHarness::SetWorld(const std::vector<std::string>& lines)
 {
-    // Written aside and moved in, so the stand-in never reads half a world.
-    std::wstring target = drivers_ + L"\\qvrlnk-world.txt";
-    std::wstring staging = target + L".new";
-    {
-        std::ofstream out(staging.c_str(), std::ios::binary | std::ios::trunc);
-        for (const auto& line : lines)
-            out << line << "\n";
-    }
-    MoveFileExW(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    EXPECT_TRUE(WriteStandInWorld(drivers_ + L"\\qvrlnk-world.txt", lines));
 }
 
 std::vector<std::string> LumoraHarness::Journal() const
 {
-    std::vector<std::string> lines;
-    std::ifstream in((drivers_ + L"\\qvrlnk-journal.txt").c_str(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
+    return ReadStandInJournal(drivers_ + L"\\qvrlnk-journal.txt");
 }
 
 std::vector<std::string> LumoraHarness::Calls(const std::string& exportName) const
 {
-    std::vector<std::string> calls;
-    for (const auto& line : Journal())
-        if (line.compare(0, exportName.size() + 1, exportName + "(") == 0)
-            calls.push_back(line);
-    return calls;
+    return StandInCalls(Journal(), exportName);
 }
 
 bool LumoraHarness::WaitForJournal(const std::function<bool(const std::vector<std::string>&)>& done, DWORD ms)

@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quillonprint/tests/TracedProcess.h"
+#include "testsupport/Debuggee.h"
+#include "testsupport/TempFolder.h"
 
 struct SavedRegistryValue {
     HKEY root;
@@ -70,8 +71,12 @@ protected:
 
 private:
     std::vector<SavedRegistryValue> saved_;
-    std::vector<std::unique_ptr<TracedProcess>> processes_;
+    std::vector<std::unique_ptr<testsupport::Debuggee>> processes_;
+    std::unique_ptr<testsupport::TempFolder> temp_;
 };
+
+// A build path (a Unix path) as Wine shows it: the root is drive Z:.
+std::wstring WindowsPathOf(const char* unixPath);
 
 // The home network of most tests: a neighbour's server first, then the
 // router's with a keyboard and the printer.

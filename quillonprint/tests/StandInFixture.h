@@ -3,8 +3,11 @@
 // Points the stand-in client library of this test process at a world file
 // and a journal of the test's own, so tests can run side by side.
 
+#include "testsupport/TempFolder.h"
+
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,7 @@ protected:
     std::vector<std::string> Calls(const std::string& exportName) const;
     void ClearJournal();
 
-    std::wstring folder_;
+    std::unique_ptr<testsupport::TempFolder> temp_;
     std::wstring world_;
     std::wstring journal_;
 };

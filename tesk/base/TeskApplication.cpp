@@ -168,4 +168,41 @@ HPALETTE TeskApplication::GetPalette()
     return g_application ? static_cast<HPALETTE>(g_application->palette_.get()) : nullptr;
 }
 
+bool TeskApplication::SetLooseFileResources(bool on)
+{
+    if (!g_application)
+        return false;
+    g_application->looseFileResources_ = on;
+    return true;
+}
+
+bool TeskApplication::SetResourceModule(HMODULE module)
+{
+    if (!g_application)
+        return false;
+    g_application->resourceModule_ = module;
+    return true;
+}
+
+bool TeskApplication::SetResourceFolder(const wchar_t* folder)
+{
+    return g_application && g_application->resourceFolder_.Assign(folder);
+}
+
+bool TeskApplication::SetResourceLanguage(WORD language)
+{
+    if (!g_application)
+        return false;
+    g_application->resourceLanguage_ = language;
+    return true;
+}
+
+bool TeskApplication::SetResourceProvider(ResourceProvider provider)
+{
+    if (!g_application)
+        return false;
+    g_application->resourceProvider_ = provider;
+    return true;
+}
+
 }  // namespace tesk

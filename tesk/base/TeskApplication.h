@@ -48,6 +48,14 @@ public:
     static ResourceProvider GetResourceProvider();
     static HPALETTE GetPalette();
 
+    // The resource settings for a host that has its own resources (and for
+    // tests); each answers false when there is no application object.
+    static bool SetLooseFileResources(bool on);
+    static bool SetResourceModule(HMODULE module);
+    static bool SetResourceFolder(const wchar_t* folder);
+    static bool SetResourceLanguage(WORD language);
+    static bool SetResourceProvider(ResourceProvider provider);
+
     TeskApplication(const TeskApplication&) = delete;
     TeskApplication& operator=(const TeskApplication&) = delete;
 

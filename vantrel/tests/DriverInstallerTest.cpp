@@ -499,3 +499,30 @@ TEST_F(DriverInstallerTest, HardwareIdListsLongerThanTheFirstBufferAreReadWhole)
     EXPECT_TRUE(api_.devices[index].removed);
     EXPECT_TRUE(HasLine(log_.Lines(), "  Found PID and VID : " + ids[0] + ", " + kUsbId));
 }
+
+TEST_F(DriverInstallerTest, FoundPidAndVidNamesTheDevicesOwnFirstHardwareId)
+{
+    // The first text is the device's first hardware ID as the device spells it; only the
+    // second is the ini's HARDWAREID that matched.
+    const std::vector<std::vector<std::string>> idLists = {
+        {"USB\\VID_F0F0&PID_0001&REV_0100", kUsbId},
+        {"usb\\vid_f0f0&pid_0001"},
+        {"USB\\VID_F0F0&PID_0001&REV_0100&MI_00", "USB\\Class_07", "usb\\VID_F0F0&pid_0001"},
+        {kUsbId, "USB\\VID_F0F0&PID_0001&REV_0100"},
+    };
+    for (const std::vector<std::string>& ids : idLists) {
+        SCOPED_TRACE(ids[0]);
+        api_ = FakeDeviceInstallApi();
+        ::DeleteFileA(log_.Path().c_str());
+        std::size_t index = Installed(kUsbId, "USB", "oem12.inf");
+        api_.devices[index].hardwareIds = ids;
+
+        EXPECT_TRUE(Uninstall(Pnp(kModeUninstall)));
+        EXPECT_TRUE(api_.devices[index].removed);
+        std::vector<std::string> found;
+        for (const std::string& line : log_.Lines())
+            if (line.rfind("  Found PID and VID : ", 0) == 0)
+                found.push_back(line);
+        EXPECT_EQ(std::vector<std::string> {"  Found PID and VID : " + ids[0] + ", " + kUsbId}, found);
+    }
+}

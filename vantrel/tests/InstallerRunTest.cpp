@@ -17,11 +17,11 @@ protected:
     InstallerRunTest()
     {
         SetupLog::Instance().Reset();
-        logPath_ = program_ / "Setup.txt";
+        logPath_ = program_.File("Setup.txt");
         for (const char* folder : {"", "drivers\\amd64\\"}) {
-            api_.AddFile(program_ / (std::string(folder) + "q.sys"));
-            api_.AddFile(program_ / (std::string(folder) + "q.inf"));
-            api_.AddFile(program_ / (std::string(folder) + "p.inf"));
+            api_.AddFile(program_.File(std::string(folder) + "q.sys"));
+            api_.AddFile(program_.File(std::string(folder) + "q.inf"));
+            api_.AddFile(program_.File(std::string(folder) + "p.inf"));
         }
     }
     ~InstallerRunTest() override { SetupLog::Instance().Reset(); }
@@ -33,9 +33,8 @@ protected:
         if (withLog)
             ini += "LOG=" + logPath_ + "\r\n";
         ini += text;
-        ASSERT_TRUE(WriteTextFile(program_ / "Vantrel.ini", ini));
-        // The installer asks the device system whether the ini is there.
-        api_.AddFile(program_ / "Vantrel.ini");
+        ASSERT_TRUE(testsupport::WriteFileBytes(program_.File("Vantrel.ini"), ini));
+        api_.AddFile(program_.File("Vantrel.ini"));
     }
     // A section with NAME, INFFILE, SYSFILE, HARDWAREID, TYPE and APPNAME; overrides
     // ("KEY=value" lines) replace or add keys, an empty value drops the key.
@@ -72,7 +71,7 @@ protected:
     DWORD Run(const std::string& tail)
     {
         SetupLog::Instance().Reset();
-        return RunInstaller(tail, program_.path(), api_, RegistryScope {HKEY_CURRENT_USER, key_.path()});
+        return RunInstaller(tail, program_.AnsiPath(), api_, RegistryScope {HKEY_CURRENT_USER, key_.path()});
     }
     std::vector<std::string> Lines() const { return LogLinesOf(logPath_); }
     // The banner of a run with this command tail on the scripted system.
@@ -88,7 +87,7 @@ protected:
             "  OS Version    : Windows Vista(x64) Service Pack " + std::to_string(CurrentServicePack()),
             "  OS ExVersion  : 0x00000003(FireWall)",
             "  CommandLine   : " + tail,
-            "  INI File      : " + (program_ / "Vantrel.ini"),
+            "  INI File      : " + program_.File("Vantrel.ini"),
         };
     }
     bool AnyJournal(const char* prefix) const
@@ -99,7 +98,7 @@ protected:
         return false;
     }
 
-    TempFolder program_ {"vtrun"};
+    testsupport::TempFolder program_ {L"vtrun"};
     std::string logPath_;
     FakeDeviceInstallApi api_;
     ScopedTestKey key_;
@@ -111,7 +110,7 @@ TEST_F(InstallerRunTest, NoModeEndsWith1AndWritesNothing)
 {
     Ini("NAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A"));
     EXPECT_EQ(1u, Run("-dlog"));
-    EXPECT_FALSE(FileExists(logPath_));
+    EXPECT_FALSE(testsupport::PathExists(logPath_));
     EXPECT_TRUE(api_.journal.empty());
 }
 
@@ -147,7 +146,7 @@ TEST_F(InstallerRunTest, IniTheDeviceSystemDoesNotFindEndsWith1)
 {
     // The file is there to read LOG and MODE from, but the device system says it is not.
     Ini("MODE=install\r\nNAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A"));
-    api_.RemoveFile(program_ / "Vantrel.ini");
+    api_.RemoveFile(program_.File("Vantrel.ini"));
     EXPECT_EQ(1u, Run("-dlog"));
     std::vector<std::string> expected = Banner("-dlog");
     expected.push_back("  --> INI File is not found.");
@@ -181,8 +180,8 @@ TEST_F(InstallerRunTest, ComponentFieldsAndDefaults)
         "*** Driver Information ***",
         "  Name      : Dev7",
         "  HardWareId: USB\\VID_1&PID_2",
-        "  SysFile   : " + (program_ / "drivers\\amd64\\q.sys"),
-        "  InfFile   : " + (program_ / "drivers\\amd64\\p.inf"),
+        "  SysFile   : " + program_.File("drivers\\amd64\\q.sys"),
+        "  InfFile   : " + program_.File("drivers\\amd64\\p.inf"),
         "  Guid      : {guid}",
         "  Type      : 0301",
         "  Option    : 0001",
@@ -220,6 +219,53 @@ TEST_F(InstallerRunTest, RefusedSecondComponentKeepsTheFirst)
     EXPECT_EQ("*** End Code: 16 ***", lines.back());
 }
 
+TEST_F(InstallerRunTest, AChildDriverValueThatIsNotACountStillRefusesTheInstall)
+{
+    // Another installer's claim on the driver: only a 4-byte REG_DWORD of 0, or no value
+    // at all, lets the install go on.
+    struct Case {
+        const char* name;
+        bool present;
+        DWORD type;
+        std::string bytes;
+        DWORD endCode;
+        const char* countLine;
+    };
+    const std::string zero4("\0\0\0\0", 4);
+    const Case cases[] = {
+        {"REG_SZ", true, REG_SZ, std::string("0\0", 2), 16, "  Child Driver Count: -1"},
+        {"REG_BINARY of 2 bytes", true, REG_BINARY, std::string("\0\0", 2), 16, "  Child Driver Count: -1"},
+        {"REG_BINARY of 8 bytes", true, REG_BINARY, zero4 + zero4, 16, "  Child Driver Count: -1"},
+        {"REG_QWORD", true, REG_QWORD, zero4 + zero4, 16, "  Child Driver Count: -1"},
+        {"REG_DWORD of 2 bytes", true, REG_DWORD, std::string("\0\0", 2), 16, "  Child Driver Count: -1"},
+        {"REG_DWORD 0", true, REG_DWORD, zero4, 0, "  Child Driver Count: 0"},
+        {"REG_DWORD 2", true, REG_DWORD, std::string("\2\0\0\0", 4), 16, "  Child Driver Count: 2"},
+        {"absent", false, REG_NONE, "", 0, "  Child Driver Count: 0"},
+    };
+    Ini("NAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_ = FakeDeviceInstallApi();
+        api_.AddFile(program_.File("q.sys"));
+        api_.AddFile(program_.File("q.inf"));
+        api_.AddFile(program_.File("Vantrel.ini"));
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, (key_.path() + "\\Q rlnk").c_str());
+        ASSERT_TRUE(key_.Create("Q rlnk"));
+        if (c.present)
+            ASSERT_TRUE(key_.SetValue("Q rlnk", "Child Driver", c.type, c.bytes));
+
+        EXPECT_EQ(c.endCode, Run("-install -dlog"));
+        std::vector<std::string> lines = Lines();
+        EXPECT_TRUE(HasLine(lines, c.countLine));
+        EXPECT_EQ("*** End Code: " + std::to_string(c.endCode) + " ***", lines.empty() ? "" : lines.back());
+        const bool installed = c.endCode == 0;
+        EXPECT_EQ(installed, HasLine(lines, "*** Do Driver Install ***"));
+        EXPECT_EQ(installed ? 1u : 0u, api_.LiveDevices("ROOT\\A"));
+        EXPECT_EQ(installed, key_.Exists("Q rlnk\\AppA"));
+        ::DeleteFileA(logPath_.c_str());
+    }
+}
+
 TEST_F(InstallerRunTest, MissingAppNameRefusesInstallAndUninstall)
 {
     Ini("NAME_00=A;Q rlnk\r\n" + Component("A", "ROOT\\A", "", ""));
@@ -240,7 +286,7 @@ TEST_F(InstallerRunTest, ARestartRequestSurvivesLaterComponents)
     EXPECT_EQ("*** End Code: 10 ***", Lines().back());
 
     // A later error replaces it.
-    api_.AddFile(program_ / "x.inf");
+    api_.AddFile(program_.File("x.inf"));
     Ini("NAME_00=A;Q rlnk\r\nNAME_01=B;Q rlnk\r\n" + Component("A", "ROOT\\A") +
         Component("B", "ROOT\\B", "SYSFILE=missing.sys\r\n"));
     EXPECT_EQ(2u, Run("-install -dlog"));

@@ -16,38 +16,38 @@ protected:
     void SetUp() override { SetupLog::Instance().Reset(); }
     void TearDown() override { SetupLog::Instance().Reset(); }
     SetupLog& log() { return SetupLog::Instance(); }
-    TempFolder temp_ {"vtsl"};
+    testsupport::TempFolder temp_ {L"vtsl"};
 };
 
 }  // namespace
 
 TEST_F(SetupLogTest, WithoutDebugWordNothingIsWritten)
 {
-    std::string file = temp_ / "sub\\Setup.txt";
+    std::string file = temp_.File("sub\\Setup.txt");
     log().SetLogLocation(file + ";HIDE");
     log().ParseDebugOption("-d");
     log().ParseDebugOption("-DLOG");
     EXPECT_FALSE(LogMessage("*** Do Driver Install ***"));
-    EXPECT_FALSE(FileExists(temp_ / "sub"));
+    EXPECT_FALSE(testsupport::PathExists(temp_.File("sub")));
 }
 
 TEST_F(SetupLogTest, DebuggerOnlyCreatesNoFolder)
 {
-    log().SetLogLocation(temp_ / "sub\\Setup.txt");
+    log().SetLogLocation(temp_.File("sub\\Setup.txt"));
     log().ParseDebugOption("-dout");
     EXPECT_TRUE(LogMessage("line for the debugger"));
-    EXPECT_FALSE(FileExists(temp_ / "sub"));
+    EXPECT_FALSE(testsupport::PathExists(temp_.File("sub")));
 }
 
 TEST_F(SetupLogTest, LinesAreTimeStampedAndAppended)
 {
-    std::string file = temp_ / "Setup.txt";
-    WriteTextFile(file, "earlier run\r\n");
+    std::string file = temp_.File("Setup.txt");
+    testsupport::WriteFileBytes(file, "earlier run\r\n");
     log().SetLogLocation(file);
     log().ParseDebugOption("-dlog");
     EXPECT_TRUE(LogMessage("*** End Code: %d ***", 16));
     EXPECT_TRUE(LogMessage("  Name      : %s", "Qvrlnk"));
-    std::string text = ReadTextFile(file);
+    std::string text = testsupport::ReadFileBytes(file);
     std::regex shape("earlier run\r\n"
                      "\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d  \\*\\*\\* End Code: 16 \\*\\*\\*\r\n"
                      "\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d    Name      : Qvrlnk\r\n");
@@ -56,7 +56,7 @@ TEST_F(SetupLogTest, LinesAreTimeStampedAndAppended)
 
 TEST_F(SetupLogTest, AMessageIsCutTo1023Bytes)
 {
-    std::string file = temp_ / "Setup.txt";
+    std::string file = temp_.File("Setup.txt");
     log().SetLogLocation(file);
     log().ParseDebugOption("-dlog");
     std::string longText(5000, 'x');
@@ -107,7 +107,7 @@ TEST_F(SetupLogTest, ALocationThatDoesNotFitDropsLinesInsteadOfMovingThem)
 
 TEST_F(SetupLogTest, OnlyAFolderThisRunCreatedGetsTheHiddenAttribute)
 {
-    std::string existing = temp_ / "existing";
+    std::string existing = temp_.File("existing");
     ASSERT_TRUE(::CreateDirectoryA(existing.c_str(), nullptr));
     log().ParseDebugOption("-dlog");
     log().SetLogLocation(existing + "\\Setup.txt;HIDE");
@@ -116,23 +116,60 @@ TEST_F(SetupLogTest, OnlyAFolderThisRunCreatedGetsTheHiddenAttribute)
 
     log().Reset();
     log().ParseDebugOption("-dlog");
-    std::string created = temp_ / "new1\\new2";
+    std::string created = temp_.File("new1\\new2");
     log().SetLogLocation(created + "\\Setup.txt;HIDE");
     EXPECT_TRUE(log().AppendLogLine("two"));
     DWORD attributes = ::GetFileAttributesA(created.c_str());
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
     EXPECT_NE(0u, attributes & FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(0u, ::GetFileAttributesA((temp_ / "new1").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(0u, ::GetFileAttributesA(temp_.File("new1").c_str()) & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(std::vector<std::string> {"two"}, LogLinesOf(created + "\\Setup.txt"));
 }
 
 TEST_F(SetupLogTest, AFolderThatCannotBeCreatedLosesEveryLine)
 {
-    std::string blocker = temp_ / "file";
-    WriteTextFile(blocker, "not a folder");
+    std::string blocker = temp_.File("file");
+    testsupport::WriteFileBytes(blocker, "not a folder");
     log().ParseDebugOption("-dlog");
     log().SetLogLocation(blocker + "\\sub\\Setup.txt");
     EXPECT_FALSE(log().AppendLogLine("lost"));
     EXPECT_TRUE(LogMessage("also lost"));  // output is on, the line is gone
-    EXPECT_FALSE(FileExists(blocker + "\\sub"));
+    EXPECT_FALSE(testsupport::PathExists(blocker + "\\sub"));
+}
+
+TEST_F(SetupLogTest, FoldersSeparatedByForwardSlashesAreCreated)
+{
+    // LOG values as a user may write them: "/" between the folders, alone or mixed with "\".
+    const std::string rootFolder = UniqueToken("VtLogs");
+    const std::string rootPath = GetWindowsDriveRoot() + rootFolder;
+    struct RemoveOnExit {
+        std::string path;
+        ~RemoveOnExit() { testsupport::RemoveTree(testsupport::FromAnsi(path)); }
+    } removeRootFolder {rootPath};
+    const std::string tempName = temp_.AnsiPath().substr(temp_.AnsiPath().rfind('\\') + 1);
+    struct Case {
+        std::string value;
+        std::string file;      // where the lines must arrive
+        std::string newest;    // the deepest folder the run creates
+        DWORD hiddenExpected;  // its hidden bit
+    };
+    const Case cases[] = {
+        {rootFolder + "/setup.log", rootPath + "\\setup.log", rootPath, 0},
+        {"%TEMP%/" + tempName + "/x/s.txt", temp_.File("x\\s.txt"), temp_.File("x"), 0},
+        {"%TEMP%/" + tempName + "\\a/b\\s.txt;HIDE", temp_.File("a\\b\\s.txt"), temp_.File("a\\b"),
+            FILE_ATTRIBUTE_HIDDEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        log().Reset();
+        log().ParseDebugOption("-dlog");
+        log().SetLogLocation(c.value);
+        EXPECT_TRUE(LogMessage("*** Do Driver Install ***"));
+        EXPECT_TRUE(LogMessage("  --> Finish: %d", 0));
+        EXPECT_EQ((std::vector<std::string> {"*** Do Driver Install ***", "  --> Finish: 0"}), LogLinesOf(c.file));
+        DWORD attributes = ::GetFileAttributesA(c.newest.c_str());
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+        EXPECT_NE(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);
+        EXPECT_EQ(c.hiddenExpected, attributes & FILE_ATTRIBUTE_HIDDEN);
+    }
 }

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace vantrel_test {
@@ -18,65 +17,10 @@ std::string UniqueToken(const char* prefix)
     return text;
 }
 
-TempFolder::TempFolder(const char* prefix)
-{
-    char temp[MAX_PATH];
-    DWORD length = ::GetTempPathA(sizeof temp, temp);
-    path_ = std::string(temp, length) + UniqueToken(prefix);
-    ::CreateDirectoryA(path_.c_str(), nullptr);
-}
-
-TempFolder::~TempFolder()
-{
-    RemoveTree(path_);
-}
-
-void RemoveTree(const std::string& path)
-{
-    WIN32_FIND_DATAA data;
-    win32::UniqueFindHandle find(::FindFirstFileA((path + "\\*").c_str(), &data));
-    if (find) {
-        do {
-            std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string child = path + "\\" + name;
-            ::SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                ::DeleteFileA(child.c_str());
-        } while (::FindNextFileA(find.get(), &data));
-    }
-    find.reset();
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::RemoveDirectoryA(path.c_str());
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-std::string ReadTextFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool FileExists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::vector<std::string> LogLinesOf(const std::string& path)
 {
     std::vector<std::string> lines;
-    std::istringstream text(ReadTextFile(path));
+    std::istringstream text(testsupport::ReadFileBytes(path));
     std::string line;
     while (std::getline(text, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -100,9 +44,9 @@ int FindLine(const std::vector<std::string>& lines, const std::string& line, int
     return -1;
 }
 
-LogCapture::LogCapture() : folder_("vtlog")
+LogCapture::LogCapture() : folder_(L"vtlog")
 {
-    path_ = folder_ / "Setup.txt";
+    path_ = folder_.File("Setup.txt");
     vantrel::SetupLog& log = vantrel::SetupLog::Instance();
     log.Reset();
     log.SetLogLocation(path_);
@@ -141,13 +85,18 @@ bool ScopedTestKey::Create(const std::string& subPath) const
 
 bool ScopedTestKey::SetDword(const std::string& subPath, const char* name, DWORD value) const
 {
+    return SetValue(subPath, name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+bool ScopedTestKey::SetValue(const std::string& subPath, const char* name, DWORD type, const std::string& bytes) const
+{
     win32::UniqueRegKey key;
     std::string full = path_ + "\\" + subPath;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS)
         return false;
-    return ::RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-        ERROR_SUCCESS;
+    return ::RegSetValueExA(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+               static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
 }
 
 }  // namespace vantrel_test

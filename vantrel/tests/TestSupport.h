@@ -1,4 +1,6 @@
 #pragma once
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 #include "vantrel/SetupLog.h"
 #include "vantrel/VantrelWindows.h"
 
@@ -10,24 +12,6 @@ namespace vantrel_test {
 // A name no other test process uses at the same time (pid, tick count and a counter).
 std::string UniqueToken(const char* prefix);
 
-// A fresh folder below %TEMP%, removed with everything in it at the end.
-class TempFolder {
-public:
-    explicit TempFolder(const char* prefix = "vt");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-
-private:
-    std::string path_;
-};
-
-void RemoveTree(const std::string& path);
-bool WriteTextFile(const std::string& path, const std::string& text);
-std::string ReadTextFile(const std::string& path);
-bool FileExists(const std::string& path);
 // Lines of a Setup.txt with their time stamps ("YYYY/MM/DD HH:MM:SS  ") cut off.
 std::vector<std::string> LogLinesOf(const std::string& path);
 // Whether needle occurs as one whole line.
@@ -41,9 +25,10 @@ public:
     LogCapture();
     ~LogCapture();
     std::vector<std::string> Lines() const { return LogLinesOf(path_); }
+    const std::string& Path() const { return path_; }
 
 private:
-    TempFolder folder_;
+    testsupport::TempFolder folder_;
     std::string path_;
 };
 
@@ -56,6 +41,8 @@ public:
     bool Exists(const std::string& subPath) const;
     bool Create(const std::string& subPath) const;
     bool SetDword(const std::string& subPath, const char* name, DWORD value) const;
+    // A value of any type with exactly these bytes.
+    bool SetValue(const std::string& subPath, const char* name, DWORD type, const std::string& bytes) const;
 
 private:
     std::string path_;

@@ -1,6 +1,7 @@
 // Runs the real Vantrel.exe under Wine with the sample driver package copied into a temp
 // program folder, and checks what a user would see: exit code, Setup.txt, the registry,
 // the device nodes and the files in the system's drivers and inf folders.
+#include "testsupport/Debuggee.h"
 #include "vantrel/PathFunctions.h"
 #include "vantrel/tests/TestSupport.h"
 #include "vantrel/tests/VantrelTestPaths.h"
@@ -94,27 +95,27 @@ class ProgramFolder {
 public:
     ProgramFolder(const Package& package, const char* iniFixture, const char* sysFixture, const std::string& app)
     {
-        EXPECT_TRUE(::CopyFileA(kVantrelExe, (folder_ / "Vantrel.exe").c_str(), FALSE));
-        std::string drivers = folder_ / "driver";
+        EXPECT_TRUE(::CopyFileA(kVantrelExe, folder_.File("Vantrel.exe").c_str(), FALSE));
+        std::string drivers = folder_.File("driver");
         ::CreateDirectoryA(drivers.c_str(), nullptr);
         drivers += "\\amd64";
         ::CreateDirectoryA(drivers.c_str(), nullptr);
-        std::string ini = ReplaceAll(ReadTextFile(SourceFixture(iniFixture)), "VtSample", package.token);
-        EXPECT_TRUE(WriteTextFile(IniPath(), ini));
+        std::string ini = ReplaceAll(testsupport::ReadFileBytes(SourceFixture(iniFixture)), "VtSample", package.token);
+        EXPECT_TRUE(testsupport::WriteFileBytes(IniPath(), ini));
         Set("COMPONENT", "LOG", LogPath());
         Set(Section(), "APPNAME", app);
         std::string infFixture = ReplaceAll(package.infName, package.token, "VtSample");
-        std::string inf =
-            ReplaceAll(ReadTextFile(SourceFixture(("driver\\" + infFixture).c_str())), "VtSample", package.token);
-        EXPECT_TRUE(WriteTextFile(drivers + "\\" + package.infName, inf));
+        std::string inf = ReplaceAll(
+            testsupport::ReadFileBytes(SourceFixture(("driver\\" + infFixture).c_str())), "VtSample", package.token);
+        EXPECT_TRUE(testsupport::WriteFileBytes(drivers + "\\" + package.infName, inf));
         if (sysFixture) {
             EXPECT_TRUE(
                 ::CopyFileA(BuiltFixture(sysFixture).c_str(), (drivers + "\\" + package.sysName).c_str(), FALSE));
         }
     }
 
-    std::string IniPath() const { return folder_ / "Vantrel.ini"; }
-    std::string LogPath() const { return folder_ / "logs\\Setup.txt"; }
+    std::string IniPath() const { return folder_.File("Vantrel.ini"); }
+    std::string LogPath() const { return folder_.File("logs\\Setup.txt"); }
     std::string Section() const
     {
         char names[256] = {};
@@ -131,7 +132,7 @@ public:
     long Run(const std::string& tail) const
     {
         ::DeleteFileA(LogPath().c_str());
-        std::string exe = folder_ / "Vantrel.exe";
+        std::string exe = folder_.File("Vantrel.exe");
         std::string commandLine = "\"" + exe + "\" " + tail;
         STARTUPINFOA startup {};
         startup.cb = sizeof startup;
@@ -144,7 +145,7 @@ public:
             if (attempt > 0)
                 ::Sleep(250);
             started = ::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          folder_.path().c_str(), &startup, &process) != FALSE;
+                          folder_.AnsiPath().c_str(), &startup, &process) != FALSE;
             if (!started)
                 error = ::GetLastError();
         }
@@ -165,67 +166,21 @@ public:
     // Runs Vantrel.exe as a debuggee and collects the texts it passes to the debugger.
     long RunUnderDebugger(const std::string& tail, std::vector<std::string>& debugTexts) const
     {
-        std::string exe = folder_ / "Vantrel.exe";
-        std::string commandLine = "\"" + exe + "\" " + tail;
-        STARTUPINFOA startup {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        if (!::CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
-                folder_.path().c_str(), &startup, &process))
+        testsupport::DebuggeeRun run = testsupport::RunDebuggee(
+            testsupport::FromAnsi(folder_.File("Vantrel.exe")), testsupport::FromAnsi(tail), 120000, folder_.Path());
+        if (!run.started)
             return -2;
-        win32::UniqueKernelHandle processHandle(process.hProcess);
-        win32::UniqueKernelHandle threadHandle(process.hThread);
-        DWORD deadline = ::GetTickCount() + 120000;
-        for (;;) {
-            DEBUG_EVENT event {};
-            if (!::WaitForDebugEvent(&event, 1000)) {
-                if (static_cast<LONG>(::GetTickCount() - deadline) > 0) {
-                    ::TerminateProcess(process.hProcess, 99);
-                    return -1;
-                }
-                continue;
-            }
-            DWORD continueStatus = DBG_CONTINUE;
-            switch (event.dwDebugEventCode) {
-            case CREATE_PROCESS_DEBUG_EVENT:
-                if (event.u.CreateProcessInfo.hFile)
-                    ::CloseHandle(event.u.CreateProcessInfo.hFile);
-                break;
-            case LOAD_DLL_DEBUG_EVENT:
-                if (event.u.LoadDll.hFile)
-                    ::CloseHandle(event.u.LoadDll.hFile);
-                break;
-            case OUTPUT_DEBUG_STRING_EVENT: {
-                const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
-                std::string text(info.nDebugStringLength, '\0');
-                SIZE_T read = 0;
-                if (!info.fUnicode &&
-                    ::ReadProcessMemory(process.hProcess, info.lpDebugStringData, &text[0], text.size(), &read)) {
-                    text.resize(std::strlen(text.c_str()));
-                    debugTexts.push_back(text);
-                }
-                break;
-            }
-            case EXCEPTION_DEBUG_EVENT:
-                if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
-                    continueStatus = DBG_EXCEPTION_NOT_HANDLED;
-                break;
-            case EXIT_PROCESS_DEBUG_EVENT: {
-                long code = static_cast<long>(event.u.ExitProcess.dwExitCode);
-                ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
-                return code;
-            }
-            default:
-                break;
-            }
-            ::ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
-        }
+        if (!run.finished)
+            return -1;
+        for (std::string& text : testsupport::AnsiTexts(run.strings))
+            debugTexts.push_back(std::move(text));
+        return static_cast<long>(run.exitCode);
     }
     std::vector<std::string> Lines() const { return LogLinesOf(LogPath()); }
-    const TempFolder& folder() const { return folder_; }
+    const testsupport::TempFolder& folder() const { return folder_; }
 
 private:
-    TempFolder folder_ {"vtprog"};
+    testsupport::TempFolder folder_ {L"vtprog"};
 };
 
 class VantrelEndToEndTest : public ::testing::Test {
@@ -274,7 +229,7 @@ TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
 {
     Package p = MakePackage(true);
     ProgramFolder program(p, "ini\\RootSample.ini", "VtSample.sys", "AppA");
-    const std::string amd64 = program.folder() / "driver\\amd64\\";
+    const std::string amd64 = program.folder().File("driver\\amd64\\");
 
     EXPECT_EQ(0, program.Run("-install -dlog"));
     std::vector<std::string> lines = program.Lines();
@@ -290,9 +245,9 @@ TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
             "[3] Check Driver Connection", "  Driver is free.", "[4] Install Driver", "  Driver install OK.",
             "  --> Finish: 0", "  HKEY_LOCAL_MACHINE\\Software\\" + p.driverName + "\\AppA", "*** End Code: 0 ***"});
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
-    EXPECT_TRUE(FileExists(p.DriversFile()));
-    EXPECT_TRUE(FileExists(p.InfFile()));
-    EXPECT_TRUE(FileExists(p.PnfFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.DriversFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.InfFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.PnfFile()));
     EXPECT_TRUE(HklmKeyExists("Software\\" + p.driverName + "\\AppA"));
 
     // A second install finds the node and only updates its driver.
@@ -314,9 +269,9 @@ TEST_F(VantrelEndToEndTest, RootDriverInstallReinstallAndUninstall)
             "  HKEY_LOCAL_MACHINE, Software\\" + p.driverName + "\\AppA",
             "  HKEY_LOCAL_MACHINE, Software\\" + p.driverName, "*** End Code: 0 ***"});
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
-    EXPECT_FALSE(FileExists(p.DriversFile()));
-    EXPECT_FALSE(FileExists(p.InfFile()));
-    EXPECT_FALSE(FileExists(p.PnfFile()));
+    EXPECT_FALSE(testsupport::PathExists(p.DriversFile()));
+    EXPECT_FALSE(testsupport::PathExists(p.InfFile()));
+    EXPECT_FALSE(testsupport::PathExists(p.PnfFile()));
     EXPECT_FALSE(HklmKeyExists("Software\\" + p.driverName));
 }
 
@@ -340,16 +295,16 @@ TEST_F(VantrelEndToEndTest, SharedDriverIsRemovedOnlyByTheLastApplication)
     EXPECT_TRUE(HasLine(lines, "  [" + p.driverName + "], 0"));
     EXPECT_FALSE(HasLine(lines, "*** Do Driver Uninstall ***"));
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
-    EXPECT_TRUE(FileExists(p.DriversFile()));
-    EXPECT_TRUE(FileExists(p.InfFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.DriversFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.InfFile()));
     EXPECT_FALSE(HklmKeyExists("Software\\" + p.driverName + "\\AppA"));
     EXPECT_TRUE(HklmKeyExists("Software\\" + p.driverName + "\\AppB"));
 
     EXPECT_EQ(0, second.Run("-uninstall -dlog"));
     EXPECT_TRUE(HasLine(second.Lines(), "  Remove Driver is OK(" + p.hardwareId + ")."));
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
-    EXPECT_FALSE(FileExists(p.DriversFile()));
-    EXPECT_FALSE(FileExists(p.InfFile()));
+    EXPECT_FALSE(testsupport::PathExists(p.DriversFile()));
+    EXPECT_FALSE(testsupport::PathExists(p.InfFile()));
     EXPECT_FALSE(HklmKeyExists("Software\\" + p.driverName));
 }
 
@@ -371,7 +326,7 @@ TEST_F(VantrelEndToEndTest, AdmissionRefusedWhenAnotherProductHoldsTheDriver)
         {"*** Check installed Driver ***", "  Application: AppA", "  Child Driver Count: 1", "*** End Code: 16 ***"});
     EXPECT_FALSE(HasLine(lines, "*** Do Driver Install ***"));
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
-    EXPECT_FALSE(FileExists(p.DriversFile()));
+    EXPECT_FALSE(testsupport::PathExists(p.DriversFile()));
     EXPECT_FALSE(HklmKeyExists("Software\\" + p.driverName + "\\AppA"));
 }
 
@@ -392,7 +347,7 @@ TEST_F(VantrelEndToEndTest, BadIniEndsWith1)
 
     // No mode anywhere: nothing at all is written, even with -dlog.
     EXPECT_EQ(1, program.Run("-dlog"));
-    EXPECT_FALSE(FileExists(program.LogPath()));
+    EXPECT_FALSE(testsupport::PathExists(program.LogPath()));
 
     struct Case {
         const char* key;
@@ -425,7 +380,7 @@ TEST_F(VantrelEndToEndTest, DebuggerOutputWritesNoFile)
     std::vector<std::string> texts;
     EXPECT_EQ(0, program.RunUnderDebugger("-install -dout", texts));
     EXPECT_EQ(1u, CountDevices(p.hardwareId));
-    EXPECT_FALSE(FileExists(program.folder() / "logs"));
+    EXPECT_FALSE(testsupport::PathExists(program.folder().File("logs")));
     // The debugger gets each text alone: no time stamp, no line end.
     ExpectLinesInOrder(texts,
         {"              Vantrel Version 1.2.2 ", "  CommandLine   : -install -dout", "*** Do Driver Install ***",
@@ -435,7 +390,7 @@ TEST_F(VantrelEndToEndTest, DebuggerOutputWritesNoFile)
     EXPECT_EQ(0, program.RunUnderDebugger("-uninstall", texts));
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(0u, CountDevices(p.hardwareId));
-    EXPECT_FALSE(FileExists(program.folder() / "logs"));
+    EXPECT_FALSE(testsupport::PathExists(program.folder().File("logs")));
 }
 
 TEST_F(VantrelEndToEndTest, PlugAndPlayDriverIsStagedAndItsKeysReleased)
@@ -450,8 +405,8 @@ TEST_F(VantrelEndToEndTest, PlugAndPlayDriverIsStagedAndItsKeysReleased)
         {"  Type      : 0301", "*** Do Driver Install ***", "  --> Driver is New Write.", "[3] Install Driver",
             "  Driver install OK.", "  --> Finish: 0", "*** End Code: 0 ***"});
     EXPECT_FALSE(HasLine(lines, "[3] Check Driver Connection"));
-    EXPECT_TRUE(FileExists(p.DriversFile()));
-    EXPECT_TRUE(FileExists(p.InfFile()));  // staged under its own name here
+    EXPECT_TRUE(testsupport::PathExists(p.DriversFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.InfFile()));  // staged under its own name here
     EXPECT_TRUE(HklmKeyExists("Software\\" + p.driverName + "\\AppA"));
 
     // No USB device was ever attached: nothing to remove, and without a device no
@@ -461,6 +416,6 @@ TEST_F(VantrelEndToEndTest, PlugAndPlayDriverIsStagedAndItsKeysReleased)
         {"*** Do Driver Uninstall ***", "[1] Get inf Name", "  Inf File : ", "[2] Uninstall Driver", "  --> Finish: 0",
             "*** End Code: 0 ***"});
     EXPECT_FALSE(HasLine(program.Lines(), "[3] Delete Files"));
-    EXPECT_TRUE(FileExists(p.DriversFile()));
+    EXPECT_TRUE(testsupport::PathExists(p.DriversFile()));
     EXPECT_FALSE(HklmKeyExists("Software\\" + p.driverName));
 }

@@ -58,19 +58,19 @@ TEST(WindowsDeviceInstallApi, VersionStringsOfTheSampleDrivers)
 TEST(WindowsDeviceInstallApi, ForcedCopyAndDeleteOvercomeAttributes)
 {
     WindowsDeviceInstallApi api;
-    TempFolder temp("vtapi");
-    std::string source = temp / "a.sys";
-    std::string target = temp / "b.sys";
-    WriteTextFile(source, "new");
-    WriteTextFile(target, "old");
+    testsupport::TempFolder temp(L"vtapi");
+    std::string source = temp.File("a.sys");
+    std::string target = temp.File("b.sys");
+    testsupport::WriteFileBytes(source, "new");
+    testsupport::WriteFileBytes(target, "old");
     ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(api.CopyFileForce(source.c_str(), target.c_str()));
-    EXPECT_EQ("new", ReadTextFile(target));
+    EXPECT_EQ("new", testsupport::ReadFileBytes(target));
     EXPECT_EQ(0u, ::GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY);
 
     ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(api.DeleteFileForce(target.c_str()));
-    EXPECT_FALSE(FileExists(target));
+    EXPECT_FALSE(testsupport::PathExists(target));
     EXPECT_TRUE(api.FileExists(source.c_str()));
     EXPECT_FALSE(api.FileExists(target.c_str()));
 }

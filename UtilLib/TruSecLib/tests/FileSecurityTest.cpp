@@ -1,4 +1,6 @@
 #include "UtilLib/TruSecLib/tests/TestSupport.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +14,17 @@ using trusec_test::SdToString;
 
 namespace {
 
-// A fresh file in the temp folder, deleted on scope exit.
+// A fresh empty file in a temporary folder of its own, gone on scope exit.
 class TempFile {
 public:
-    explicit TempFile(const wchar_t* stem)
+    explicit TempFile(const wchar_t* stem) : folder_(stem), path_(folder_.File(L"file.txt"))
     {
-        wchar_t folder[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, folder);
-        path_ = std::wstring(folder) + stem + std::to_wstring(::GetCurrentProcessId()) + L".txt";
-        HANDLE h =
-            ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(INVALID_HANDLE_VALUE, h);
-        ::CloseHandle(h);
+        EXPECT_TRUE(testsupport::WriteFileBytes(path_, std::string()));
     }
-    ~TempFile() { ::DeleteFileW(path_.c_str()); }
     const wchar_t* path() const { return path_.c_str(); }
 
 private:
+    testsupport::TempFolder folder_;
     std::wstring path_;
 };
 

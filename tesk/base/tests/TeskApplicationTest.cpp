@@ -97,6 +97,47 @@ TEST_F(TeskApplicationTest, AccessorDefaultsWithAndWithoutApplication)
     }
 }
 
+namespace {
+
+bool NoResources(const ResourceLocation&, const wchar_t*, const void**, uint32_t*, void (**)(const void*))
+{
+    return false;
+}
+
+}  // namespace
+
+TEST_F(TeskApplicationTest, ResourceSettersNeedTheApplicationAndLastUntilShutdown)
+{
+    const HMODULE self = GetModuleHandleW(nullptr);
+    {
+        SCOPED_TRACE("no application");
+        EXPECT_FALSE(TeskApplication::SetLooseFileResources(true));
+        EXPECT_FALSE(TeskApplication::SetResourceModule(self));
+        EXPECT_FALSE(TeskApplication::SetResourceFolder(L"C:\\res"));
+        EXPECT_FALSE(TeskApplication::SetResourceLanguage(0x0407));
+        EXPECT_FALSE(TeskApplication::SetResourceProvider(&NoResources));
+        ExpectDefaults();
+    }
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    EXPECT_TRUE(TeskApplication::SetLooseFileResources(true));
+    EXPECT_TRUE(TeskApplication::SetResourceModule(self));
+    EXPECT_TRUE(TeskApplication::SetResourceFolder(L"C:\\res"));
+    EXPECT_TRUE(TeskApplication::SetResourceLanguage(0x0407));
+    EXPECT_TRUE(TeskApplication::SetResourceProvider(&NoResources));
+    EXPECT_TRUE(TeskApplication::GetLooseFileResources());
+    EXPECT_EQ(self, TeskApplication::GetResourceModule());
+    EXPECT_STREQ(L"C:\\res", TeskApplication::GetResourceFolder());
+    EXPECT_EQ(0x0407, TeskApplication::GetResourceLanguage());
+    EXPECT_EQ(&NoResources, TeskApplication::GetResourceProvider());
+    EXPECT_TRUE(TeskApplication::SetResourceFolder(nullptr));
+    EXPECT_STREQ(L"", TeskApplication::GetResourceFolder());
+
+    TeskApplication::Shutdown();
+    ASSERT_TRUE(TeskApplication::Initialize(false));
+    SCOPED_TRACE("a new application");
+    ExpectDefaults();
+}
+
 TEST_F(TeskApplicationTest, InitializeStartsAndShutdownStopsGdiplus)
 {
     ASSERT_TRUE(TeskApplication::Initialize(true));

@@ -1,0 +1,108 @@
+#include "tesk/core/FrameworkInstall.h"
+
+#include "tesk/core/Container.h"
+#include "tesk/core/HorizontalPanel.h"
+#include "tesk/core/OverlapPanel.h"
+#include "tesk/core/VerticalPanel.h"
+
+namespace tesk {
+
+namespace {
+
+const wchar_t* const kRegisteredElementTypeNames[kRegisteredElementTypeCount] = {
+    L"Window",
+    L"Container",
+    L"HorizontalPanel",
+    L"VerticalPanel",
+    L"OverlapPanel",
+    L"GridPanel",
+    L"ColumnGridPanel",
+    L"Column",
+    L"RowGridPanel",
+    L"Row",
+    L"ScrollPanel",
+    L"BulletedList",
+    L"Text",
+    L"RichText",
+    L"RichTextRange",
+    L"Bold",
+    L"Italic",
+    L"Underline",
+    L"Button",
+    L"CheckBox",
+    L"RadioButton",
+    L"HyperLink",
+    L"Include",
+    L"Edit",
+    L"PasswordEdit",
+    L"MultiLineEdit",
+    L"DropDown",
+    L"DropDownItem",
+    L"ListBox",
+    L"ListBoxItem",
+    L"ProgressBar",
+    L"TreeView",
+    L"Image",
+    L"HorizontalLine",
+    L"VerticalLine",
+    L"ToolTip",
+    L"WebBrowser",
+    L"FlashPlayer",
+    L"KestDialog",
+    L"KestWizard",
+    L"Tab",
+    L"TabContainer",
+    L"RtfViewer",
+    L"HorizontalScrollBar",
+    L"VerticalScrollBar",
+    L"CrossFadePanel",
+    L"SlideShowPanel",
+    L"SpeechBubble",
+    L"HorizontalSlider",
+    L"VerticalSlider",
+};
+static_assert(static_cast<int32_t>(RegisteredElementType::VerticalSlider) + 1 == kRegisteredElementTypeCount,
+    "one entry per registered type");
+
+// Constant-initialised: the core's own entries go in here as their classes
+// arrive, at 1 + their RegisteredElementType.
+ElementTypeRegistrationFunction g_registrationTable[kRegistrationTableSize] = {
+    nullptr,
+    nullptr,  // Window
+    &Container::Register,
+    &HorizontalPanel::Register,
+    &VerticalPanel::Register,
+    &OverlapPanel::Register,
+};
+
+}  // namespace
+
+const wchar_t* GetRegisteredElementTypeName(RegisteredElementType type)
+{
+    const auto index = static_cast<int32_t>(type);
+    return index >= 0 && index < kRegisteredElementTypeCount ? kRegisteredElementTypeNames[index] : nullptr;
+}
+
+void SetElementTypeRegistration(RegisteredElementType type, ElementTypeRegistrationFunction registration)
+{
+    const auto index = static_cast<int32_t>(type);
+    if (index >= 0 && index < kRegisteredElementTypeCount)
+        g_registrationTable[index + 1] = registration;
+}
+
+const ElementTypeRegistrationFunction* GetElementTypeRegistrationTable()
+{
+    return g_registrationTable;
+}
+
+void InstallFramework()
+{
+    FrameworkHooks hooks;
+    hooks.elementTypeRegistrations = g_registrationTable;
+    hooks.elementTypeRegistrationCount = kRegistrationTableSize;
+    // The keyboard pre-translation joins here with the input routing.
+    hooks.preTranslateMessage = nullptr;
+    InstallFrameworkHooks(hooks);
+}
+
+}  // namespace tesk

@@ -1,0 +1,76 @@
+#include "tesk/core/SingleChildPanel.h"
+
+#include "tesk/core/ElementCounters.h"
+#include "tesk/core/FrameworkErrors.h"
+
+namespace tesk {
+
+SingleChildPanel::~SingleChildPanel()
+{
+#if !defined(_WIN64)
+    static_assert(sizeof(SingleChildPanel) == 172, "32-bit layout: Panel and the child");
+#endif
+    delete child_;
+    child_ = nullptr;
+}
+
+int32_t SingleChildPanel::GetClassTypeId()
+{
+    static int32_t typeId = 0;
+    if (typeId == 0)
+        typeId = AllocateTypeId();
+    return typeId;
+}
+
+const wchar_t* SingleChildPanel::GetTypeName() const
+{
+    return L"SingleChildPanel";
+}
+
+int32_t SingleChildPanel::GetTypeId() const
+{
+    return GetClassTypeId();
+}
+
+Element* SingleChildPanel::QueryType(int32_t typeId)
+{
+    return typeId == GetClassTypeId() ? this : Panel::QueryType(typeId);
+}
+
+int32_t SingleChildPanel::AddChild(Element* child)
+{
+    if (!child)
+        return kErrorNone;
+    if (child_)
+        return kErrorOnlyOneChild;
+    if (const int32_t refused = child->SetParent(this))
+        return refused;
+    child->SetHostWindow(GetHostWindow());
+    child_ = child;
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+Element* SingleChildPanel::GetChild(int32_t index) const
+{
+    return index == 0 ? child_ : nullptr;
+}
+
+int32_t SingleChildPanel::GetChildCount() const
+{
+    return child_ ? 1 : 0;
+}
+
+Element* SingleChildPanel::RemoveChild(int32_t index)
+{
+    if (index != 0 || !child_)
+        return nullptr;
+    Element* child = child_;
+    child_ = nullptr;
+    child->SetHostWindow(nullptr);
+    child->SetParent(nullptr);
+    InvalidateLayout();
+    return child;
+}
+
+}  // namespace tesk
