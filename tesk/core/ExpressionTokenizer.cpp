@@ -2,6 +2,7 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/ValueConversions.h"
+#include "tesk/core/FrameworkErrors.h"
 
 #include <climits>
 #include <string>
@@ -90,7 +91,7 @@ void ExpressionTokenizer::SetOutOfMemory()
 
 const wchar_t* ExpressionTokenizer::GetErrorText() const
 {
-    return outOfMemory_ ? kOutOfMemory : errorText_.CStr();
+    return outOfMemory_ ? GetErrorMessage(kErrorOutOfMemory) : errorText_.CStr();
 }
 
 bool ExpressionTokenizer::Fail(const wchar_t* text)
