@@ -8,6 +8,8 @@ namespace tesk {
 
 namespace {
 
+ExpressionRecomputeObserver g_recomputeObserver = nullptr;
+
 ComputedExpressionNode* FindInvalidOperand(ExpressionNode* node, int32_t& next)
 {
     const int32_t count = node->GetInputCount();
@@ -20,6 +22,20 @@ ComputedExpressionNode* FindInvalidOperand(ExpressionNode* node, int32_t& next)
 }
 
 }  // namespace
+
+ExpressionRecomputeObserver SetExpressionRecomputeObserver(ExpressionRecomputeObserver observer)
+{
+    const ExpressionRecomputeObserver previous = g_recomputeObserver;
+    g_recomputeObserver = observer;
+    return previous;
+}
+
+bool ComputedExpressionNode::RecomputeForChange()
+{
+    if (g_recomputeObserver)
+        g_recomputeObserver(this);
+    return Recompute();
+}
 
 void ComputedExpressionNode::EnsureValue()
 {
@@ -62,7 +78,7 @@ void ComputedExpressionNode::RecomputeOnDemand()
 {
     cacheState_ = ExpressionCacheStateRecomputedUnchanged;
     ExpressionTrace(this, L"Cached value is invalid - recomputing...");
-    if (Recompute()) {
+    if (RecomputeForChange()) {
         cacheState_ = ExpressionCacheStateRecomputedChanged;
         ExpressionTrace(this, L"Value changed, deferring notifying dependent expressions until later.");
     } else {
@@ -98,7 +114,7 @@ void ComputedExpressionNode::OnExpressionValueChanged(const ExpressionNodeRef&)
         break;
     case ExpressionCacheStateInvalid:
         ExpressionTrace(this, L"An input changed, recomputing value...");
-        if (Recompute()) {
+        if (RecomputeForChange()) {
             cacheState_ = ExpressionCacheStateChangeNotified;
             ExpressionTrace(this, L"Value changed.");
             NotifyListenersValueChanged(this);

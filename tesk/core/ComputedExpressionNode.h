@@ -19,6 +19,13 @@ enum ExpressionCacheState : int32_t {
     ExpressionCacheStateChangeNotified = 4,
 };
 
+class ComputedExpressionNode;
+
+// Told of every recomputation a change makes (not of a node's first value),
+// for measuring what a propagation costs; null by default.
+using ExpressionRecomputeObserver = void (*)(ComputedExpressionNode* node);
+ExpressionRecomputeObserver SetExpressionRecomputeObserver(ExpressionRecomputeObserver observer);
+
 class ComputedExpressionNode : public MutableExpressionNode {
 public:
     void OnExpressionMarkCachedValueInvalid() override;
@@ -48,6 +55,7 @@ protected:
 
 private:
     void RecomputeOnDemand();
+    bool RecomputeForChange();
 
     ExpressionValue cachedValue_;
     ExpressionCacheState cacheState_ = ExpressionCacheStateValid;

@@ -60,18 +60,19 @@ ListenerPass::~ListenerPass()
 
 void ListenerPass::Push(MutableExpressionNode* node)
 {
-    const int32_t count = node->GetListenerCount();
+    const ExpressionListenerSet& set = node->GetListeners();
     const int32_t begin = listeners_.GetCount();
     // A copy that cannot be made calls nobody for this node.
-    if (!listeners_.Reserve(begin + count) || !frames_.Reserve(frames_.GetCount() + 1))
+    if (!listeners_.Reserve(begin + set.GetCount()) || !frames_.Reserve(frames_.GetCount() + 1))
         return;
-    for (int32_t i = 0; i < count; ++i) {
-        IExpressionListener* listener = node->GetListener(i);
-        listener->RetainListener();
-        listeners_.Push(listener);
+    for (int32_t i = 0; i < set.GetSlotCount(); ++i) {
+        if (IExpressionListener* listener = set.GetSlot(i)) {
+            listener->RetainListener();
+            listeners_.Push(listener);
+        }
     }
     node->Retain();
-    frames_.Push({node, begin, begin + count, begin});
+    frames_.Push({node, begin, listeners_.GetCount(), begin});
     ++ExpressionTraceDepth;
 }
 

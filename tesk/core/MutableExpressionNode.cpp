@@ -2,16 +2,9 @@
 
 namespace tesk {
 
-MutableExpressionNode::~MutableExpressionNode()
-{
-    listeners_.FreeStorage();
-}
-
 bool MutableExpressionNode::AddListener(IExpressionListener* listener)
 {
-    if (!listener || listeners_.IndexOf(listener) >= 0)
-        return false;
-    if (!listeners_.Append(listener))
+    if (!listeners_.Add(listener))
         return false;
     Retain();
     return true;
@@ -19,10 +12,8 @@ bool MutableExpressionNode::AddListener(IExpressionListener* listener)
 
 bool MutableExpressionNode::RemoveListener(IExpressionListener* listener)
 {
-    const int32_t index = listeners_.IndexOf(listener);
-    if (!listener || index < 0)
+    if (!listeners_.Remove(listener))
         return false;
-    listeners_.RemoveAt(index);
     Release();
     return true;
 }

@@ -3,7 +3,7 @@
 // A node whose value can change: it keeps the listeners to tell. Each
 // registration counts as one reference on the node listened to.
 
-#include "tesk/base/PointerArray.h"
+#include "tesk/core/ExpressionListenerSet.h"
 #include "tesk/core/ExpressionNode.h"
 
 #include <cstdint>
@@ -18,17 +18,14 @@ public:
     bool RemoveListener(IExpressionListener* listener) override;
 
     int32_t GetListenerCount() const { return listeners_.GetCount(); }
-    IExpressionListener* GetListener(int32_t index) const
-    {
-        return static_cast<IExpressionListener*>(listeners_.At(index));
-    }
+    // The listeners in registration order, with null where one was removed.
+    const ExpressionListenerSet& GetListeners() const { return listeners_; }
 
 protected:
     MutableExpressionNode() = default;
-    ~MutableExpressionNode() override;
 
 private:
-    PointerArray listeners_;  // not owned
+    ExpressionListenerSet listeners_;  // not owned
 };
 
 }  // namespace tesk
