@@ -1,5 +1,7 @@
 #include "tesk/core/DecodedImageDib.h"
 
+#include "tesk/core/DibSection.h"
+
 namespace tesk {
 
 bool IsDecodableImageSize(int64_t width, int64_t height)
@@ -13,16 +15,9 @@ win32::UniqueGdiObject CreateDecodedImageDib(int32_t width, int32_t height, uint
     *pixels = nullptr;
     if (!IsDecodableImageSize(width, height))
         return {};
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     // Without a section handle the bits come from VirtualAlloc, which hands out zeroed pages.
-    win32::UniqueGdiObject bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    win32::UniqueGdiObject bitmap(CreateDib(width, height, 32, &bits));
     if (!bitmap || !bits)
         return {};
     *pixels = static_cast<uint32_t*>(bits);

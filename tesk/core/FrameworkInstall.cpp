@@ -1,8 +1,10 @@
 #include "tesk/core/FrameworkInstall.h"
 
+#include "tesk/core/ColorCaches.h"
 #include "tesk/core/Container.h"
 #include "tesk/core/HorizontalPanel.h"
 #include "tesk/core/OverlapPanel.h"
+#include "tesk/core/SystemSettingsWatcher.h"
 #include "tesk/core/VerticalPanel.h"
 
 namespace tesk {
@@ -103,6 +105,9 @@ void InstallFramework()
     // The keyboard pre-translation joins here with the input routing.
     hooks.preTranslateMessage = nullptr;
     InstallFrameworkHooks(hooks);
+    // Theme colours are read for the settings watcher's window, which the
+    // first lookup creates; from then on settings changes reach the caches.
+    SetThemeColorWindowSource(&GetSettingsWatcherWindow);
 }
 
 }  // namespace tesk

@@ -1,0 +1,179 @@
+#pragma once
+
+// The element that owns a native window and is the root of an element tree:
+// it turns the window's messages into element events, runs the layout pass
+// and the double-buffered painting pass, and keeps the tree's focus and mouse
+// capture in step with the native ones. Concrete windows derive from it and
+// create their window with CreateFrameworkWindow. UI thread only.
+
+#include "tesk/base/WideString.h"
+#include "tesk/core/DibSection.h"
+#include "tesk/core/SingleChildPanel.h"
+#include "tesk/core/WindowHolder.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tesk {
+
+class DragDropProxy;
+
+// Modifier set: Ctrl 1, Shift 2, Alt 4, a Windows key 8.
+int32_t GetModifierKeys();
+
+class WindowBase : public SingleChildPanel {
+public:
+    WindowBase();
+    // Leaves the window list and destroys a window still held, after cutting
+    // the window off from this object.
+    ~WindowBase() override;
+
+    static int32_t GetClassTypeId();
+
+    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
+    void EnumPropertyNames(PointerArray& names) override;
+    bool GetProperty(const wchar_t* name, WideString& out) override;
+    const wchar_t* GetTypeName() const override;
+    int32_t GetTypeId() const override;
+    Element* QueryType(int32_t typeId) override;
+    void Measure(Size available) override;
+    // Places the native window; the client area is laid out when the
+    // outermost Arrange ends.
+    void Arrange(const Rect& rect) override;
+    void Paint(HDC dc, const Rect* clip, bool highlighted) override;
+    // Client coordinates.
+    void Invalidate(const Rect* rect) override;
+    // The point in the parent window's client coordinates (screen for a
+    // top-level window).
+    Element* HitTest(Point point) override;
+    void MapPointFromChild(Point* point) override;
+    // Always refused: a window is the root of its tree.
+    int32_t SetParent(Element* parent) override;
+    void OnHostWindowChanged() override;
+    HWND GetOwnHwnd() const override;
+    bool OnVisibleChanging(bool visible) override;
+    // Only un-collapsing is accepted.
+    bool OnCollapsedChanging(bool collapsed) override;
+
+    virtual bool CanHostChildHwnds() const;
+    // Sizes and places the window, then calls Arrange or LayoutClient.
+    virtual void PerformLayout() = 0;
+    virtual void OnWindowCreated();
+    // Once per created window, from a posted message.
+    virtual void OnAfterInitialized();
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // Fonts, layout and repaint after a change of the system settings.
+    virtual void OnSettingsChanged();
+
+    HWND GetWindow() const { return window_.Get(); }
+    // Posts one layout message until it is handled.
+    void RequestLayout();
+    bool IsLayoutPending() const { return layoutPending_; }
+    void LayoutClient();
+    void PostFakeMouseMove();
+    void SetFocusElement(Element* element);
+    void SetCapture();
+    // Releases the native capture only while this window holds it.
+    void ReleaseCapture();
+    void SendCommand(int32_t id);
+    bool IsWindowHidden() const;
+    void SetWindowHidden(bool hidden);
+    void LoadAcceleratorTable();
+    HACCEL GetAcceleratorTable() const { return acceleratorTable_; }
+    // Destroys the window the way WM_DESTROY would have left it: the tree
+    // first loses its host window.
+    void DestroyHwnd();
+
+    // Painting of one rectangle through the back buffer into the paint DC.
+    void PaintRect(HDC dc, SIZE clientSize, const RECT& rect);
+    // Mouse routing; points in client coordinates unless named screen points.
+    // The Route names keep apart the window's handling of a native message
+    // from the element events of the same names that the window receives as
+    // the root of its tree.
+    Element* HitTestClient(Point point);
+    Element* FindMouseTarget(Point point);
+    bool OnSetCursor(Point screenPoint);
+    void RouteMouseMove(Point screenPoint);
+    void RouteMouseLeave();
+    void RouteButtonDown(int32_t button);
+    void RouteButtonUp(int32_t button);
+    void RouteButtonDoubleClick(int32_t button);
+    void RouteMouseWheel(int32_t delta);
+    void OnFakeMouseMove();
+    void InitKeyboardCues();
+
+    int32_t GetOverrideCursor() const { return overrideCursor_; }
+    int32_t SetOverrideCursor(int32_t cursor);
+    const wchar_t* GetAcceleratorTableId() const { return acceleratorTableId_.CStr(); }
+    int32_t SetAcceleratorTableId(const wchar_t* id);
+    int32_t GetEscapeKeyAction() const { return escapeKeyAction_; }
+    int32_t SetEscapeKeyAction(int32_t action);
+
+    int32_t GetSavedFocusChildId() const { return savedFocusChildId_; }
+
+protected:
+    // Creates the window with the class atom (no title, no menu) and this
+    // object as the creation parameter, then makes it the tree's host window.
+    bool CreateFrameworkWindow(ATOM atom, HWND parentOrOwner, DWORD style, DWORD extendedStyle);
+
+    void OnDestroy();
+    void OnMove();
+    void OnSize();
+    void OnActivate(WORD state);
+    void OnSetFocus(Element* element);
+    void OnKillFocus();
+    void OnPaint();
+    LRESULT OnCommand(WORD code, WORD id, LPARAM control, bool& handled);
+    void OnCaptureChanged();
+
+private:
+    friend LRESULT CALLBACK WindowBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The paint DC's rectangles of an update region, or its paint rectangle.
+    void PaintUpdateRegion(HDC dc, HRGN region, const RECT& paintRect);
+    // Realises the application palette in a screen DC and repaints.
+    void PaintOnPalette();
+
+    WindowHolder window_;
+    int32_t overrideCursor_ = 0;
+    WideString acceleratorTableId_;
+    int32_t escapeKeyAction_ = 2;  // Cancel
+    HACCEL acceleratorTable_ = nullptr;
+    DibSection backBuffer_ {24};
+    int32_t arrangeDepth_ = 0;
+    bool layoutPending_ = false;
+    int32_t captureGuard_ = 0;
+    int32_t focusGuard_ = 0;
+    int32_t wheelGuard_ = 0;
+    int32_t savedFocusChildId_ = 0;
+    bool mouseLeaveTracking_ = false;
+    DragDropProxy* dropProxy_ = nullptr;  // one reference; the drop target joins with drag and drop
+};
+
+LRESULT CALLBACK WindowBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The registered messages of framework windows.
+UINT GetLayoutMessage();
+UINT GetDetectDragMessage();
+UINT GetFakeMouseMoveMessage();
+UINT GetAfterInitializedMessage();
+
+// Every live window, oldest first; null entries never occur.
+int32_t GetWindowBaseCount();
+WindowBase* GetWindowBaseAt(int32_t index);
+// OnSettingsChanged on every live window.
+void NotifyWindowsSettingsChanged();
+// WM_COMMAND from a hosted control goes to the object in the control's
+// user data (the controls layer's ChildHwnd), through the handler that layer
+// installs; without one the command is not handled.
+using ChildControlCommandHandler = LRESULT (*)(LONG_PTR controlUserData, WORD code, bool& handled);
+void SetChildControlCommandHandler(ChildControlCommandHandler handler);
+
+// A framework window's own answer; false for other windows.
+bool CanHostChildHwnds(HWND window);
+// The framework window whose tree owns the window (a framework window or a
+// control hosted in one); null otherwise.
+WindowBase* GetWindowBaseOfHwnd(HWND window);
+
+}  // namespace tesk
