@@ -4,7 +4,10 @@
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/EnumerationTables.h"
+#include "tesk/core/ExpressionNodeRef.h"
+#include "tesk/core/ExpressionPropertyCollection.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/TextStyle.h"
@@ -80,11 +83,15 @@ Element::Element() : childId_(AllocateChildId())
 Element::~Element()
 {
     ClearGlobalReferences();
-    // The tooltip and its window, the accessibility proxy, the resources and
-    // the expression properties are created only by their own classes, which
-    // give this destructor their deletion; until then they stay null.
+    // The tooltip and its window, the accessibility proxy and the resources
+    // are created only by their own classes, which give this destructor their
+    // deletion; until then they stay null.
     delete textStyle_;
     textStyle_ = nullptr;
+    // Its properties stay alive, undefined or not, for expressions elsewhere
+    // that still hold them.
+    delete expressionProperties_;
+    expressionProperties_ = nullptr;
     CountElementDestroyed();
 }
 
@@ -492,12 +499,15 @@ void Element::DeleteAllChildren()
     }
 }
 
-// The element's own expression properties and, at the root, the global
-// collection join this chain with the binding engine.
 void Element::LookupProperty(ExpressionNodeRef& out, const wchar_t* name)
 {
+    LookupOwnProperty(out, name);
+    if (out)
+        return;
     if (parent_)
         parent_->LookupProperty(out, name);
+    else
+        GetGlobalExpressionPropertyCollection().LookupProperty(out, name);
 }
 
 int32_t Element::SetId(const wchar_t* id)

@@ -176,6 +176,24 @@ public:
     // IExpressionContext: the own expression properties, then the parent's
     // context, and at the root the global collection.
     void LookupProperty(ExpressionNodeRef& out, const wchar_t* name) override;
+    // The own expression properties only.
+    void LookupOwnProperty(ExpressionNodeRef& out, const wchar_t* name);
+
+    // Expression properties and bindings. Setting an expression property
+    // creates the element's collection on first use (2 without memory, 3 for
+    // an empty name), then makes the bindings of this element and of every
+    // element below it resolve that name again, so that the ones that now see
+    // this nearer property switch to it.
+    ExpressionPropertyCollection* GetExpressionProperties() const { return expressionProperties_; }
+    int32_t SetExpressionProperty(const wchar_t* name, const wchar_t* text);
+    int32_t SetExpressionProperty(const wchar_t* name, int32_t value);
+    int32_t SetExpressionProperty(const wchar_t* name, bool value);
+    // Binds the property to the expression parsed in the context (markup and
+    // styles pass the element itself); an empty expression removes the
+    // binding. 3 for an empty name or a property the element lacks, 4 with the
+    // parser's message for an expression that does not parse, 2 without memory.
+    int32_t SetBinding(
+        const wchar_t* propertyName, const wchar_t* expression, IExpressionContext* context, WideString* errorText);
 
     // Typed casts: QueryType with the target class's id. Each is defined with
     // its class.
@@ -340,6 +358,8 @@ private:
     int32_t SetLayoutFlag(uint32_t flag, bool set);
     void SetFlag(uint32_t flag, bool set);
     void NotifyWinEventForElement(DWORD event);
+    bool EnsureExpressionProperties();
+    void RebindSubtree(const wchar_t* changedName);
 
     int32_t childId_;
     Element* parent_ = nullptr;

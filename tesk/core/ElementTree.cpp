@@ -48,7 +48,9 @@ void Element::RefreshInheritedState()
     RecomputeEffectiveDisabled();
     RecomputeEffectiveCollapsed();
     RecomputeEffectiveRightToLeft();
-    // Re-resolving the bindings in the new context joins here with the binding engine.
+    // Every name of this element's bindings resolves again from where the
+    // element now is; the children do the same in their own refresh.
+    RebindAll(this, nullptr);
     for (int32_t i = 0; i < GetChildCount(); ++i) {
         if (Element* child = GetChild(i))
             child->RefreshInheritedState();

@@ -1,0 +1,31 @@
+#pragma once
+
+// A node whose value can change: it keeps the listeners to tell. Each
+// registration counts as one reference on the node listened to.
+
+#include "tesk/core/ExpressionListenerSet.h"
+#include "tesk/core/ExpressionNode.h"
+
+#include <cstdint>
+
+namespace tesk {
+
+class MutableExpressionNode : public ExpressionNode {
+public:
+    // False for null or a listener already registered.
+    bool AddListener(IExpressionListener* listener) override;
+    // Removes the first registration of the listener.
+    bool RemoveListener(IExpressionListener* listener) override;
+
+    int32_t GetListenerCount() const { return listeners_.GetCount(); }
+    // The listeners in registration order, with null where one was removed.
+    const ExpressionListenerSet& GetListeners() const { return listeners_; }
+
+protected:
+    MutableExpressionNode() = default;
+
+private:
+    ExpressionListenerSet listeners_;  // not owned
+};
+
+}  // namespace tesk

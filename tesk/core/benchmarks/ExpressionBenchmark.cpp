@@ -1,0 +1,292 @@
+// What expressions cost as they grow: parsing while the intern lists fill up,
+// chains of operators of growing length (time and heap), and the propagation
+// of one change through a fan-out, a chain and a lattice of diamonds, with
+// the number of recomputations each change makes beside the time.
+//
+//   ExpressionBenchmark
+#include "tesk/core/BinaryOperatorExpression.h"
+#include "tesk/core/ComputedExpressionNode.h"
+#include "tesk/core/ExpressionInternList.h"
+#include "tesk/core/ExpressionLiterals.h"
+#include "tesk/core/ExpressionParser.h"
+#include "tesk/core/ExpressionPropertyCollection.h"
+#include "tesk/core/PropertyValue.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using namespace tesk;
+
+namespace {
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Bytes in use in every heap of the process.
+long long HeapBytesInUse()
+{
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    long long total = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry {};
+        while (HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                total += entry.cbData;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return total;
+}
+
+// Counts the recomputations of one change, per node.
+struct RecomputeCount {
+    std::unordered_map<ComputedExpressionNode*, int> perNode;
+    long long total = 0;
+
+    int MaxPerNode() const
+    {
+        int most = 0;
+        for (const auto& entry : perNode)
+            most = entry.second > most ? entry.second : most;
+        return most;
+    }
+};
+
+RecomputeCount* g_count = nullptr;
+
+void CountRecompute(ComputedExpressionNode* node)
+{
+    ++g_count->perNode[node];
+    ++g_count->total;
+}
+
+// A binding stand-in: counts how often the change reaches it.
+class CountingListener final : public IExpressionListener {
+public:
+    void OnExpressionMarkCachedValueInvalid() override {}
+    void OnExpressionMarkCachedValueValid() override {}
+    void OnExpressionValueChanged(const ExpressionNodeRef&) override { ++applied; }
+    void RetainListener() override {}
+    void ReleaseListener() override {}
+    long long applied = 0;
+};
+
+ExpressionNodeRef ParseOrDie(const wchar_t* text, IExpressionContext* context)
+{
+    ExpressionNodeRef node;
+    WideString error;
+    if (!ParseExpression(node, text, context, &error)) {
+        std::fwprintf(stderr, L"parse failed: %ls\n", error.CStr());
+        ExitProcess(1);
+    }
+    return node;
+}
+
+void ParseCostWhileInterning()
+{
+    std::wprintf(L"\nParse cost while the intern lists grow (each text \"p + <n>\" adds a number and a sum;\n"
+                 L"best of 5 runs, each run starting from empty lists)\n");
+    std::wprintf(L"%22ls %18ls %22ls\n", L"interned nodes before", L"ns per new node", L"ns per repeated parse");
+    ExpressionPropertyCollection context;
+    context.SetNumber(L"p", 1);
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 5000; ++i)
+        texts.push_back(L"p + " + std::to_wstring(100000 + i));
+    const int batch = 500;  // 1,000 new nodes per row
+    const size_t rows = texts.size() / batch;
+    std::vector<double> bestNew(rows, 1e9);
+    std::vector<double> bestRepeated(rows, 1e9);
+    std::vector<int> before(rows, 0);
+    for (int run = 0; run < 5; ++run) {
+        std::vector<ExpressionNodeRef> held;
+        held.reserve(texts.size());
+        for (size_t row = 0; row < rows; ++row) {
+            const size_t start = row * batch;
+            before[row] = GetNumberLiteralInternList().GetCount() + GetBinaryOperatorInternList().GetCount();
+            double t0 = Now();
+            for (size_t i = start; i < start + batch; ++i)
+                held.push_back(ParseOrDie(texts[i].c_str(), &context));
+            double t1 = Now();
+            // The same texts again: found in the lists, nothing new.
+            for (size_t i = start; i < start + batch; ++i)
+                ParseOrDie(texts[i].c_str(), &context);
+            double t2 = Now();
+            bestNew[row] = std::min(bestNew[row], (t1 - t0) * 1e9 / (2 * batch));
+            bestRepeated[row] = std::min(bestRepeated[row], (t2 - t1) * 1e9 / batch);
+        }
+    }
+    for (size_t row = 0; row < rows; ++row)
+        std::wprintf(L"%22d %18.0f %22.0f\n", before[row], bestNew[row], bestRepeated[row]);
+}
+
+std::wstring ChainText(int terms)
+{
+    std::wstring text = L"a";
+    for (int i = 1; i < terms; ++i)
+        text += (i % 2) ? L" + b" : L" - 1";
+    return text;
+}
+
+void Chains()
+{
+    std::wprintf(L"\nChains of terms (a + b - 1 + b - 1 ...), held while measured\n");
+    std::wprintf(L"%8ls %14ls %12ls %14ls %16ls %14ls %12ls %14ls\n", L"terms", L"parse us", L"ns/term", L"heap bytes",
+        L"bytes/term", L"change us", L"recomputed", L"release us");
+    ExpressionPropertyCollection context;
+    context.SetNumber(L"a", 1);
+    context.SetNumber(L"b", 2);
+    PropertyValue* a = context.Find(L"a");
+    for (int terms : {100, 1000, 10000, 100000}) {
+        const std::wstring text = ChainText(terms);
+        const long long heapBefore = HeapBytesInUse();
+        double t0 = Now();
+        ExpressionNodeRef chain = ParseOrDie(text.c_str(), &context);
+        double t1 = Now();
+        const long long heap = HeapBytesInUse() - heapBefore;
+
+        RecomputeCount count;
+        g_count = &count;
+        SetExpressionRecomputeObserver(&CountRecompute);
+        a->SetNumber(a->GetNumber() + 1);
+        SetExpressionRecomputeObserver(nullptr);
+        double t2 = Now();
+        a->SetNumber(a->GetNumber() + 1);
+        double t3 = Now();
+        chain.Reset();
+        double t4 = Now();
+        std::wprintf(L"%8d %14.0f %12.0f %14lld %16.1f %14.0f %12lld %14.0f\n", terms, (t1 - t0) * 1e6,
+            (t1 - t0) * 1e9 / terms, heap, static_cast<double>(heap) / terms, (t3 - t2) * 1e6, count.total,
+            (t4 - t3) * 1e6);
+    }
+}
+
+struct Shape {
+    explicit Shape(const wchar_t* shapeName) : name(shapeName) {}
+    const wchar_t* name;
+    std::vector<ExpressionNodeRef> nodes;  // every computed node of the graph
+    std::vector<ExpressionNode*> ends;     // where the bindings listen
+};
+
+void MeasureShape(Shape& shape, PropertyValue* x)
+{
+    CountingListener binding;
+    for (ExpressionNode* end : shape.ends)
+        end->AddListener(&binding);
+
+    RecomputeCount count;
+    g_count = &count;
+    SetExpressionRecomputeObserver(&CountRecompute);
+    x->SetNumber(x->GetNumber() + 1);
+    SetExpressionRecomputeObserver(nullptr);
+    const long long appliedOnce = binding.applied;
+
+    const int rounds = 200;
+    double t0 = Now();
+    for (int i = 0; i < rounds; ++i)
+        x->SetNumber(x->GetNumber() + 1);
+    double t1 = Now();
+
+    std::wprintf(L"%-22ls %8zu %12lld %10d %10lld %10zu %14.1f\n", shape.name, shape.nodes.size(), count.total,
+        count.MaxPerNode(), appliedOnce, shape.ends.size(), (t1 - t0) * 1e6 / rounds);
+    for (ExpressionNode* end : shape.ends)
+        end->RemoveListener(&binding);
+}
+
+void Propagation()
+{
+    std::wprintf(L"\nOne change of x through a graph (bindings listen at the ends)\n");
+    std::wprintf(L"%-22ls %8ls %12ls %10ls %10ls %10ls %14ls\n", L"shape", L"nodes", L"recomputed", L"max/node",
+        L"applied", L"bindings", L"us per change");
+    ExpressionPropertyCollection context;
+    context.SetNumber(L"x", 1);
+    PropertyValue* x = context.Find(L"x");
+
+    {
+        Shape fanOut {L"fan-out 1,000"};
+        for (int i = 1; i <= 1000; ++i) {
+            fanOut.nodes.push_back(
+                BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, x, NumberLiteral::LookupOrCreate(i).Get()));
+            fanOut.ends.push_back(fanOut.nodes.back().Get());
+        }
+        MeasureShape(fanOut, x);
+    }
+    {
+        Shape chain {L"chain 1,000"};
+        ExpressionNodeRef one = NumberLiteral::LookupOrCreate(1);
+        ExpressionNode* below = x;
+        for (int i = 0; i < 1000; ++i) {
+            chain.nodes.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, below, one.Get()));
+            below = chain.nodes.back().Get();
+        }
+        chain.ends.push_back(below);
+        MeasureShape(chain, x);
+    }
+    {
+        // d(k) = (d(k-1) + 1) + (d(k-1) * 2): each diamond's join reads both sides.
+        Shape diamonds {L"diamond chain 1,000"};
+        ExpressionNodeRef one = NumberLiteral::LookupOrCreate(1);
+        ExpressionNodeRef two = NumberLiteral::LookupOrCreate(2);
+        ExpressionNode* below = x;
+        for (int i = 0; i < 1000; ++i) {
+            ExpressionNodeRef left = BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, below, one.Get());
+            ExpressionNodeRef right =
+                BinaryOperatorExpression::LookupOrCreate(BinaryOperatorMultiply, below, two.Get());
+            diamonds.nodes.push_back(left);
+            diamonds.nodes.push_back(right);
+            diamonds.nodes.push_back(
+                BinaryOperatorExpression::LookupOrCreate(BinaryOperatorSubtract, left.Get(), right.Get()));
+            below = diamonds.nodes.back().Get();
+        }
+        diamonds.ends.push_back(below);
+        MeasureShape(diamonds, x);
+    }
+    {
+        // A lattice 32 wide and 32 deep: node (l, j) = (l-1, j) + (l-1, j+1 mod 32).
+        Shape lattice {L"diamond lattice 32x32"};
+        std::vector<ExpressionNode*> layer;
+        for (int j = 0; j < 32; ++j) {
+            lattice.nodes.push_back(
+                BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, x, NumberLiteral::LookupOrCreate(j).Get()));
+            layer.push_back(lattice.nodes.back().Get());
+        }
+        for (int l = 1; l < 32; ++l) {
+            std::vector<ExpressionNode*> next;
+            for (int j = 0; j < 32; ++j) {
+                lattice.nodes.push_back(
+                    BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, layer[j], layer[(j + 1) % 32]));
+                next.push_back(lattice.nodes.back().Get());
+            }
+            layer = next;
+        }
+        lattice.ends = layer;
+        MeasureShape(lattice, x);
+    }
+}
+
+}  // namespace
+
+int wmain()
+{
+    std::wprintf(L"Expression benchmark (x64 under Wine; times are wall clock)\n");
+    ParseCostWhileInterning();
+    Chains();
+    Propagation();
+    return 0;
+}
