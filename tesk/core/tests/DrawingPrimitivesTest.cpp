@@ -314,8 +314,7 @@ TEST(GdiHolders, RestoreWhatTheyChanged)
 
 TEST(GdiHolders, CyclesGiveBackEveryGdiObject)
 {
-    const DWORD before = tesk_test::CountGdiObjects();
-    for (int i = 0; i < 50; ++i) {
+    auto cycle = [](int i) {
         GdiObject brush;
         ASSERT_TRUE(brush.CreateSolidBrush(RGB(i, 0, 0)));
         ASSERT_TRUE(brush.CreateSolidBrush(RGB(0, i, 0))) << "replaces the held brush";
@@ -327,7 +326,13 @@ TEST(GdiHolders, CyclesGiveBackEveryGdiObject)
         DrawRoundedRect(dc.Get(), RECT {0, 0, 16, 16}, ColorValue(0), ColorValue(0xFF), true);
         FillGradient(dc.Get(), RECT {0, 0, 16, 16}, ColorValue(0), ColorValue(0xFF), kGradientVertical);
         win32::UniqueGdiObject region(CreateRoundedRectRegion(RECT {0, 0, 20, 20}));
-    }
+    };
+    // Wine makes objects of its own on the first memory DC and drawing of a
+    // process: one cycle first, then count.
+    cycle(0);
+    const DWORD before = tesk_test::CountGdiObjects();
+    for (int i = 1; i <= 50; ++i)
+        cycle(i);
     EXPECT_EQ(before, tesk_test::CountGdiObjects());
 }
 
