@@ -3,6 +3,7 @@
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/DibSection.h"
 #include "tesk/core/GdiHolders.h"
+#include "tesk/core/SelectedDib.h"
 #include "tesk/core/StretchBltCompat.h"
 
 #include <algorithm>
@@ -11,48 +12,6 @@
 namespace tesk {
 
 namespace {
-
-// The bits of the DIB section selected into a DC.
-struct SelectedBits {
-    BYTE* bits = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t bitsPerPixel = 0;
-    int32_t stride = 0;
-
-    // The framework's DIB sections are top-down.
-    BYTE* PixelAt(int32_t px, int32_t py) const
-    {
-        return bits + static_cast<ptrdiff_t>(py) * stride + static_cast<ptrdiff_t>(px) * (bitsPerPixel / 8);
-    }
-};
-
-// False when the DC has no DIB section selected (a screen DC, a device-dependent bitmap).
-bool GetSelectedBits(HDC dc, SelectedBits& out)
-{
-    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-    DIBSECTION section {};
-    if (!bitmap || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits)
-        return false;
-    out.bits = static_cast<BYTE*>(section.dsBm.bmBits);
-    out.width = section.dsBm.bmWidth;
-    out.height = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
-    out.bitsPerPixel = section.dsBm.bmBitsPixel;
-    out.stride = ((out.width * out.bitsPerPixel + 31) / 32) * 4;
-    return true;
-}
-
-bool IsBlendableDepth(const SelectedBits& dib)
-{
-    return dib.bitsPerPixel == 24 || dib.bitsPerPixel == 32;
-}
-
-POINT GetViewportOrigin(HDC dc)
-{
-    POINT origin {0, 0};
-    GetViewportOrgEx(dc, &origin);
-    return origin;
-}
 
 BYTE BlendChannel(int32_t source, int32_t destination, int32_t sourceAlpha, int32_t constantAlpha)
 {
@@ -65,8 +24,8 @@ BYTE BlendChannel(int32_t source, int32_t destination, int32_t sourceAlpha, int3
 }
 
 // Both DCs hold DIB sections of 24 or 32 bits and the source is as large as the destination.
-void BlendBits(HDC destination, const RECT& destinationRect, const SelectedBits& target, HDC source, POINT sourcePoint,
-    const SelectedBits& from, bool perPixelAlpha, int32_t constantAlpha)
+void BlendBits(HDC destination, const RECT& destinationRect, const SelectedDib& target, HDC source, POINT sourcePoint,
+    const SelectedDib& from, bool perPixelAlpha, int32_t constantAlpha)
 {
     const POINT origin = GetViewportOrigin(destination);
     RECT area = destinationRect;
@@ -120,8 +79,8 @@ bool SoftwareAlphaBlend(HDC destination, int32_t x, int32_t y, int32_t width, in
     const RECT destinationRect {x, y, x + width, y + height};
     const RECT sourceRect {sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
 
-    SelectedBits target;
-    if (!GetSelectedBits(destination, target)) {
+    SelectedDib target;
+    if (!GetSelectedDib(destination, target)) {
         // Blend into a copy of the destination area, then put it back.
         MemoryDc copyDc;
         DibSection copy(24);
@@ -136,8 +95,8 @@ bool SoftwareAlphaBlend(HDC destination, int32_t x, int32_t y, int32_t width, in
         return BitBlt(destination, x, y, width, height, copyDc.Get(), 0, 0, SRCCOPY) != FALSE;
     }
 
-    SelectedBits from;
-    if (!IsBlendableDepth(target) || !GetSelectedBits(source, from) || !IsBlendableDepth(from))
+    SelectedDib from;
+    if (!target.IsTrueColor() || !GetSelectedDib(source, from) || !from.IsTrueColor())
         return StretchBltCompat(destination, destinationRect, source, sourceRect, SRCCOPY);
 
     const bool perPixelAlpha = (blend.AlphaFormat & AC_SRC_ALPHA) != 0 && from.bitsPerPixel == 32;
@@ -157,8 +116,8 @@ bool SoftwareAlphaBlend(HDC destination, int32_t x, int32_t y, int32_t width, in
     const RECT stretchedRect {0, 0, width, height};
     if (!StretchBltCompat(stretchedDc.Get(), stretchedRect, source, sourceRect, SRCCOPY))
         return false;
-    SelectedBits stretchedBits;
-    if (!GetSelectedBits(stretchedDc.Get(), stretchedBits))
+    SelectedDib stretchedBits;
+    if (!GetSelectedDib(stretchedDc.Get(), stretchedBits))
         return false;
     BlendBits(destination, destinationRect, target, stretchedDc.Get(), POINT {0, 0}, stretchedBits, perPixelAlpha,
         blend.SourceConstantAlpha);

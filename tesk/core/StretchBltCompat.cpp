@@ -1,60 +1,19 @@
 #include "tesk/core/StretchBltCompat.h"
 
 #include "tesk/base/OsVersion.h"
+#include "tesk/core/SelectedDib.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tesk {
 
-namespace {
-
-struct SelectedDib {
-    BYTE* bits = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t bytesPerPixel = 0;
-    int32_t stride = 0;
-
-    // The framework's DIB sections are top-down (GetObject does not tell:
-    // it reports a positive height for both kinds).
-    BYTE* PixelAt(int32_t x, int32_t y) const
-    {
-        return bits + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * bytesPerPixel;
-    }
-};
-
-// The DIB section of 24 or 32 bits selected into the DC.
-bool GetSelectedDib(HDC dc, SelectedDib& dib)
-{
-    HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-    DIBSECTION section {};
-    if (!bitmap || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits)
-        return false;
-    if (section.dsBm.bmBitsPixel != 24 && section.dsBm.bmBitsPixel != 32)
-        return false;
-    dib.bits = static_cast<BYTE*>(section.dsBm.bmBits);
-    dib.width = section.dsBm.bmWidth;
-    dib.height = section.dsBm.bmHeight;
-    dib.bytesPerPixel = section.dsBm.bmBitsPixel / 8;
-    dib.stride = ((dib.width * section.dsBm.bmBitsPixel + 31) / 32) * 4;
-    return true;
-}
-
-POINT GetViewportOrigin(HDC dc)
-{
-    POINT origin {0, 0};
-    GetViewportOrgEx(dc, &origin);
-    return origin;
-}
-
-}  // namespace
-
 bool FillFromSinglePixel(HDC destination, const RECT& destinationRect, HDC source, POINT sourcePoint)
 {
     SelectedDib target;
     SelectedDib from;
-    if (!GetSelectedDib(destination, target) || !GetSelectedDib(source, from))
+    if (!GetSelectedDib(destination, target) || !target.IsTrueColor() || !GetSelectedDib(source, from) ||
+        !from.IsTrueColor())
         return false;
     const POINT sourceOrigin = GetViewportOrigin(source);
     const int32_t sourceX = sourcePoint.x + sourceOrigin.x;
@@ -82,7 +41,7 @@ bool FillFromSinglePixel(HDC destination, const RECT& destinationRect, HDC sourc
     const BYTE blue = pixel[0];
     const BYTE green = pixel[1];
     const BYTE red = pixel[2];
-    const BYTE alpha = from.bytesPerPixel == 4 ? pixel[3] : 255;
+    const BYTE alpha = from.BytesPerPixel() == 4 ? pixel[3] : 255;
     GdiFlush();
     for (int32_t y = area.top; y < area.bottom; ++y) {
         BYTE* out = target.PixelAt(area.left, y);
@@ -90,9 +49,9 @@ bool FillFromSinglePixel(HDC destination, const RECT& destinationRect, HDC sourc
             out[0] = blue;
             out[1] = green;
             out[2] = red;
-            if (target.bytesPerPixel == 4)
+            if (target.BytesPerPixel() == 4)
                 out[3] = alpha;
-            out += target.bytesPerPixel;
+            out += target.BytesPerPixel();
         }
     }
     return true;
