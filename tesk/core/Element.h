@@ -317,6 +317,8 @@ public:
     Element* FindNextTabStop();
     Element* FindPreviousTabStop();
     Element* FindInitialFocus();
+    // The element itself or its nearest ancestor that is a tab container.
+    Element* FindTabContainer();
     Element* FindById(const wchar_t* id);
     Element* FindByChildId(int32_t childId);
     void MapPointToScreen(Point* point);

@@ -6,6 +6,7 @@
 #include "tesk/core/OverlapPanel.h"
 #include "tesk/core/SystemSettingsWatcher.h"
 #include "tesk/core/VerticalPanel.h"
+#include "tesk/core/WindowBase.h"
 
 namespace tesk {
 
@@ -102,8 +103,7 @@ void InstallFramework()
     FrameworkHooks hooks;
     hooks.elementTypeRegistrations = g_registrationTable;
     hooks.elementTypeRegistrationCount = kRegistrationTableSize;
-    // The keyboard pre-translation joins here with the input routing.
-    hooks.preTranslateMessage = nullptr;
+    hooks.preTranslateMessage = &PreTranslateWindowMessageCore;
     InstallFrameworkHooks(hooks);
     // Theme colours are read for the settings watcher's window, which the
     // first lookup creates; from then on settings changes reach the caches.

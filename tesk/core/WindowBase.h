@@ -21,6 +21,11 @@ class DragDropProxy;
 
 // Modifier set: Ctrl 1, Shift 2, Alt 4, a Windows key 8.
 int32_t GetModifierKeys();
+// Mouse-button set: left 1, right 2, middle 4.
+int32_t GetMouseButtons();
+// From the MK_ flags of a mouse message or an OLE key state.
+int32_t MouseButtonsFromKeyState(DWORD keyState);
+int32_t ModifierKeysFromKeyState(DWORD keyState);
 
 class WindowBase : public SingleChildPanel {
 public:
@@ -102,6 +107,12 @@ public:
     void RouteMouseWheel(int32_t delta);
     void OnFakeMouseMove();
     void InitKeyboardCues();
+    // Keyboard navigation, before the message is dispatched.
+    bool HandleNavigationKey(MSG* message);
+    void MoveFocus(bool backwards);
+    bool SwitchTab(bool backwards);
+    void PressDefaultButton();
+    bool HandleAccessKey(wchar_t character);
 
     int32_t GetOverrideCursor() const { return overrideCursor_; }
     int32_t SetOverrideCursor(int32_t cursor);
@@ -175,5 +186,13 @@ bool CanHostChildHwnds(HWND window);
 // The framework window whose tree owns the window (a framework window or a
 // control hosted in one); null otherwise.
 WindowBase* GetWindowBaseOfHwnd(HWND window);
+
+// The framework's pre-translation of a queued message with the active window
+// (F6, accelerators, Tab, Enter, Escape, access keys and the wheel); true when
+// it consumed the message. Windows outside the framework pass untouched.
+bool PreTranslateWindowMessageCore(HWND activeWindow, MSG* message);
+// Whether access keys are underlined and focus rectangles drawn in the window.
+bool AreAcceleratorsShown(HWND window);
+bool AreFocusRectsShown(HWND window);
 
 }  // namespace tesk
