@@ -36,6 +36,11 @@ bool ResourceCollection::Add(ElementResource* resource)
     // Room first, so that a failure leaves the old resource in place.
     if (!resources_.EnsureCapacity(resources_.GetCount() + 1))
         return false;
+    // Adding a resource that is already here must not delete it.
+    if (resources_.IndexOf(resource) >= 0) {
+        resource->Freeze();
+        return true;
+    }
     if (ElementResource* old = Find(resource->GetId().CStr(), resource->GetKind())) {
         resources_.Remove(old);
         delete old;

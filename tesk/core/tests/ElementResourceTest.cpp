@@ -289,6 +289,12 @@ TEST_F(ElementResourceTest, CollectionReplacesTheSameKindAndIdOnly)
         EXPECT_EQ(2, element.GetResources()->GetCount());
         EXPECT_TRUE(element.AddResource(nullptr));
         EXPECT_EQ(2, element.GetResources()->GetCount());
+        // The same object again stays, rather than replacing (deleting) itself.
+        EXPECT_TRUE(element.AddResource(second));
+        EXPECT_EQ(1, g_liveStrings);
+        EXPECT_EQ(2, element.GetResources()->GetCount());
+        EXPECT_EQ(second, element.FindResource(L"Title", kResourceString));
+        EXPECT_STREQ(L"second", second->GetText().CStr());
     }
     // The element deleted its resources with itself.
     EXPECT_EQ(0, g_liveStrings);
