@@ -10,6 +10,7 @@
 #include "tesk/core/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/ResourceCollection.h"
 #include "tesk/core/TextStyle.h"
 
 #include <oleacc.h>
@@ -83,11 +84,13 @@ Element::Element() : childId_(AllocateChildId())
 Element::~Element()
 {
     ClearGlobalReferences();
-    // The tooltip and its window, the accessibility proxy and the resources
-    // are created only by their own classes, which give this destructor their
-    // deletion; until then they stay null.
+    // The tooltip and its window and the accessibility proxy are created only
+    // by their own classes, which give this destructor their deletion; until
+    // then they stay null.
     delete textStyle_;
     textStyle_ = nullptr;
+    delete resources_;
+    resources_ = nullptr;
     // Its properties stay alive, undefined or not, for expressions elsewhere
     // that still hold them.
     delete expressionProperties_;

@@ -32,7 +32,10 @@ class Image;
 class ListBox;
 class ListBoxItem;
 class RadioButton;
+class BitmapRef;
+class ElementResource;
 class ResourceCollection;
+enum ResourceKind : int32_t;
 class RichText;
 class RichTextRange;
 class TabContainer;
@@ -194,6 +197,25 @@ public:
     // parser's message for an expression that does not parse, 2 without memory.
     int32_t SetBinding(
         const wchar_t* propertyName, const wchar_t* expression, IExpressionContext* context, WideString* errorText);
+
+    // Resources. AddResource takes ownership on success (false without
+    // memory: the caller keeps it) and relayouts, since styles and images
+    // may now resolve differently.
+    ResourceCollection* GetResources() const { return resources_; }
+    bool AddResource(ElementResource* resource);
+    // The element's own collection, then each ancestor's, then the global one.
+    ElementResource* FindResource(const wchar_t* id, ResourceKind kind);
+    ElementResource* FindDefaultsResource(const wchar_t* id);
+    // The bitmap of the nearest Bitmap resource of that Id, or null.
+    const BitmapRef* FindBitmapResource(const wchar_t* id);
+    // Applies the Defaults of that name found from lookup (this element when
+    // null): its bases first, in list order, then its own settings in order.
+    // A missing Defaults does nothing. The settings' own results are ignored;
+    // the answer is kErrorInvalidValue, with the reason in errorText, only
+    // when a chain of bases leads back into itself or runs deeper than
+    // kMaxDefaultsDepth (what can be applied still is).
+    static constexpr int32_t kMaxDefaultsDepth = 32;
+    int32_t ApplyDefaults(const wchar_t* name, Element* lookup = nullptr, WideString* errorText = nullptr);
 
     // Typed casts: QueryType with the target class's id. Each is defined with
     // its class.
