@@ -48,7 +48,7 @@ const PropertyEntry kElementProperties[] = {
     MakeProperty<BoolAdapter, &Element::SetIsTabStop, &Element::GetIsTabStop>(L"IsTabStop"),
     MakeProperty<BoolAdapter, &Element::SetHasInitialFocus, &Element::GetHasInitialFocus>(L"HasInitialFocus"),
     MakeProperty<CursorAdapter, &Element::SetCursor, &Element::GetCursor>(L"Cursor"),
-    // ToolTipText comes here, before the font rows, with the tooltip class.
+    MakeWriteOnlyProperty<TextAdapter, &Element::SetToolTipText>(L"ToolTipText"),
     MakeProperty<TextAdapter, &Element::SetFontName, &Element::GetFontName>(L"FontName"),
     MakeProperty<FloatAdapter, &Element::SetFontSize, &Element::GetFontSize>(L"FontSize"),
     MakeProperty<FontWeightAdapter, &Element::SetFontWeight, &Element::GetFontWeight>(L"FontWeight"),
@@ -84,6 +84,7 @@ Element::Element() : childId_(AllocateChildId())
 Element::~Element()
 {
     ClearGlobalReferences();
+    SetToolTip(nullptr);
     // The tooltip and its window and the accessibility proxy are created only
     // by their own classes, which give this destructor their deletion; until
     // then they stay null.

@@ -236,6 +236,16 @@ public:
     ToolTip* AsToolTip();
     ToolTipWindow* AsToolTipWindow();
 
+    // Tooltips. The element owns its tooltip and the window that shows it.
+    void SetToolTip(ToolTip* toolTip);
+    ToolTip* GetToolTip() const { return toolTip_; }
+    ToolTipWindow* GetToolTipWindow() const { return toolTipWindow_; }
+    // Screen point.
+    void TrackToolTip(Point point);
+    void HideToolTip(bool reset);
+    // Empty text removes the tooltip; the text is kept on the new tooltip.
+    int32_t SetToolTipText(const wchar_t* text);
+
     // State.
     int32_t GetChildId() const { return childId_; }
     Element* GetParent() const { return parent_; }

@@ -5,6 +5,7 @@
 #include "tesk/core/HorizontalPanel.h"
 #include "tesk/core/OverlapPanel.h"
 #include "tesk/core/SystemSettingsWatcher.h"
+#include "tesk/core/ToolTip.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/WindowBase.h"
 
@@ -76,7 +77,39 @@ ElementTypeRegistrationFunction g_registrationTable[kRegistrationTableSize] = {
     &HorizontalPanel::Register,
     &VerticalPanel::Register,
     &OverlapPanel::Register,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    &ToolTip::Register,
 };
+static_assert(static_cast<int32_t>(RegisteredElementType::ToolTip) == 35, "the tooltip's row above");
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // tree (hit testing, the mouse target, cursor, hover and buttons).
 #include "tesk/core/ElementEvents.h"
 #include "tesk/core/ElementPointers.h"
+#include "tesk/core/ToolTip.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
 
@@ -14,6 +15,38 @@ Point ScreenToClientPoint(HWND window, Point point)
     if (window)
         ScreenToClient(window, &point);
     return point;
+}
+
+// The first element from the target upward whose tooltip can show; none while
+// an element holds the capture.
+Element* FindToolTipElement(Element* target)
+{
+    if (GetCaptureElement())
+        return nullptr;
+    for (Element* element = target; element; element = element->GetParent()) {
+        const ToolTip* toolTip = element->GetToolTip();
+        if (toolTip && !toolTip->HasFlag(kFlagEffectivelyDisabled) && !toolTip->HasFlag(kFlagEffectivelyCollapsed))
+            return element;
+    }
+    return nullptr;
+}
+
+void UpdateToolTipElement(Point point, Element* target)
+{
+    Element* next = target ? FindToolTipElement(target) : nullptr;
+    Element* current = GetToolTipElement();
+    if (current && current != next)
+        current->HideToolTip(true);
+    SetToolTipElement(next);
+    if (next)
+        next->TrackToolTip(point);
+}
+
+// Buttons and the wheel put the tooltip away but keep tracking its element.
+void DismissToolTip()
+{
+    if (Element* current = GetToolTipElement())
+        current->HideToolTip(false);
 }
 
 Rect ClientRect(HWND window)
@@ -85,8 +118,9 @@ void WindowBase::RouteMouseMove(Point screenPoint)
         track.hwndTrack = window;
         TrackMouseEvent(&track);
     }
-    Element* target = FindMouseTarget(ScreenToClientPoint(window, screenPoint));
-    // The tooltip element follows the target here once tooltips join.
+    const Point clientPoint = ScreenToClientPoint(window, screenPoint);
+    Element* target = FindMouseTarget(clientPoint);
+    UpdateToolTipElement(clientPoint, target);
     UpdateHotElement(screenPoint, target);
 }
 
@@ -101,6 +135,7 @@ void WindowBase::RouteMouseLeave()
     // Still over the client area, or only moved onto a control hosted in it.
     if (under && GetWindowBaseOfHwnd(under) == this)
         return;
+    UpdateToolTipElement(cursor, nullptr);
     UpdateHotElement(cursor, nullptr);
 }
 
@@ -120,7 +155,7 @@ void RouteButton(WindowBase& window, int32_t button, ButtonBubble bubble)
 
 void WindowBase::RouteButtonDown(int32_t button)
 {
-    // The tracked tooltip is dismissed here once tooltips join.
+    DismissToolTip();
     RouteButton(*this, button, &BubbleButtonDown);
 }
 
@@ -140,6 +175,7 @@ void WindowBase::RouteMouseWheel(int32_t delta)
         return;
     Point screen;
     screen.SetToMousePosition(true);
+    DismissToolTip();
     Element* target = FindMouseTarget(ScreenToClientPoint(GetWindow(), screen));
     if (!target)
         return;

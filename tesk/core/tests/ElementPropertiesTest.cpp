@@ -128,8 +128,8 @@ TEST(ElementProperties, EnumeratesTheTableInOrder)
     const wchar_t* const expected[] = {L"Id", L"HideContentsFromOutsideSearchers", L"PaddingLeft", L"PaddingTop",
         L"PaddingRight", L"PaddingBottom", L"FillHorizontal", L"FillVertical", L"MinWidth", L"MinHeight", L"MaxWidth",
         L"MaxHeight", L"Visible", L"Disabled", L"Collapsed", L"LayoutDirection", L"IsTabStop", L"HasInitialFocus",
-        L"Cursor", L"FontName", L"FontSize", L"FontWeight", L"Italic", L"Underline", L"TextColor", L"DisabledTextColor",
-        L"HighlightedTextColor"};
+        L"Cursor", L"ToolTipText", L"FontName", L"FontSize", L"FontWeight", L"Italic", L"Underline", L"TextColor",
+        L"DisabledTextColor", L"HighlightedTextColor"};
     Element element;
     PointerArray names;
     element.EnumPropertyNames(names);

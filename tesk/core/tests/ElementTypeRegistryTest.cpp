@@ -118,11 +118,12 @@ TEST(RegistrationTable, InitializeRunsTheInstalledTableInOrderOnce)
     ASSERT_TRUE(TeskApplication::Initialize(false)) << "again on the UI thread: true, nothing registered again";
 
     EXPECT_EQ((std::vector<std::wstring> {L"Window", L"Text", L"KestDialog"}), order);
-    // The core's own panels hold their entries from the start, between Window and Text.
-    const wchar_t* const registered[] = {
-        L"Window", L"Container", L"HorizontalPanel", L"VerticalPanel", L"OverlapPanel", L"Text", L"KestDialog"};
-    ASSERT_EQ(7, GetElementTypeCount());
-    for (int32_t i = 0; i < 7; ++i)
+    // The core's own panels and the tooltip hold their entries from the start,
+    // each at its own place in the table.
+    const wchar_t* const registered[] = {L"Window", L"Container", L"HorizontalPanel", L"VerticalPanel", L"OverlapPanel",
+        L"Text", L"ToolTip", L"KestDialog"};
+    ASSERT_EQ(8, GetElementTypeCount());
+    for (int32_t i = 0; i < 8; ++i)
         EXPECT_STREQ(registered[i], GetElementTypeEntry(i)->name.CStr());
     EXPECT_TRUE(IsWindowElementType(L"KestDialog"));
     EXPECT_FALSE(IsWindowElementType(L"Text"));

@@ -1,0 +1,67 @@
+#include "tesk/core/Element.h"
+#include "tesk/core/EnumerationTables.h"
+#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/ToolTip.h"
+#include "tesk/core/ToolTipWindow.h"
+
+#include <new>
+
+namespace tesk {
+
+void Element::SetToolTip(ToolTip* toolTip)
+{
+    if (toolTip == toolTip_)
+        return;
+    if (toolTipWindow_) {
+        toolTipWindow_->SetState(kToolTipHidden);
+        delete toolTipWindow_;
+        toolTipWindow_ = nullptr;
+    }
+    delete toolTip_;
+    toolTip_ = toolTip;
+    if (toolTip_)
+        toolTip_->SetOwner(this);
+}
+
+void Element::TrackToolTip(Point point)
+{
+    if (!toolTip_)
+        return;
+    if (!toolTipWindow_) {
+        auto* window = new (std::nothrow) ToolTipWindow;
+        if (!window)
+            return;
+        window->SetLayoutDirection(
+            IsEffectivelyRightToLeft() ? kLayoutDirectionRightToLeft : kLayoutDirectionLeftToRight);
+        window->SetHostWindow(GetHostWindow());
+        window->AddChild(toolTip_);
+        toolTipWindow_ = window;
+    }
+    toolTipWindow_->Track(point);
+}
+
+void Element::HideToolTip(bool reset)
+{
+    if (!toolTipWindow_)
+        return;
+    if (reset)
+        toolTipWindow_->ClearShownOnce();
+    toolTipWindow_->HideOrFade();
+}
+
+int32_t Element::SetToolTipText(const wchar_t* text)
+{
+    if (!text || !*text) {
+        SetToolTip(nullptr);
+        return kErrorNone;
+    }
+    // The Text content element comes with the controls; until then the
+    // tooltip keeps the text for it.
+    auto* toolTip = new (std::nothrow) ToolTip;
+    if (toolTip)
+        toolTip->SetText(text);
+    SetToolTip(toolTip);
+    return kErrorNone;
+}
+
+}  // namespace tesk
