@@ -218,12 +218,13 @@ TEST(PropertyAdapters, EnumeratesDerivedNamesBeforeBaseNames)
     AdapterProbe probe;
     PointerArray names;
     probe.EnumPropertyNames(names);
-    ASSERT_EQ(11 + 27, names.GetCount());
+    ASSERT_EQ(11 + 28, names.GetCount());
     EXPECT_STREQ(L"Flag", static_cast<const wchar_t*>(names.At(0)));
     EXPECT_STREQ(L"Id", static_cast<const wchar_t*>(names.At(10)));
     EXPECT_STREQ(L"Id", static_cast<const wchar_t*>(names.At(11)));
     EXPECT_STREQ(L"Cursor", static_cast<const wchar_t*>(names.At(29)));
-    EXPECT_STREQ(L"HighlightedTextColor", static_cast<const wchar_t*>(names.At(37)));
+    EXPECT_STREQ(L"ToolTipText", static_cast<const wchar_t*>(names.At(30)));
+    EXPECT_STREQ(L"HighlightedTextColor", static_cast<const wchar_t*>(names.At(38)));
     names.FreeStorage();
 }
 
