@@ -2,6 +2,7 @@
 
 #include "tesk/core/ColorCaches.h"
 #include "tesk/core/Container.h"
+#include "tesk/core/ExpressionFunctions.h"
 #include "tesk/core/HorizontalPanel.h"
 #include "tesk/core/OverlapPanel.h"
 #include "tesk/core/SystemSettingsWatcher.h"
@@ -138,6 +139,7 @@ void InstallFramework()
     hooks.elementTypeRegistrationCount = kRegistrationTableSize;
     hooks.preTranslateMessage = &PreTranslateWindowMessageCore;
     InstallFrameworkHooks(hooks);
+    InstallExpressionFunctions();
     // Theme colours are read for the settings watcher's window, which the
     // first lookup creates; from then on settings changes reach the caches.
     SetThemeColorWindowSource(&GetSettingsWatcherWindow);
