@@ -58,18 +58,18 @@ Bytes MakeGif(int width, int height, const std::vector<COLORREF>& pixels)
 
 Bytes MakePng(int width, int height, const std::vector<Rgba>& pixels)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.bitDepth = 8;
+    PngSpec params;
+    params.width = width;
+    params.height = height;
+    params.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    params.bitDepth = 8;
     for (const Rgba& pixel : pixels) {
-        spec.samples.push_back(GetRValue(pixel.color));
-        spec.samples.push_back(GetGValue(pixel.color));
-        spec.samples.push_back(GetBValue(pixel.color));
-        spec.samples.push_back(pixel.alpha);
+        params.samples.push_back(GetRValue(pixel.color));
+        params.samples.push_back(GetGValue(pixel.color));
+        params.samples.push_back(GetBValue(pixel.color));
+        params.samples.push_back(pixel.alpha);
     }
-    return WritePng(spec);
+    return WritePng(params);
 }
 
 std::vector<COLORREF> Solid(int width, int height, COLORREF color)
