@@ -11,9 +11,7 @@ namespace tesk {
 int32_t Container::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 Element* Container::Create()

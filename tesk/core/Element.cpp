@@ -102,9 +102,7 @@ Element::~Element()
 int32_t Element::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 int32_t Element::SetProperty(const wchar_t* name, const wchar_t* text)

@@ -75,6 +75,15 @@ private:
 
     ExpressionTokenKind Current() const { return tokenizer_.GetTokenKind(); }
     bool Next() { return tokenizer_.NextToken(); }
+    // The current token must be the given one: then moves past it, else the error.
+    bool Expect(ExpressionTokenKind kind, const wchar_t* error)
+    {
+        if (Current() != kind) {
+            tokenizer_.SetError(error);
+            return false;
+        }
+        return Next();
+    }
     bool Enter();
     void Leave() { --nesting_; }
 
@@ -116,11 +125,7 @@ ExpressionNodeRef Parser::ParseConditional()
     ExpressionNodeRef thenBranch = ParseConditional();
     if (!thenBranch)
         return ExpressionNodeRef();
-    if (Current() != ExpressionTokenColon) {
-        tokenizer_.SetError(L"Expected ':'.");
-        return ExpressionNodeRef();
-    }
-    if (!Next())
+    if (!Expect(ExpressionTokenColon, L"Expected ':'."))
         return ExpressionNodeRef();
     ExpressionNodeRef elseBranch = ParseConditional();
     if (!elseBranch)
@@ -247,11 +252,7 @@ ExpressionNodeRef Parser::ParseParenthesized()
     ExpressionNodeRef inner = ParseConditional();
     if (!inner)
         return ExpressionNodeRef();
-    if (Current() != ExpressionTokenCloseParen) {
-        tokenizer_.SetError(L"Missing ')'.");
-        return ExpressionNodeRef();
-    }
-    if (!Next())
+    if (!Expect(ExpressionTokenCloseParen, L"Missing ')'."))
         return ExpressionNodeRef();
     return inner;
 }
@@ -273,11 +274,7 @@ ExpressionNodeRef Parser::ParseFunctionCall()
 
 bool Parser::ParseArgumentList(ExpressionNodeList& arguments)
 {
-    if (Current() != ExpressionTokenOpenParen) {
-        tokenizer_.SetError(L"Function call missing '('.");
-        return false;
-    }
-    if (!Next())
+    if (!Expect(ExpressionTokenOpenParen, L"Function call missing '('."))
         return false;
     if (Current() == ExpressionTokenCloseParen)
         return Next();
@@ -291,11 +288,7 @@ bool Parser::ParseArgumentList(ExpressionNodeList& arguments)
         }
         if (Current() == ExpressionTokenCloseParen)
             return Next();
-        if (Current() != ExpressionTokenComma) {
-            tokenizer_.SetError(L"Expected ',' between function call arguments.");
-            return false;
-        }
-        if (!Next())
+        if (!Expect(ExpressionTokenComma, L"Expected ',' between function call arguments."))
             return false;
     }
 }

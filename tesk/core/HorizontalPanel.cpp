@@ -24,9 +24,7 @@ constexpr PropertyTable kHorizontalPanelPropertyTable = MakePropertyTable(kHoriz
 int32_t HorizontalPanel::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 Element* HorizontalPanel::Create()

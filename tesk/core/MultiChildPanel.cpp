@@ -18,9 +18,7 @@ MultiChildPanel::~MultiChildPanel()
 int32_t MultiChildPanel::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 const wchar_t* MultiChildPanel::GetTypeName() const

@@ -11,9 +11,7 @@ namespace tesk {
 int32_t OverlapPanel::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 Element* OverlapPanel::Create()

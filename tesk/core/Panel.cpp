@@ -62,9 +62,7 @@ Panel::Panel()
 int32_t Panel::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 int32_t Panel::SetProperty(const wchar_t* name, const wchar_t* text)

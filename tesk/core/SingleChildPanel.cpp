@@ -17,9 +17,7 @@ SingleChildPanel::~SingleChildPanel()
 int32_t SingleChildPanel::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 const wchar_t* SingleChildPanel::GetTypeName() const

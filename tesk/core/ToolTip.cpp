@@ -63,9 +63,7 @@ ToolTip::ToolTip()
 int32_t ToolTip::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 Element* ToolTip::Create()

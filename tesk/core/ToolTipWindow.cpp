@@ -137,9 +137,7 @@ ToolTipWindow::~ToolTipWindow()
 int32_t ToolTipWindow::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 const wchar_t* ToolTipWindow::GetTypeName() const

@@ -24,9 +24,7 @@ constexpr PropertyTable kVerticalPanelPropertyTable = MakePropertyTable(kVertica
 int32_t VerticalPanel::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 Element* VerticalPanel::Create()

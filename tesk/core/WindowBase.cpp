@@ -146,9 +146,7 @@ WindowBase::~WindowBase()
 int32_t WindowBase::GetClassTypeId()
 {
     static int32_t typeId = 0;
-    if (typeId == 0)
-        typeId = AllocateTypeId();
-    return typeId;
+    return AllocateTypeIdOnce(typeId);
 }
 
 int32_t WindowBase::SetProperty(const wchar_t* name, const wchar_t* text)

@@ -13,9 +13,7 @@ public:
     static int32_t GetClassTypeId()
     {
         static int32_t typeId = 0;
-        if (typeId == 0)
-            typeId = AllocateTypeId();
-        return typeId;
+        return AllocateTypeIdOnce(typeId);
     }
     const wchar_t* GetTypeName() const override { return L"PanelLike"; }
     int32_t GetTypeId() const override { return GetClassTypeId(); }
@@ -30,9 +28,7 @@ public:
     static int32_t GetClassTypeId()
     {
         static int32_t typeId = 0;
-        if (typeId == 0)
-            typeId = AllocateTypeId();
-        return typeId;
+        return AllocateTypeIdOnce(typeId);
     }
     const wchar_t* GetTypeName() const override { return L"StackLike"; }
     int32_t GetTypeId() const override { return GetClassTypeId(); }
@@ -47,9 +43,7 @@ public:
     static int32_t GetClassTypeId()
     {
         static int32_t typeId = 0;
-        if (typeId == 0)
-            typeId = AllocateTypeId();
-        return typeId;
+        return AllocateTypeIdOnce(typeId);
     }
 };
 
