@@ -16,7 +16,7 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/WideString.h"
-#include "tesk/core/FrameworkInstall.h"
+#include "tesk/controls/ControlsInstall.h"
 #include "win32/UniqueHandle.h"
 
 using tesk::StrEqualsNoCase;
@@ -99,7 +99,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandTail, int)
         return kExitOk;
     }
 
-    tesk::InstallFramework();
+    tesk::InstallControls();
     if (!TeskApplication::Initialize(true))
         return kExitFailed;
 
