@@ -1,0 +1,42 @@
+#pragma once
+
+// A laid-out element tree painted into a 32-bpp DIB the way a window paints
+// its client area: white first, then the tree clipped to the picture.
+
+#include "tesk/core/DibSection.h"
+#include "tesk/core/Element.h"
+#include "tesk/core/GdiHolders.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace teskrender {
+
+// Measures the root with the whole size available and arranges it at 0,0.
+void LayOutDocument(tesk::Element* root, int32_t width, int32_t height);
+
+class DocumentPicture {
+public:
+    DocumentPicture() = default;
+    DocumentPicture(const DocumentPicture&) = delete;
+    DocumentPicture& operator=(const DocumentPicture&) = delete;
+
+    // False when the DC or the bitmap could not be made.
+    bool Paint(tesk::Element* root, int32_t width, int32_t height);
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    COLORREF Pixel(int32_t x, int32_t y) const;
+    // RGB, 8 bits per sample; false when the file could not be written (a
+    // partial file is removed).
+    bool WritePng(const std::wstring& path) const;
+
+private:
+    tesk::MemoryDc dc_;
+    tesk::DibSection dib_ {32};
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+};
+
+}  // namespace teskrender

@@ -1,0 +1,29 @@
+#pragma once
+
+// The command line of the markup renderer:
+//   TeskRender.exe FILE --size WxH [--png OUT.png] [--dump] [--prop NAME]...
+
+#include <string>
+#include <vector>
+
+namespace teskrender {
+
+struct RenderArguments {
+    std::wstring file;
+    int width = 0;
+    int height = 0;
+    std::wstring pngPath;  // empty: no picture
+    bool dump = false;
+    std::vector<std::wstring> properties;
+};
+
+// Sizes above this are refused: the picture is one DIB in memory.
+constexpr int kMaxRenderSide = 16384;
+
+extern const char kRenderUsage[];
+
+// False with the reason in error for anything but one file and a valid size;
+// the options may come in any order.
+bool ParseRenderArguments(const std::vector<std::wstring>& arguments, RenderArguments& out, std::string& error);
+
+}  // namespace teskrender

@@ -1,0 +1,175 @@
+#include "tesk/core/Container.h"
+#include "tesk/core/VerticalPanel.h"
+#include "tools/DocumentPicture.h"
+#include "tools/RenderArguments.h"
+#include "tools/TreeDump.h"
+
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using teskrender::ParseRenderArguments;
+using teskrender::RenderArguments;
+
+struct ArgumentCase {
+    std::vector<std::wstring> arguments;
+    bool valid;
+};
+
+TEST(RenderArguments, AcceptsTheDocumentedFormsAndRefusesTheRest)
+{
+    const ArgumentCase cases[] = {
+        {{L"a.xml", L"--size", L"20x10"}, true},
+        {{L"--size", L"20X10", L"a.xml", L"--dump", L"--prop", L"Id", L"--png", L"o.png"}, true},
+        {{L"a.xml", L"--size", L"16384x1"}, true},
+        {{L"a.xml"}, false},
+        {{L"--size", L"20x10"}, false},
+        {{L"a.xml", L"b.xml", L"--size", L"20x10"}, false},
+        {{L"a.xml", L"--size"}, false},
+        {{L"a.xml", L"--size", L"0x10"}, false},
+        {{L"a.xml", L"--size", L"16385x10"}, false},
+        {{L"a.xml", L"--size", L"20x"}, false},
+        {{L"a.xml", L"--size", L"-2x10"}, false},
+        {{L"a.xml", L"--size", L"20*10"}, false},
+        {{L"a.xml", L"--size", L"99999999999x10"}, false},
+        {{L"a.xml", L"--size", L"20x10", L"--png"}, false},
+        {{L"a.xml", L"--size", L"20x10", L"--prop"}, false},
+        {{L"a.xml", L"--size", L"20x10", L"--verbose"}, false},
+    };
+    for (const ArgumentCase& c : cases) {
+        RenderArguments parsed;
+        std::string error;
+        std::wstring joined;
+        for (const auto& a : c.arguments)
+            joined += a + L' ';
+        SCOPED_TRACE(std::string(joined.begin(), joined.end()));
+        EXPECT_EQ(c.valid, ParseRenderArguments(c.arguments, parsed, error));
+        EXPECT_EQ(c.valid, error.empty());
+    }
+    RenderArguments parsed;
+    std::string error;
+    ASSERT_TRUE(ParseRenderArguments(
+        {L"--size", L"20x10", L"a.xml", L"--prop", L"Id", L"--prop", L"Text", L"--png", L"o.png"}, parsed, error));
+    EXPECT_EQ(L"a.xml", parsed.file);
+    EXPECT_EQ(20, parsed.width);
+    EXPECT_EQ(10, parsed.height);
+    EXPECT_EQ(L"o.png", parsed.pngPath);
+    EXPECT_FALSE(parsed.dump);
+    EXPECT_EQ((std::vector<std::wstring> {L"Id", L"Text"}), parsed.properties);
+}
+
+TEST(TreeDump, EscapesTheFiveSpecialCharacters)
+{
+    EXPECT_EQ(L"a\\\\b\\\"c\\r\\n\\td", teskrender::EscapeDumpValue(L"a\\b\"c\r\n\td"));
+    EXPECT_EQ(L"plain", teskrender::EscapeDumpValue(L"plain"));
+}
+
+// A vertical stack of two fixed-height coloured containers inside a padded panel.
+std::unique_ptr<tesk::Element> MakeTwoBandTree()
+{
+    auto root = std::make_unique<tesk::VerticalPanel>();
+    EXPECT_EQ(0, root->SetProperty(L"Id", L"root"));
+    EXPECT_EQ(0, root->SetProperty(L"PaddingLeft", L"2"));
+    EXPECT_EQ(0, root->SetProperty(L"PaddingTop", L"3"));
+    EXPECT_EQ(0, root->SetProperty(L"BackgroundColor", L"#0000FF"));
+    const wchar_t* const colors[] = {L"#FF0000", L"#00FF00"};
+    for (int i = 0; i < 2; ++i) {
+        auto* band = new tesk::Container;
+        EXPECT_EQ(0, band->SetProperty(L"MinHeight", L"5"));
+        EXPECT_EQ(0, band->SetProperty(L"FillHorizontal", L"true"));
+        EXPECT_EQ(0, band->SetProperty(L"BackgroundColor", colors[i]));
+        if (i == 1) {
+            EXPECT_EQ(0, band->SetProperty(L"Id", L"second"));
+        }
+        EXPECT_EQ(0, root->AddChild(band));
+    }
+    return root;
+}
+
+TEST(TreeDump, OneLinePerElementWithRectanglesAndAnsweredProperties)
+{
+    auto root = MakeTwoBandTree();
+    teskrender::LayOutDocument(root.get(), 30, 20);
+    const std::string dump = teskrender::DumpElementTree(root.get(), {L"MinHeight", L"Id", L"NoSuchProperty"});
+    EXPECT_EQ("VerticalPanel#root 0,0,30,20 MinHeight=\"0\" Id=\"root\"\n"
+              "  Container 2,3,28,5 MinHeight=\"5\" Id=\"\"\n"
+              "  Container#second 2,8,28,5 MinHeight=\"5\" Id=\"second\"\n",
+        dump);
+}
+
+TEST(DocumentPicture, PaintsTheTreeOverWhite)
+{
+    auto root = MakeTwoBandTree();
+    EXPECT_EQ(0, root->SetProperty(L"FillVertical", L"false"));
+    teskrender::LayOutDocument(root.get(), 30, 20);
+    teskrender::DocumentPicture picture;
+    ASSERT_TRUE(picture.Paint(root.get(), 30, 20));
+    // The padding lies outside the panel's background.
+    EXPECT_EQ(RGB(255, 255, 255), picture.Pixel(0, 0));
+    EXPECT_EQ(RGB(255, 255, 255), picture.Pixel(1, 19));
+    EXPECT_EQ(RGB(0, 0, 255), picture.Pixel(2, 13));
+    EXPECT_EQ(RGB(0, 0, 255), picture.Pixel(29, 19));
+    EXPECT_EQ(RGB(255, 0, 0), picture.Pixel(2, 3));
+    EXPECT_EQ(RGB(255, 0, 0), picture.Pixel(29, 7));
+    EXPECT_EQ(RGB(0, 255, 0), picture.Pixel(2, 8));
+    EXPECT_EQ(RGB(0, 255, 0), picture.Pixel(29, 12));
+    EXPECT_EQ(CLR_INVALID, picture.Pixel(30, 0));
+}
+
+// The RGB samples of a PNG file read back with libpng.
+std::vector<png_byte> ReadPngRgb(const std::wstring& path, png_uint_32& width, png_uint_32& height)
+{
+    std::vector<png_byte> pixels;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return pixels;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_stdio(&image, file)) {
+        image.format = PNG_FORMAT_RGB;
+        pixels.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+            pixels.clear();
+        width = image.width;
+        height = image.height;
+    }
+    png_image_free(&image);
+    fclose(file);
+    return pixels;
+}
+
+TEST(DocumentPicture, WritesThePixelsAsAnRgbPng)
+{
+    auto root = MakeTwoBandTree();
+    teskrender::LayOutDocument(root.get(), 30, 20);
+    teskrender::DocumentPicture picture;
+    ASSERT_TRUE(picture.Paint(root.get(), 30, 20));
+    testsupport::TempFolder folder;
+    const std::wstring path = folder.Path() + L"\\picture.png";
+    ASSERT_TRUE(picture.WritePng(path));
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const std::vector<png_byte> rgb = ReadPngRgb(path, width, height);
+    ASSERT_EQ(30u, width);
+    ASSERT_EQ(20u, height);
+    ASSERT_EQ(30u * 20u * 3u, rgb.size());
+    for (png_uint_32 y = 0; y < height; ++y) {
+        for (png_uint_32 x = 0; x < width; ++x) {
+            const png_byte* p = &rgb[(y * width + x) * 3];
+            ASSERT_EQ(picture.Pixel(x, y), RGB(p[0], p[1], p[2])) << x << "," << y;
+        }
+    }
+    // A folder that does not exist: refused, nothing left behind.
+    EXPECT_FALSE(picture.WritePng(folder.Path() + L"\\missing\\picture.png"));
+}
+
+}  // namespace
