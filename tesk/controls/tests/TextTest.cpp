@@ -342,6 +342,37 @@ TEST_F(TextTest, PaintsInsideTheContentRectangleWhereTheAlignmentsPutIt)
     EXPECT_GT(InkBounds(canvas, kWidth, kHeight).right, content.right - 5);
 }
 
+TEST_F(TextTest, PaintsInTheInheritedColourOrTheHighlightedOne)
+{
+    constexpr COLORREF kParentInk = RGB(0, 150, 0);
+    constexpr COLORREF kHighlight = RGB(200, 0, 0);
+    DibCanvas canvas(120, 40, 32);
+    VerticalPanel parent;
+    auto* text = new Text;
+    ASSERT_EQ(kErrorNone, parent.AddChild(text));
+    parent.SetTextColor(ColorValue(static_cast<int32_t>(kParentInk)));
+    parent.SetHighlightedTextColor(ColorValue(static_cast<int32_t>(kHighlight)));
+    text->SetText(L"Wm");
+    text->Arrange(Rect(0, 0, 120, 40));
+    for (bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted);
+        canvas.Clear(kWhite);
+        text->Paint(canvas.Dc(), nullptr, highlighted);
+        const COLORREF wanted = highlighted ? kHighlight : kParentInk;
+        int wantedPixels = 0;
+        int otherColoured = 0;
+        for (int32_t y = 0; y < 40; ++y) {
+            for (int32_t x = 0; x < 120; ++x) {
+                const COLORREF pixel = canvas.Pixel(x, y);
+                wantedPixels += pixel == wanted;
+                otherColoured += pixel == (highlighted ? kParentInk : kHighlight);
+            }
+        }
+        EXPECT_GT(wantedPixels, 0);
+        EXPECT_EQ(0, otherColoured);
+    }
+}
+
 TEST_F(TextTest, ALongTextHeldToOneLineIsCutAtTheContentRectangle)
 {
     constexpr int32_t kWidth = 160;
