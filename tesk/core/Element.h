@@ -243,7 +243,8 @@ public:
     // Screen point.
     void TrackToolTip(Point point);
     void HideToolTip(bool reset);
-    // Empty text removes the tooltip; the text is kept on the new tooltip.
+    // Empty text removes the tooltip; any other gives a new tooltip holding a
+    // Text with it (the tooltip keeps the text when no Text type is registered).
     int32_t SetToolTipText(const wchar_t* text);
 
     // State.
@@ -352,6 +353,10 @@ public:
     // The element itself or its nearest ancestor that is a tab container.
     Element* FindTabContainer();
     Element* FindById(const wchar_t* id);
+    // Sets the text of the element of that Id when it is one that shows a
+    // text (Text, RichText, RichTextRange, the buttons, DropDownItem,
+    // ListBoxItem); false when there is none or it refused the text.
+    bool SetDescendantText(const wchar_t* id, const wchar_t* text);
     Element* FindByChildId(int32_t childId);
     void MapPointToScreen(Point* point);
     void GetScreenContentRect(Rect& out);

@@ -1,4 +1,5 @@
 #include "tesk/core/Element.h"
+#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/EnumerationTables.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/ToolTip.h"
@@ -55,11 +56,23 @@ int32_t Element::SetToolTipText(const wchar_t* text)
         SetToolTip(nullptr);
         return kErrorNone;
     }
-    // The Text content element comes with the controls; until then the
-    // tooltip keeps the text for it.
     auto* toolTip = new (std::nothrow) ToolTip;
-    if (toolTip)
+    if (!toolTip) {
+        SetToolTip(nullptr);
+        return kErrorNone;
+    }
+    // The Text element belongs to the controls, above this layer: it is made
+    // by its registered name. Without it (the core alone) the tooltip keeps
+    // the text itself.
+    if (ElementFactory createText = GetElementFactory(L"Text")) {
+        if (Element* content = createText()) {
+            if (content->SetProperty(L"Text", text) != kErrorNone || toolTip->AddChild(content) != kErrorNone)
+                delete content;
+        }
+    } else {
         toolTip->SetText(text);
+    }
+    // A tooltip whose text could not be made still replaces the old one.
     SetToolTip(toolTip);
     return kErrorNone;
 }

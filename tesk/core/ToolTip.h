@@ -43,7 +43,8 @@ public:
     int32_t SetMillisecondsBeforeShow(int32_t milliseconds);
     int32_t SetMillisecondsBeforeHide(int32_t milliseconds);
 
-    // The text it was made from (ToolTipText), until its content element holds it.
+    // The ToolTipText it was made from, kept here only while no Text element
+    // type is registered to hold it.
     const wchar_t* GetText() const { return text_.CStr(); }
     void SetText(const wchar_t* text) { text_.Assign(text); }
 
