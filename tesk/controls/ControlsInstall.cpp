@@ -1,5 +1,7 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/HorizontalLine.h"
+#include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
 
 namespace tesk {
@@ -7,6 +9,8 @@ namespace tesk {
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
     InstallFramework();
 }
 
