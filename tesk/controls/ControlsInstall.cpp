@@ -1,6 +1,7 @@
 #include "tesk/controls/ControlsInstall.h"
 
 #include "tesk/controls/HorizontalLine.h"
+#include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
 
@@ -9,6 +10,7 @@ namespace tesk {
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
     InstallFramework();
