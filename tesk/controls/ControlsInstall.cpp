@@ -1,6 +1,7 @@
 #include "tesk/controls/ControlsInstall.h"
 
 #include "tesk/controls/HorizontalLine.h"
+#include "tesk/controls/Image.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
@@ -11,6 +12,7 @@ void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
+    SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
     InstallFramework();

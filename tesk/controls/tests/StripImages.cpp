@@ -19,7 +19,7 @@ std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wst
             }
         }
     }
-    if (spec.frames > 0) {
+    if (spec.frames >= 0) {
         // Little-endian frame count, then the time per frame in hundredths of a second.
         const char chunk[8] = {
             static_cast<char>(spec.frames), 0, 0, 0, static_cast<char>(spec.frameCentiseconds), 0, 0, 0};
