@@ -19,7 +19,7 @@ struct StripSpec {
     std::vector<COLORREF> colors;  // left to right, one block each
     int blockWidth = 1;
     int height = 1;
-    int frames = 0;             // 0: no animation chunk
+    int frames = -1;            // below 0: no animation chunk
     int frameCentiseconds = 0;  // the chunk's time per frame
 };
 
