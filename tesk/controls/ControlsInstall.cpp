@@ -1,6 +1,10 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/HorizontalLine.h"
+#include "tesk/controls/Image.h"
+#include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/Text.h"
+#include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
 
 namespace tesk {
@@ -9,6 +13,10 @@ void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
+    SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
+    SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
+    SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
     InstallFramework();
 }
 
