@@ -666,4 +666,6 @@ bool ElementParser::IsBeingIncluded(const WideString& key) const
     return false;
 }
 
+void ElementParser::Annotation(Element*, const wchar_t*, const wchar_t*) {}
+
 }  // namespace tesk
