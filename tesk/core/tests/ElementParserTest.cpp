@@ -3,6 +3,7 @@
 #include "tesk/core/DefaultsElementResource.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/ElementCounters.h"
+#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/ExpressionNodeRef.h"
 #include "tesk/core/ExpressionParser.h"
 #include "tesk/core/FrameworkErrors.h"
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tesk {
 namespace {
@@ -476,6 +478,90 @@ TEST_F(MarkupFiles, IncludeErrorsCycleAndDepth)
     ASSERT_EQ(1, host.GetChildCount());
     EXPECT_EQ(older, host.GetChild(0));
     EXPECT_EQ(baseline + 2 + (fifteenLevels ? 16 : 0), GetLiveElementCount()) << "the host and its older child";
+}
+
+Element* CreateNothing()
+{
+    return nullptr;
+}
+
+TEST_F(MarkupTest, AFactoryWithoutMemoryGivesOutOfMemory)
+{
+    ASSERT_TRUE(RegisterElementType(L"Starved", AllocateTypeId(), &CreateNothing, false));
+    const int32_t baseline = GetLiveElementCount();
+    EXPECT_EQ(L"Out of memory.", ErrorOf(L"<VerticalPanel><VerticalPanel/><Starved/></VerticalPanel>"))
+        << "no position: the text is the condition itself";
+    EXPECT_EQ(baseline, GetLiveElementCount());
+}
+
+TEST_F(MarkupTest, ExternalEntitiesStayUnreadAndEntityExpansionIsBounded)
+{
+    testsupport::TempFolder folder(L"markup");
+    ASSERT_TRUE(folder.Created());
+    const std::wstring secret = folder.Write(L"secret.txt", "SECRET");
+    const std::wstring external =
+        L"<!DOCTYPE TextSink [<!ENTITY e SYSTEM '" + secret + L"'>]><TextSink>a&e;b</TextSink>";
+    const Parsed parsed = ParseText(external);
+    if (parsed.root) {
+        auto* sink = static_cast<TextSink*>(parsed.root->QueryType(TextSink::GetClassTypeId()));
+        ASSERT_NE(nullptr, sink);
+        for (const std::wstring& text : sink->texts)
+            EXPECT_EQ(std::wstring::npos, text.find(L"SECRET")) << "the entity's file is never read";
+    } else {
+        EXPECT_EQ(std::wstring::npos, parsed.error.find(L"SECRET"));
+    }
+    EXPECT_EQ(L"Invalid XML (reference to external entity in attribute).",
+        WithoutPosition(
+            ErrorOf(L"<!DOCTYPE VerticalPanel [<!ENTITY e SYSTEM '" + secret + L"'>]><VerticalPanel Id='&e;'/>")));
+
+    std::wstring laughs = L"<!DOCTYPE TextSink [<!ENTITY l0 'lol'>";
+    for (int level = 1; level <= 9; ++level) {
+        std::wstring refs;
+        for (int i = 0; i < 10; ++i)
+            refs += L"&l" + std::to_wstring(level - 1) + L";";
+        laughs += L"<!ENTITY l" + std::to_wstring(level) + L" '" + refs + L"'>";
+    }
+    laughs += L"]><TextSink>&l9;</TextSink>";
+    const std::wstring error = WithoutPosition(ErrorOf(laughs));
+    EXPECT_EQ(0u, error.find(L"Invalid XML (")) << "Expat's amplification limit stops the expansion: " << error;
+}
+
+class RecordingHooks : public IElementCreationHook, public IElementParserErrorHook {
+public:
+    Element* CreateElement(const wchar_t* typeName) override
+    {
+        created.emplace_back(typeName);
+        return std::wstring(typeName) == L"Custom" ? new TextSink : nullptr;
+    }
+    Element* CreateUnknownElement(const wchar_t* typeName) override
+    {
+        return std::wstring(typeName) == L"Fallback" ? new VerticalPanel : nullptr;
+    }
+    int32_t OnPropertyError(Element*, const wchar_t* name, const wchar_t*, int32_t code) override
+    {
+        return std::wstring(name) == L"Tolerated" ? 0 : code;
+    }
+    int32_t OnTextError(Element*, const wchar_t*, int32_t) override { return 0; }
+
+    std::vector<std::wstring> created;
+};
+
+TEST_F(MarkupTest, TheHooksCreateAndForgiveAndIncludesShareThem)
+{
+    RecordingHooks hooks;
+    ElementParser parser;
+    parser.SetCreationHook(&hooks);
+    parser.SetErrorHook(&hooks);
+    const std::string bytes = Utf8(L"<Custom><Fallback Tolerated='x'>text</Fallback></Custom>");
+    std::unique_ptr<Element> root(parser.ParseBuffer(bytes.data(), bytes.size(), nullptr));
+    ASSERT_NE(nullptr, root) << parser.GetErrorText();
+    EXPECT_NE(nullptr, root->QueryType(TextSink::GetClassTypeId()));
+    EXPECT_EQ(1, root->GetChildCount());
+    EXPECT_EQ((std::vector<std::wstring> {L"Custom", L"Fallback"}), hooks.created);
+
+    const std::string refused = Utf8(L"<Custom><Fallback Other='x'/></Custom>");
+    EXPECT_EQ(nullptr, parser.ParseBuffer(refused.data(), refused.size(), nullptr));
+    EXPECT_EQ(L"The property does not exist.", WithoutPosition(parser.GetErrorText()));
 }
 
 }  // namespace
