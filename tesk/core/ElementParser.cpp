@@ -257,7 +257,11 @@ void ElementParser::StartResource(const wchar_t* name, const wchar_t** attribute
         return;
     state_ = kStateInResource;
     Element* current = CurrentElement();
-    if (!current || !current->AddResource(resource)) {
+    if (!current) {
+        delete resource;
+        return;
+    }
+    if (!current->AddResource(resource)) {
         delete resource;
         SetOutOfMemory();
     }
@@ -326,10 +330,8 @@ void ElementParser::StartExpressionProperty(const wchar_t* name, const wchar_t**
     }
     state_ = kStateInExpressionProperty;
     Element* current = CurrentElement();
-    if (!current) {
-        SetOutOfMemory();
+    if (!current)
         return;
-    }
     const int32_t code = property.ApplyTo(*current);
     if (code != kErrorNone)
         ReportCodeText(code);

@@ -164,6 +164,13 @@ TEST_F(MarkupTest, EveryErrorTextOfADocument)
     }
 }
 
+TEST_F(MarkupTest, LongInsertsAreKeptWhole)
+{
+    const std::wstring value(100000, L'w');
+    EXPECT_EQ(L"'" + value + L"' is not a valid value for the 'PaddingLeft' property.",
+        WithoutPosition(ErrorOf(L"<VerticalPanel PaddingLeft='" + value + L"'/>")));
+}
+
 TEST_F(MarkupTest, ErrorsCarryExpatsLineAndColumn)
 {
     EXPECT_EQ(
