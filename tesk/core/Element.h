@@ -336,6 +336,11 @@ public:
     bool MeasureIfCollapsed();
     void SetDesiredSize(int32_t width, int32_t height);
 
+    // Replaces the children with the tree of a markup document parsed with
+    // this element as its host; false after an error (ElementParser tells
+    // which).
+    bool LoadMarkup(const wchar_t* resourceId);
+
     // Tree.
     void SetHostWindow(HWND window);
     void ClearGlobalReferences();
