@@ -2,6 +2,7 @@
 
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/Image.h"
+#include "tesk/controls/Include.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
@@ -13,6 +14,7 @@ void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
+    SetElementTypeRegistration(RegisteredElementType::Include, &Include::Register);
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);

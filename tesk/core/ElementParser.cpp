@@ -25,6 +25,23 @@ namespace tesk {
 
 namespace {
 
+// The innermost parse running on this thread. A document parsed while
+// another is being parsed (by an element that loads markup as one of its
+// properties is set) counts as included by it, so the include limits hold on
+// that path too.
+thread_local ElementParser* t_innermostParse = nullptr;
+
+class InnermostParseScope {
+public:
+    explicit InnermostParseScope(ElementParser* parser) : previous_(t_innermostParse) { t_innermostParse = parser; }
+    ~InnermostParseScope() { t_innermostParse = previous_; }
+    InnermostParseScope(const InnermostParseScope&) = delete;
+    InnermostParseScope& operator=(const InnermostParseScope&) = delete;
+
+private:
+    ElementParser* previous_;
+};
+
 const wchar_t kResourcesNamespace[] = L"urn:schemas:kestnetworks-com:tesk:resources:";
 const wchar_t kExpressionsNamespace[] = L"urn:schemas:kestnetworks-com:tesk:expressions:";
 const wchar_t kExpressionPropertyName[] = L"urn:schemas:kestnetworks-com:tesk:expressions:Property";
@@ -84,16 +101,67 @@ ElementParser::~ElementParser()
 
 Element* ElementParser::Parse(const wchar_t* resourceId, Element* host)
 {
-    if (Begin(host, resourceId))
-        LoadAndParse(resourceId);
-    return Finish();
+    const bool joined = JoinInnermostParse();
+    Element* root;
+    {
+        InnermostParseScope scope(this);
+        if (Begin(host, resourceId) && CheckIncludeLimits(resourceId))
+            LoadAndParse(resourceId);
+        root = Finish();
+    }
+    if (joined)
+        LeaveInnermostParse();
+    return root;
 }
 
 Element* ElementParser::ParseBuffer(const void* bytes, size_t size, Element* host)
 {
-    if (Begin(host, nullptr))
-        ParseBytes(bytes, size);
-    return Finish();
+    const bool joined = JoinInnermostParse();
+    Element* root;
+    {
+        InnermostParseScope scope(this);
+        if (Begin(host, nullptr))
+            ParseBytes(bytes, size);
+        root = Finish();
+    }
+    if (joined)
+        LeaveInnermostParse();
+    return root;
+}
+
+void ElementParser::LeaveInnermostParse()
+{
+    includer_ = nullptr;
+    includeDepth_ = 0;
+    baseNesting_ = 0;
+}
+
+bool ElementParser::JoinInnermostParse()
+{
+    if (includer_ || !t_innermostParse || t_innermostParse == this)
+        return false;
+    includer_ = t_innermostParse;
+    includeDepth_ = includer_->includeDepth_ + 1;
+    // The element that loads this document is the top of the other's stack.
+    const int32_t below = includer_->stack_.GetCount() > 0 ? includer_->stack_.GetCount() - 1 : 0;
+    baseNesting_ = includer_->baseNesting_ + below;
+    return true;
+}
+
+bool ElementParser::CheckIncludeLimits(const wchar_t* resourceId)
+{
+    if (!includer_)
+        return true;
+    if (includeDepth_ > kMaxIncludeDepth) {
+        SetErrorFormatted(
+            L"Included documents cannot be nested more than %1!d! levels deep ('%2').", kMaxIncludeDepth, resourceId);
+        return false;
+    }
+    if (includer_->IsBeingIncluded(documentKey_)) {
+        SetErrorFormatted(L"The document '%1' includes itself.", resourceId);
+        return false;
+    }
+    return true;
 }
 
 const wchar_t* ElementParser::GetErrorText() const

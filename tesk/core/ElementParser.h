@@ -104,6 +104,10 @@ protected:
     virtual void Annotation(Element* element, const wchar_t* propertyName, const wchar_t* value);
 
 private:
+    // True when this parse now counts as included by the innermost one.
+    bool JoinInnermostParse();
+    void LeaveInnermostParse();
+    bool CheckIncludeLimits(const wchar_t* resourceId);
     bool Begin(Element* host, const wchar_t* resourceId);
     bool LoadAndParse(const wchar_t* resourceId);
     Element* Finish();

@@ -1,0 +1,67 @@
+#include "tools/RenderTool.h"
+
+#include "tesk/core/ElementParser.h"
+#include "tools/DocumentPicture.h"
+#include "tools/RenderArguments.h"
+#include "tools/TreeDump.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace teskrender {
+
+namespace {
+
+// The path as the user means it, from the current folder: a relative "file:"
+// id would be looked for below the application's resource folder.
+std::wstring FullPath(const std::wstring& path)
+{
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return full;
+}
+
+}  // namespace
+
+int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, std::string& err)
+{
+    RenderArguments options;
+    std::string reason;
+    if (!ParseRenderArguments(arguments, options, reason)) {
+        err += reason + "\n" + kRenderUsage + "\n";
+        return kRenderExitUsage;
+    }
+
+    tesk::ElementParser parser;
+    const std::wstring resourceId = L"file:" + FullPath(options.file);
+    std::unique_ptr<tesk::Element> root(parser.Parse(resourceId.c_str(), nullptr));
+    if (!root) {
+        out += "error: " + ToUtf8(parser.GetErrorText()) + "\n";
+        return kRenderExitFailed;
+    }
+
+    LayOutDocument(root.get(), options.width, options.height);
+    if (!options.pngPath.empty()) {
+        DocumentPicture picture;
+        if (!picture.Paint(root.get(), options.width, options.height)) {
+            err += "error: no bitmap of that size could be made\n";
+            return kRenderExitFailed;
+        }
+        if (!picture.WritePng(options.pngPath)) {
+            err += "error: the picture could not be written to " + ToUtf8(options.pngPath) + "\n";
+            return kRenderExitFailed;
+        }
+    }
+    if (options.dump)
+        out += DumpElementTree(root.get(), options.properties);
+    return kRenderExitOk;
+}
+
+}  // namespace teskrender

@@ -1,0 +1,241 @@
+// The renderer on real documents: in this process through RunRenderTool, and
+// once as its own program with the exit code and standard output it gives.
+#include "tesk/base/TeskApplication.h"
+#include "tesk/controls/ControlsInstall.h"
+#include "tools/RenderTool.h"
+#include "tools/tests/TeskRenderPath.h"
+
+#include "testsupport/TempFolder.h"
+#include "win32/UniqueHandle.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using teskrender::RunRenderTool;
+
+class TeskRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tesk::InstallControls();
+        ASSERT_TRUE(tesk::TeskApplication::Initialize(false));
+    }
+
+    std::wstring Write(const std::wstring& name, const std::string& bytes)
+    {
+        const std::wstring path = folder_.Path() + L"\\" + name;
+        FILE* file = _wfopen(path.c_str(), L"wb");
+        EXPECT_NE(nullptr, file);
+        if (file) {
+            fwrite(bytes.data(), 1, bytes.size(), file);
+            fclose(file);
+        }
+        return path;
+    }
+
+    int Run(const std::vector<std::wstring>& arguments)
+    {
+        out_.clear();
+        err_.clear();
+        return RunRenderTool(arguments, out_, err_);
+    }
+
+    testsupport::TempFolder folder_ {L"render"};
+    std::string out_;
+    std::string err_;
+};
+
+const char kTwoTexts[] =
+    "<VerticalPanel Id='page' BackgroundColor='#FFFF00' PaddingBetweenChildren='4' FillHorizontal='true'>"
+    "  <Text Id='title' MinHeight='10'>Hello,\n   world</Text>"
+    "  <Container Id='band' MinHeight='6' FillHorizontal='true' BackgroundColor='#0000FF'/>"
+    "  <Text Text='say \"hi\"' ShowAccelerator='true'/>"
+    "</VerticalPanel>";
+
+TEST_F(TeskRender, DumpsTheLaidOutTreeWithTheAskedProperties)
+{
+    const std::wstring file = Write(L"page.xml", kTwoTexts);
+    ASSERT_EQ(0, Run({file, L"--size", L"120x80", L"--dump", L"--prop", L"Text", L"--prop", L"MinHeight"}));
+    EXPECT_EQ("", err_);
+
+    // Text heights depend on the font; the structure, the order, the
+    // properties and the placement of the fixed band do not.
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = out_.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(out_.substr(start, end - start));
+    ASSERT_EQ(4u, lines.size()) << out_;
+    EXPECT_EQ("VerticalPanel#page 0,0,120,80 MinHeight=\"0\"", lines[0]);
+    EXPECT_EQ(0u, lines[1].find("  Text#title 0,0,")) << lines[1];
+    EXPECT_NE(std::string::npos, lines[1].find(" Text=\"Hello, world\" MinHeight=\"10\"")) << lines[1];
+    EXPECT_EQ(0u, lines[2].find("  Container#band 0,")) << lines[2];
+    EXPECT_NE(std::string::npos, lines[2].find(",120,6 MinHeight=\"6\"")) << lines[2];
+    EXPECT_EQ(0u, lines[3].find("  Text 0,")) << lines[3];
+    EXPECT_NE(std::string::npos, lines[3].find(" Text=\"say \\\"hi\\\"\" MinHeight=\"0\"")) << lines[3];
+}
+
+// The RGB samples of a PNG file read back with libpng.
+std::vector<png_byte> ReadPngRgb(const std::wstring& path, png_uint_32& width, png_uint_32& height)
+{
+    std::vector<png_byte> pixels;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return pixels;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_stdio(&image, file)) {
+        image.format = PNG_FORMAT_RGB;
+        pixels.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+            pixels.clear();
+        width = image.width;
+        height = image.height;
+    }
+    png_image_free(&image);
+    fclose(file);
+    return pixels;
+}
+
+TEST_F(TeskRender, PaintsTheDocumentIntoThePng)
+{
+    const std::wstring file = Write(L"page.xml",
+        "<VerticalPanel BackgroundColor='#FFFF00'>"
+        "  <Container MinHeight='6' MinWidth='10' BackgroundColor='#0000FF'/>"
+        "  <Text TextColor='#FF0000'>WWWW</Text>"
+        "</VerticalPanel>");
+    const std::wstring png = folder_.Path() + L"\\page.png";
+    ASSERT_EQ(0, Run({file, L"--size", L"40x30", L"--png", png}));
+    EXPECT_EQ("", out_);
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const std::vector<png_byte> rgb = ReadPngRgb(png, width, height);
+    ASSERT_EQ(40u, width);
+    ASSERT_EQ(30u, height);
+    ASSERT_EQ(40u * 30u * 3u, rgb.size());
+    auto pixel = [&](int x, int y) {
+        const png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return RGB(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(RGB(0, 0, 255), pixel(0, 0));
+    EXPECT_EQ(RGB(0, 0, 255), pixel(9, 5));
+    EXPECT_EQ(RGB(255, 255, 0), pixel(39, 29));
+    int red = 0;
+    for (int y = 6; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x)
+            red += pixel(x, y) == RGB(255, 0, 0);
+    }
+    EXPECT_GT(red, 10) << "the text's ink";
+}
+
+TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
+{
+    struct Case {
+        std::string document;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"<VerticalPanel><NoSuchThing/></VerticalPanel>",
+            "error: Line 1, character 15: Unknown element type 'NoSuchThing'.\n"},
+        {"<VerticalPanel>", "error: Line 1, character 15: Invalid XML (no element found).\n"},
+        {"<Text MinLines='0'/>", "error: Line 1, character 0: '0' is not a valid value for the 'MinLines' property.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const std::wstring file = Write(L"bad.xml", c.document);
+        EXPECT_EQ(1, Run({file, L"--size", L"10x10", L"--dump"}));
+        EXPECT_EQ(c.expected, out_);
+    }
+    EXPECT_EQ(1, Run({folder_.Path() + L"\\missing.xml", L"--size", L"10x10"}));
+    EXPECT_EQ(0u, out_.find("error: The file 'file:")) << out_;
+}
+
+TEST_F(TeskRender, WrongArgumentsExitTwoWithTheUsageLine)
+{
+    EXPECT_EQ(2, Run({L"page.xml"}));
+    EXPECT_EQ("", out_);
+    EXPECT_NE(std::string::npos, err_.find("usage: TeskRender.exe FILE --size WxH")) << err_;
+}
+
+TEST_F(TeskRender, AnIncludeOfItselfIsAnErrorNotAStackOverflow)
+{
+    const std::wstring file = Write(L"self.xml", "<VerticalPanel><Include ResourceId='file:self.xml'/></VerticalPanel>");
+    // Relative ids are found from the current folder.
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.Path().c_str()));
+    const int code = Run({file, L"--size", L"10x10", L"--dump"});
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(1, code);
+    EXPECT_NE(std::string::npos, out_.find("The included file failed to parse.")) << out_;
+}
+
+// The real program: its exit code and its standard output through a pipe.
+struct ProgramRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+};
+
+ProgramRun RunProgram(const std::wstring& arguments)
+{
+    ProgramRun run;
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE readRaw = nullptr;
+    HANDLE writeRaw = nullptr;
+    if (!CreatePipe(&readRaw, &writeRaw, &inherit, 0))
+        return run;
+    win32::UniqueKernelHandle readEnd(readRaw);
+    win32::UniqueKernelHandle writeEnd(writeRaw);
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd.get();
+    startup.hStdError = writeEnd.get();
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring commandLine = L"\"" + std::wstring(kTeskRenderExe) + L"\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return run;
+    win32::UniqueKernelHandle processHandle(process.hProcess);
+    win32::UniqueKernelHandle threadHandle(process.hThread);
+    writeEnd.reset();
+
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(readEnd.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        run.out.append(buffer, read);
+    if (WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(processHandle.get(), &run.exitCode);
+    else
+        TerminateProcess(processHandle.get(), 99);
+    return run;
+}
+
+TEST_F(TeskRender, TheProgramPrintsItsDumpAndExitCodes)
+{
+    const std::wstring good =
+        Write(L"good.xml", "<VerticalPanel Id='page'><Container Id='box' MinWidth='7' MinHeight='5'/></VerticalPanel>");
+    ProgramRun run = RunProgram(L"\"" + good + L"\" --size 30x20 --dump --prop MinWidth");
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ("VerticalPanel#page 0,0,30,20 MinWidth=\"0\"\n"
+              "  Container#box 0,0,7,5 MinWidth=\"7\"\n",
+        run.out);
+
+    const std::wstring bad = Write(L"bad.xml", "<VerticalPanel><Nope/></VerticalPanel>");
+    run = RunProgram(L"\"" + bad + L"\" --size 30x20 --dump");
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("error: Line 1, character 15: Unknown element type 'Nope'.\n", run.out);
+
+    run = RunProgram(L"--dump");
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_NE(std::string::npos, run.out.find("usage: TeskRender.exe")) << run.out;
+}
+
+}  // namespace
