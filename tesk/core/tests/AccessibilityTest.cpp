@@ -687,6 +687,59 @@ TEST_F(AccessibilityTest, WindowThatIsNotAccessibleAnswersGetObjectWithZero)
         SendMessageW(plainFrame.GetWindow(), WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT))));
 }
 
+struct WinEventRecord {
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<WinEventRecord> g_winEvents;
+
+void CALLBACK RecordWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    g_winEvents.push_back({event, window, object, child});
+}
+
+TEST_F(AccessibilityTest, EventsNameTheElementByItsChildId)
+{
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, &RecordWinEvent,
+        GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(nullptr, hook);
+    PumpMessages();
+    g_winEvents.clear();
+
+    ok_->NotifyAccessibleFocus();
+    inner_->NotifyAccessibleStateChange();
+    nested_->NotifyAccessibleValueChange();
+    // Not accessible, or without a window: nothing is raised.
+    root_->NotifyAccessibleStateChange();
+    AccElement lone(L"Lone");
+    lone.NotifyAccessibleValueChange();
+    PumpMessages();
+    UnhookWinEvent(hook);
+
+    const HWND window = frame_->GetWindow();
+    std::vector<WinEventRecord> expected = {
+        {EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, ok_->GetChildId()},
+        {EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, inner_->GetChildId()},
+        {EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, nested_->GetChildId()},
+    };
+    ASSERT_EQ(expected.size(), g_winEvents.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].event, g_winEvents[i].event);
+        EXPECT_EQ(expected[i].window, g_winEvents[i].window);
+        EXPECT_EQ(expected[i].object, g_winEvents[i].object);
+        EXPECT_EQ(expected[i].child, g_winEvents[i].child);
+    }
+    // A client resolves the event's child id through the window's object.
+    ComPointer<IAccessible> fromWindow;
+    ASSERT_EQ(S_OK,
+        AccessibleObjectFromWindow(
+            window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(fromWindow.Put())));
+    EXPECT_EQ(L"Inner", NameOf(fromWindow.Get(), g_winEvents[1].child));
+}
+
 // Every call of a proxy whose element is gone, with the outputs it clears.
 void ExpectEveryCallUnexpected(IAccessible* proxy, int32_t childId)
 {
