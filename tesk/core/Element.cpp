@@ -1,6 +1,7 @@
 #include "tesk/core/Element.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/core/AccessibilityProxy.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/EnumerationTables.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace tesk {
@@ -85,9 +87,11 @@ Element::~Element()
 {
     ClearGlobalReferences();
     SetToolTip(nullptr);
-    // The tooltip and its window and the accessibility proxy are created only
-    // by their own classes, which give this destructor their deletion; until
-    // then they stay null.
+    // A client may still hold the proxy: cut it off before this element goes.
+    if (AccessibilityProxy* proxy = std::exchange(accessibilityProxy_, nullptr)) {
+        proxy->SetElement(nullptr);
+        proxy->Release();
+    }
     delete textStyle_;
     textStyle_ = nullptr;
     delete resources_;
@@ -272,12 +276,10 @@ uint32_t Element::GetAccessibleState()
     return state;
 }
 
-// The plain proxy arrives with the accessibility classes; no element is
-// accessible before then.
 void Element::CreateAccessibilityProxy(AccessibilityProxy** out)
 {
     if (out)
-        *out = nullptr;
+        *out = new (std::nothrow) AccessibilityProxy();
 }
 
 bool Element::OnVisibleChanging(bool)

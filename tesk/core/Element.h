@@ -384,6 +384,8 @@ public:
     void NotifyAccessibleValueChange();
     // Null unless accessible; each caller receives its own reference.
     AccessibilityProxy* GetAccessibilityProxy();
+    // WM_GETOBJECT for OBJID_CLIENT: the proxy marshalled for the caller, or 0.
+    LRESULT HandleGetObject(WPARAM wParam);
 
 protected:
     // Recomputes each effective value and notifies where it changed.

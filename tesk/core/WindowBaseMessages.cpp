@@ -7,6 +7,8 @@
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
 
+#include <oleacc.h>
+
 namespace tesk {
 
 namespace {
@@ -138,6 +140,12 @@ LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     case WM_MOUSELEAVE:
         RouteMouseLeave();
         return 0;
+    case WM_GETOBJECT:
+        // The object id arrives as a 32-bit value, also in a 64-bit process.
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT)
+            return 0;
+        handled = true;
+        return HandleGetObject(wParam);
     case WM_QUERYNEWPALETTE:
         handled = true;
         if (!TeskApplication::GetPalette())
