@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tesk {
 namespace {
@@ -209,6 +210,12 @@ TEST(DragDropProxyTest, CallsWithoutOwnerDoNothing)
     EXPECT_EQ(0u, proxy->DoDragDrop(nullptr, 1, DROPEFFECT_COPY));
     EXPECT_EQ(0u, proxy->DoDragDrop(data, 0, DROPEFFECT_COPY));
     proxy->Release();
+    // An element outside any window has no proxy to drag through.
+    Journal journal;
+    RecordingElement lone("lone", journal);
+    EXPECT_EQ(0u, lone.DoDragDrop(data, 1, DROPEFFECT_COPY));
+    EXPECT_EQ(0u, lone.DoDragDropText(L"text", 1, DROPEFFECT_COPY, CF_UNICODETEXT));
+    EXPECT_EQ(1, GetLiveTextDataObjectCount());
     // The held data object went with the leave.
     EXPECT_EQ(0u, data->Release());
 }
@@ -363,6 +370,191 @@ TEST_F(DragDropTest, LateCallsAfterTheWindowLetGoFindNoWindow)
     EXPECT_EQ(DROPEFFECT_NONE, effect);
     EXPECT_TRUE(journal_.empty());
     proxy->Release();
+}
+
+// The detect-drag loop driven by posted messages: a posted message carries the
+// cursor position of its posting as its point, and the thread's key state says
+// which buttons are down.
+class DragDetectTest : public DragDropTest {
+protected:
+    struct Step {
+        UINT message;
+        WPARAM wParam;
+        LONG dx;  // cursor offset from the start point when posted
+        LONG dy;
+    };
+
+    static constexpr POINT kStart {40, 30};  // screen; over the left leaf
+
+    void PressButtons(int32_t buttons)
+    {
+        BYTE keys[256] = {};
+        if (buttons & 1)
+            keys[VK_LBUTTON] = 0x80;
+        if (buttons & 2)
+            keys[VK_RBUTTON] = 0x80;
+        if (buttons & 4)
+            keys[VK_MBUTTON] = 0x80;
+        ASSERT_TRUE(SetKeyboardState(keys));
+    }
+
+    void PostAt(LONG x, LONG y, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        ASSERT_TRUE(SetCursorPos(x, y));
+        ASSERT_TRUE(PostMessageW(window_->GetWindow(), message, wParam, lParam));
+    }
+
+    // Posts the detect-drag message for the left leaf and then the steps, and
+    // takes every message; true when a WM_QUIT was left in the queue (its
+    // exit code in quitCode).
+    bool Run(int32_t buttons, const std::vector<Step>& steps, int* quitCode = nullptr)
+    {
+        PostAt(kStart.x, kStart.y, GetDetectDragMessage(), static_cast<WPARAM>(buttons),
+            static_cast<LPARAM>(left_->GetChildId()));
+        for (const Step& step : steps) {
+            const LPARAM client = MAKELPARAM(kStart.x + step.dx - 10, kStart.y + step.dy - 10);
+            if (step.message == WM_QUIT)
+                PostQuitMessage(static_cast<int>(step.wParam));
+            else
+                PostAt(kStart.x + step.dx, kStart.y + step.dy, step.message, step.wParam, client);
+        }
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                if (quitCode)
+                    *quitCode = static_cast<int>(message.wParam);
+                return true;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return false;
+    }
+
+    // The journal without the hover events that the dispatched moves raise.
+    Journal DragEvents() const
+    {
+        Journal events;
+        for (const std::string& line : journal_) {
+            if (line.find(".Mouse") == std::string::npos)
+                events.push_back(line);
+        }
+        return events;
+    }
+};
+
+TEST_F(DragDetectTest, EndsWithoutDragUnlessTheMouseLeavesTheDragRectangle)
+{
+    const LONG cx = GetSystemMetrics(SM_CXDRAG);
+    const LONG cy = GetSystemMetrics(SM_CYDRAG);
+    ASSERT_GT(cx, 1);
+    ASSERT_GT(cy, 1);
+    struct Case {
+        const char* name;
+        int32_t buttons;
+        std::vector<Step> steps;
+        Journal expected;
+    };
+    const Journal noDrag = {"left.CaptureLost"};
+    const Journal dragStarted = {"left.CaptureLost", "left.GetDragData(1)", "left.DragFinished(1,0)"};
+    const Case cases[] = {
+        {"release inside", 1, {{WM_MOUSEMOVE, MK_LBUTTON, cx - 1, cy - 1}, {WM_LBUTTONUP, 0, 1, 1}}, noDrag},
+        {"escape inside", 1, {{WM_MOUSEMOVE, MK_LBUTTON, 1, 0}, {WM_KEYDOWN, VK_ESCAPE, 1, 0}}, noDrag},
+        {"capture lost", 1, {{WM_CAPTURECHANGED, 0, 0, 0}}, noDrag},
+        // The release of another button is an ordinary message inside.
+        {"right drag, left released", 2, {{WM_LBUTTONUP, 0, 1, 1}, {WM_RBUTTONUP, 0, 1, 1}}, noDrag},
+        {"move right", 1, {{WM_MOUSEMOVE, MK_LBUTTON, 1 - cx, 1 - cy}, {WM_MOUSEMOVE, MK_LBUTTON, cx, 0}}, dragStarted},
+        {"move up", 1, {{WM_MOUSEMOVE, MK_LBUTTON, 0, -cy - 1}}, dragStarted},
+        // Any message outside starts it; the button-up after it comes too late.
+        {"any message outside", 1, {{WM_NULL, 0, 0, cy + 3}, {WM_LBUTTONUP, 0, 0, 0}}, dragStarted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal_.clear();
+        PressButtons(c.buttons);
+        EXPECT_FALSE(Run(c.buttons, c.steps));
+        EXPECT_EQ(c.expected, DragEvents());
+        EXPECT_EQ(nullptr, GetCaptureElement());
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+}
+
+TEST_F(DragDetectTest, NothingHappensWithoutTheButtonOrTheElement)
+{
+    PressButtons(0);
+    EXPECT_FALSE(Run(1, {{WM_MOUSEMOVE, 0, 20, 20}}));
+    PressButtons(1);
+    // The wrong button is down.
+    EXPECT_FALSE(Run(2, {{WM_MOUSEMOVE, 0, 20, 20}}));
+    window_->RunDragDetectLoop(1, nullptr);
+    EXPECT_EQ(Journal {}, DragEvents());
+    EXPECT_EQ(nullptr, GetCaptureElement());
+}
+
+TEST_F(DragDetectTest, QuitDuringTheLoopIsPassedOn)
+{
+    PressButtons(1);
+    int quitCode = 0;
+    EXPECT_TRUE(Run(1, {{WM_MOUSEMOVE, MK_LBUTTON, 1, 1}, {WM_QUIT, 7, 0, 0}}, &quitCode));
+    EXPECT_EQ(7, quitCode);
+    const Journal expected = {"left.CaptureLost"};
+    EXPECT_EQ(expected, DragEvents());
+}
+
+// What the proxy answered while the system's drag ran, seen from a timer
+// that the drag's own message loop dispatches; the timer then lets the button
+// go so that the drag drops.
+struct InDragProbe {
+    DragDropProxy* proxy = nullptr;
+    int32_t draggingButtons = -1;
+    HRESULT rightDown = E_FAIL;
+    HRESULT leftDown = E_FAIL;
+    HRESULT escape = E_FAIL;
+    DWORD nestedEffect = 1;
+};
+InDragProbe g_inDrag;
+
+void CALLBACK ProbeDragTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_inDrag.proxy || g_inDrag.proxy->GetDraggingButtons() == 0 || g_inDrag.draggingButtons != -1)
+        return;
+    g_inDrag.draggingButtons = g_inDrag.proxy->GetDraggingButtons();
+    g_inDrag.rightDown = g_inDrag.proxy->QueryContinueDrag(FALSE, MK_RBUTTON);
+    g_inDrag.leftDown = g_inDrag.proxy->QueryContinueDrag(FALSE, MK_LBUTTON | MK_CONTROL);
+    g_inDrag.escape = g_inDrag.proxy->QueryContinueDrag(TRUE, MK_RBUTTON);
+    // A second drag while one runs is refused at once.
+    if (TextDataObject* nested = CreateTextDataObject(L"nested", CF_UNICODETEXT)) {
+        g_inDrag.nestedEffect = g_inDrag.proxy->DoDragDrop(nested, 2, DROPEFFECT_COPY);
+        nested->Release();
+    }
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+}
+
+TEST_F(DragDetectTest, OfferedTextIsDraggedThroughOleWithTheDraggingButton)
+{
+    left_->dragEffects = DROPEFFECT_COPY;
+    left_->dragTextFormat = CF_UNICODETEXT;
+    g_inDrag = InDragProbe {};
+    g_inDrag.proxy = window_->GetDropProxy();
+    ASSERT_NE(nullptr, g_inDrag.proxy);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ProbeDragTimer);
+    ASSERT_NE(0u, timer);
+    PressButtons(2);
+    // Far off every window: the drop finds no target.
+    EXPECT_FALSE(Run(2, {{WM_MOUSEMOVE, MK_RBUTTON, 2000, 2000}}));
+    KillTimer(nullptr, timer);
+
+    EXPECT_EQ(2, g_inDrag.draggingButtons);
+    EXPECT_EQ(S_OK, g_inDrag.rightDown);
+    EXPECT_EQ(DRAGDROP_S_DROP, g_inDrag.leftDown);
+    EXPECT_EQ(DRAGDROP_S_CANCEL, g_inDrag.escape);
+    EXPECT_EQ(0u, g_inDrag.nestedEffect);
+    const Journal expected = {"left.CaptureLost", "left.GetDragData(2)", "left.DragFinished(2,0)"};
+    EXPECT_EQ(expected, DragEvents());
+    EXPECT_EQ(0, g_inDrag.proxy->GetDraggingButtons());
+    // The wrapped text went with the drag; the fixture's own object remains.
+    EXPECT_EQ(1, GetLiveTextDataObjectCount());
 }
 
 TEST(TextDataObjectTest, ServesItsFormatsAsText)
