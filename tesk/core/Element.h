@@ -378,6 +378,12 @@ public:
     bool HasCapture() const;
     void ReleaseCapture();
 
+    // OLE drags through the root window's proxy; the effect, 0 without a
+    // data object, window or proxy. The text is wrapped in a data object that
+    // serves it in the format.
+    DWORD DoDragDrop(IDataObject* data, int32_t buttons, DWORD allowedEffects);
+    DWORD DoDragDropText(const wchar_t* text, int32_t buttons, DWORD allowedEffects, int32_t format);
+
     // Accessibility events (only with a host window and when accessible).
     void NotifyAccessibleFocus();
     void NotifyAccessibleStateChange();

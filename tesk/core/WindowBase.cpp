@@ -128,8 +128,11 @@ WindowBase::WindowBase()
 
 WindowBase::~WindowBase()
 {
-    // No drop target is registered until drag and drop joins; the proxy stays null.
-    dropProxy_ = nullptr;
+    // The window is cut off below before it is destroyed, so WM_DESTROY never
+    // reaches OnDestroy: revoke here, while the handle is still known, or OLE
+    // would keep the proxy registered for a dead window.
+    RevokeDropTarget();
+    ReleaseDropTarget();
     g_windowList.Get().windows.Remove(this);
     backBuffer_.Delete();
     acceleratorTableId_.Clear();
@@ -276,11 +279,11 @@ void WindowBase::OnHostWindowChanged()
     mouseLeaveTracking_ = false;
     layoutPending_ = false;
     if (!window) {
-        dropProxy_ = nullptr;
+        ReleaseDropTarget();
         return;
     }
     InitKeyboardCues();
-    // The OLE drop target is registered here once drag and drop joins.
+    RegisterDropTarget();
     OnWindowCreated();
     if (const UINT message = GetAfterInitializedMessage())
         PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(this));
@@ -328,6 +331,8 @@ bool WindowBase::CreateFrameworkWindow(ATOM atom, HWND parentOrOwner, DWORD styl
 
 void WindowBase::DestroyHwnd()
 {
+    // Once detached, WM_DESTROY finds no handle to revoke.
+    RevokeDropTarget();
     const HWND window = window_.Detach();
     if (!window)
         return;

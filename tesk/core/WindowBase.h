@@ -86,9 +86,31 @@ public:
     void SetWindowHidden(bool hidden);
     void LoadAcceleratorTable();
     HACCEL GetAcceleratorTable() const { return acceleratorTable_; }
-    // Destroys the window the way WM_DESTROY would have left it: the tree
-    // first loses its host window.
+    // Destroys the window the way WM_DESTROY would have left it: the drop
+    // target is revoked, then the tree loses its host window.
     void DestroyHwnd();
+
+    // Drag and drop. The element operations of the same names stay visible.
+    using SingleChildPanel::OnDragOver;
+    using SingleChildPanel::OnDrop;
+    // Makes the window an OLE drop target; a window whose registration fails
+    // (OLE not initialised on the thread) simply takes no drops.
+    void RegisterDropTarget();
+    void ReleaseDropTarget();
+    DragDropProxy* GetDropProxy() const { return dropProxy_; }
+    // The effect for a drag at the screen point: the element under it (the
+    // capture does not matter) becomes the drop target. Allowed effects 0
+    // stand for copy, move, link and scroll; the answer never exceeds them.
+    DWORD OnDragOver(IDataObject* data, DWORD allowedEffects, int32_t modifiers, int32_t buttons, Point screenPoint);
+    // The drop goes to the element DragOver would find; the drag then leaves
+    // the drop-target chain.
+    DWORD OnDrop(IDataObject* data, int32_t modifiers, int32_t buttons, DWORD allowedEffects, Point screenPoint);
+    void ClearDropTargetElement();
+    // Through the window's proxy; 0 without a data object or proxy.
+    DWORD DoDragDrop(IDataObject* data, int32_t buttons, DWORD allowedEffects);
+    // Waits with the mouse captured until the mouse leaves the system's drag
+    // rectangle, then drags what the element offers.
+    void RunDragDetectLoop(int32_t buttons, Element* element);
 
     // Painting of one rectangle through the back buffer into the paint DC.
     void PaintRect(HDC dc, SIZE clientSize, const RECT& rect);
@@ -139,6 +161,9 @@ protected:
     void OnCaptureChanged();
 
 private:
+    // RevokeDragDrop while the window handle is still known.
+    void RevokeDropTarget();
+
     friend LRESULT CALLBACK WindowBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The paint DC's rectangles of an update region, or its paint rectangle.
@@ -159,7 +184,7 @@ private:
     int32_t wheelGuard_ = 0;
     int32_t savedFocusChildId_ = 0;
     bool mouseLeaveTracking_ = false;
-    DragDropProxy* dropProxy_ = nullptr;  // one reference; the drop target joins with drag and drop
+    DragDropProxy* dropProxy_ = nullptr;  // one reference; registered as the window's drop target
 };
 
 LRESULT CALLBACK WindowBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

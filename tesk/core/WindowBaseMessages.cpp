@@ -167,8 +167,9 @@ LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         if (layoutPending_)
             PerformLayout();
     } else if (message == GetDetectDragMessage()) {
-        // The drag-detection loop joins with drag and drop; nothing posts this message yet.
         handled = true;
+        if (Element* element = FindByChildId(static_cast<int32_t>(lParam)))
+            RunDragDetectLoop(static_cast<int32_t>(wParam), element);
     } else if (message == GetFakeMouseMoveMessage()) {
         handled = true;
         OnFakeMouseMove();
@@ -194,7 +195,8 @@ void WindowBase::PaintOnPalette()
 
 void WindowBase::OnDestroy()
 {
-    // RevokeDragDrop joins here with the drop target.
+    // Revoked with the real handle, before the holder lets go of it.
+    RevokeDropTarget();
     window_.Detach();
     SetHostWindow(nullptr);
 }
