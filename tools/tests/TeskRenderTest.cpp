@@ -164,7 +164,8 @@ TEST_F(TeskRender, WrongArgumentsExitTwoWithTheUsageLine)
 
 TEST_F(TeskRender, AnIncludeOfItselfIsAnErrorNotAStackOverflow)
 {
-    const std::wstring file = Write(L"self.xml", "<VerticalPanel><Include ResourceId='file:self.xml'/></VerticalPanel>");
+    const std::wstring file =
+        Write(L"self.xml", "<VerticalPanel><Include ResourceId='file:self.xml'/></VerticalPanel>");
     // Relative ids are found from the current folder.
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
@@ -236,6 +237,24 @@ TEST_F(TeskRender, TheProgramPrintsItsDumpAndExitCodes)
     run = RunProgram(L"--dump");
     EXPECT_EQ(2u, run.exitCode);
     EXPECT_NE(std::string::npos, run.out.find("usage: TeskRender.exe")) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The documents the demo renders stay valid as the controls change.
+TEST_F(TeskRender, TheSampleDocumentsRender)
+{
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(kSamplesDir));
+    for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml"}) {
+        const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
+        EXPECT_EQ(0, Run({sample, L"--size", L"480x560", L"--png", png, L"--dump"})) << out_ << err_;
+        EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
+    }
+    SetCurrentDirectoryW(previous);
 }
 
 }  // namespace
