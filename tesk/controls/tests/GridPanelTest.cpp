@@ -10,6 +10,7 @@
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/ToolTip.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/tests/DibCanvas.h"
 
@@ -367,6 +368,8 @@ TEST_F(GridPanelTest, WrongParentsAndChildrenAreRefusedWithTheirTexts)
         {"a plain element in a RowGridPanel", &rowGrid, new Element,
             L"'RowGridPanel' elements can only have 'Row' children."},
         {"a bare CellGroup anywhere", &panel, new BareGroup, nullptr},
+        {"a ToolTip is let through and refuses by itself", &rowGrid, new ToolTip,
+            L"'ToolTip' elements cannot be children of other elements."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
