@@ -1,9 +1,14 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/Column.h"
+#include "tesk/controls/ColumnGridPanel.h"
+#include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
 #include "tesk/controls/ProgressBar.h"
+#include "tesk/controls/Row.h"
+#include "tesk/controls/RowGridPanel.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
@@ -13,6 +18,11 @@ namespace tesk {
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::GridPanel, &GridPanel::Register);
+    SetElementTypeRegistration(RegisteredElementType::ColumnGridPanel, &ColumnGridPanel::Register);
+    SetElementTypeRegistration(RegisteredElementType::Column, &Column::Register);
+    SetElementTypeRegistration(RegisteredElementType::RowGridPanel, &RowGridPanel::Register);
+    SetElementTypeRegistration(RegisteredElementType::Row, &Row::Register);
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
     SetElementTypeRegistration(RegisteredElementType::Include, &Include::Register);
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
