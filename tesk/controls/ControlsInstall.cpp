@@ -1,12 +1,20 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/Button.h"
 #include "tesk/core/FrameworkInstall.h"
+#include "tesk/core/NavigationControls.h"
 
 namespace tesk {
 
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
+
+    NavigationControlHandlers navigation = GetNavigationControlHandlers();
+    AddButtonNavigationHandlers(navigation);
+    SetNavigationControlHandlers(navigation);
+
     InstallFramework();
 }
 
