@@ -1,6 +1,7 @@
 #include "tesk/controls/ControlsInstall.h"
 
 #include "tesk/controls/Button.h"
+#include "tesk/controls/CheckBox.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
 
@@ -10,6 +11,7 @@ void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
     SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
+    SetElementTypeRegistration(RegisteredElementType::CheckBox, &CheckBox::Register);
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);
