@@ -2,6 +2,7 @@
 
 #include "tesk/controls/Button.h"
 #include "tesk/controls/CheckBox.h"
+#include "tesk/controls/RadioButton.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
 
@@ -12,6 +13,7 @@ void InstallControls()
     // One line per control class, in the order of RegisteredElementType.
     SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
     SetElementTypeRegistration(RegisteredElementType::CheckBox, &CheckBox::Register);
+    SetElementTypeRegistration(RegisteredElementType::RadioButton, &RadioButton::Register);
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);
