@@ -2,6 +2,7 @@
 
 #include "tesk/controls/Button.h"
 #include "tesk/controls/CheckBox.h"
+#include "tesk/controls/HyperLink.h"
 #include "tesk/controls/RadioButton.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
@@ -14,6 +15,7 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
     SetElementTypeRegistration(RegisteredElementType::CheckBox, &CheckBox::Register);
     SetElementTypeRegistration(RegisteredElementType::RadioButton, &RadioButton::Register);
+    SetElementTypeRegistration(RegisteredElementType::HyperLink, &HyperLink::Register);
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);
