@@ -2,6 +2,7 @@
 #include "tesk/controls/tests/ButtonTestSupport.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/IconHandle.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestImages.h"
@@ -12,6 +13,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,18 @@ protected:
         return button;
     }
 };
+
+HRESULT WINAPI LoadNoIcon(HINSTANCE, PCWSTR, int, int, HICON* icon)
+{
+    *icon = nullptr;
+    return E_FAIL;
+}
+
+HRESULT WINAPI LoadSomeIcon(HINSTANCE, PCWSTR, int, int, HICON* icon)
+{
+    *icon = CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
+    return *icon ? S_OK : E_FAIL;
+}
 
 enum class Step {
     Press,
@@ -331,6 +345,8 @@ TEST_F(ButtonTest, ContentChildAndCaptionText)
 
     Element* first = Add(L"VerticalPanel", L"first", button);
     ASSERT_NE(nullptr, first);
+    ASSERT_EQ(kErrorNone, first->SetProperty(L"MinWidth", L"10"));
+    ASSERT_EQ(kErrorNone, first->SetProperty(L"MinHeight", L"6"));
     auto* second = new VerticalPanel;
     EXPECT_EQ(kErrorOnlyOneChild, button->AddChild(second));
     delete second;
@@ -343,7 +359,10 @@ TEST_F(ButtonTest, ContentChildAndCaptionText)
     button->GetContentRect(content);
     EXPECT_EQ(content.left + 9, first->GetBounds().left) << "inside the inner padding";
     EXPECT_EQ(content.top + 5, first->GetBounds().top);
-    EXPECT_EQ(button->AsButtonBase(), button->AsButtonBase());
+    const Rect childBounds = first->GetBounds();
+    EXPECT_EQ(first, button->HitTest(Point(childBounds.left + 1, childBounds.top + 1))) << "the child's own hit";
+    EXPECT_EQ(button, button->HitTest(Point(content.left + 1, content.top + 1))) << "in the inner padding";
+    EXPECT_EQ(button, button->AsButtonBase());
     EXPECT_EQ(nullptr, first->AsButtonBase());
 
     Element* removed = button->RemoveChild(0);
@@ -384,12 +403,20 @@ TEST_F(ButtonTest, MeasuresInnerPaddingCaptionAndBackgroundStrip)
     button->Measure(Size {500, 500});
     EXPECT_EQ(20, button->GetDesiredWidth()) << "a hidden background is not measured";
 
-    // Without the system's shield icon a shield takes no room.
+    // A shield takes the small-icon width and 4 pixels, unless the system has
+    // no shield icon (before Windows Vista), when it takes nothing.
     ASSERT_EQ(kErrorNone, button->SetProperty(L"HasShield", L"true"));
-    SIZE shield;
-    const bool hasShield = Button::GetShieldSize(shield);
+    SetLoadIconWithScaleDownForTesting(&LoadNoIcon);
+    ResetShieldIcon();
     button->Measure(Size {500, 500});
-    EXPECT_EQ(hasShield ? 20 + shield.cx + 4 : 20, button->GetDesiredWidth());
+    EXPECT_EQ(20, button->GetDesiredWidth()) << "no shield icon: measured as one without";
+    SetLoadIconWithScaleDownForTesting(&LoadSomeIcon);
+    ResetShieldIcon();
+    button->Measure(Size {500, 500});
+    EXPECT_EQ(20 + GetSystemMetrics(SM_CXSMICON) + 4, button->GetDesiredWidth());
+    EXPECT_EQ(GetSystemMetrics(SM_CYSMICON) + 10 + 3, button->GetDesiredHeight());
+    SetLoadIconWithScaleDownForTesting(nullptr);
+    ResetShieldIcon();
 
     ASSERT_EQ(kErrorNone, button->SetCollapsed(true));
     button->Measure(Size {500, 500});
@@ -520,6 +547,39 @@ TEST_F(ButtonPaintTest, ClassicFaceInItsStates)
     EXPECT_GE(FirstPixel(canvas, r, kDisabledCaption).x, 0);
     EXPECT_LT(FirstPixel(canvas, r, kCaption).x, 0);
     EXPECT_EQ(highlight, canvas.Pixel(r.left, r.top)) << "no longer the default: no outline";
+}
+
+TEST_F(ButtonPaintTest, ShieldIconBeforeTheCaption)
+{
+    tesk_test::ThemeScope classic(false);
+    Button* button = AddButton(L"shield", L"");
+    AddFocusHolder()->SetFocus();
+    ASSERT_EQ(kErrorNone, button->SetProperty(L"HasShield", L"true"));
+    ASSERT_EQ(kErrorNone, button->SetProperty(L"HideText", L"true"));
+    ASSERT_EQ(kErrorNone, button->SetProperty(L"MinWidth", L"60"));
+    ShowWindow();
+    const Rect r = button->GetBounds();
+    const int cx = GetSystemMetrics(SM_CXSMICON);
+    const int cy = GetSystemMetrics(SM_CYSMICON);
+    const Rect icon(r.left + 9, r.top + 5, r.left + 9 + cx, r.top + 5 + cy);
+    DibCanvas canvas(kControlWindowPlacement.Width(), kControlWindowPlacement.Height(), 24);
+    auto notFace = [&] {
+        int count = 0;
+        for (LONG y = icon.top; y < icon.bottom; ++y)
+            for (LONG x = icon.left; x < icon.right; ++x)
+                count += canvas.Pixel(x, y) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+        return count;
+    };
+    SetLoadIconWithScaleDownForTesting(&LoadSomeIcon);
+    ResetShieldIcon();
+    Paint(button, canvas);
+    EXPECT_GT(notFace(), cx * cy / 4) << "the icon at the inner rectangle's top-left";
+    SetLoadIconWithScaleDownForTesting(&LoadNoIcon);
+    ResetShieldIcon();
+    Paint(button, canvas);
+    EXPECT_EQ(0, notFace()) << "no shield icon: painted as one without";
+    SetLoadIconWithScaleDownForTesting(nullptr);
+    ResetShieldIcon();
 }
 
 TEST_F(ButtonPaintTest, ThemedFaceUsesThePushButtonStates)

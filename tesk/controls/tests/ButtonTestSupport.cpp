@@ -11,6 +11,30 @@
 
 namespace tesk_test {
 
+namespace {
+
+// The cursor, the active window and the window under a point belong to the
+// desktop, which every test program of a run would otherwise share: each
+// program takes a desktop of its own before it makes its first window.
+class PrivateDesktop : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        wchar_t name[64];
+        wsprintfW(name, L"tesk_controls_%lu", GetCurrentProcessId());
+        desktop_ = CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        if (desktop_)
+            SetThreadDesktop(desktop_);
+    }
+
+private:
+    HDESK desktop_ = nullptr;  // the process's until it ends
+};
+
+testing::Environment* const g_privateDesktop = testing::AddGlobalTestEnvironment(new PrivateDesktop);
+
+}  // namespace
+
 bool JournalPanel::Record(const char* what, tesk::Element* source)
 {
     journal.push_back(std::string(what) + " " + Narrow(source ? source->GetId() : L"?"));
@@ -38,6 +62,10 @@ ThemeScope::~ThemeScope()
 
 void ControlsTest::SetUp()
 {
+    wchar_t desktop[64] = {};
+    GetUserObjectInformationW(
+        GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, desktop, sizeof(desktop) - sizeof(wchar_t), nullptr);
+    ASSERT_EQ(0, wcsncmp(desktop, L"tesk_controls_", 14)) << "on a desktop of this program's own";
     PumpMessages();
     tesk::InstallControls();
     ASSERT_TRUE(tesk::TeskApplication::Initialize(false));
