@@ -189,6 +189,28 @@ TEST_F(CheckBoxTest, MeasuresGlyphPaddingAndCaption)
     EXPECT_EQ(13, box->GetDesiredHeight());
 }
 
+TEST_F(CheckBoxTest, ContentChildBesideTheGlyphMirroredForRightToLeft)
+{
+    tesk_test::ThemeScope classic(false);
+    CheckBox* box = AddCheckBox(L"box", L"");
+    Element* child = Add(L"VerticalPanel", L"child", box);
+    ASSERT_NE(nullptr, child);
+    ASSERT_EQ(kErrorNone, child->SetProperty(L"MinWidth", L"30"));
+    ASSERT_EQ(kErrorNone, child->SetProperty(L"MinHeight", L"20"));
+    box->Measure(Size {300, 300});
+    EXPECT_EQ(6 + 30 + 2 + 13, box->GetDesiredWidth());
+    EXPECT_EQ(20 + 2, box->GetDesiredHeight());
+    box->Arrange(Rect(100, 50, 200, 80));
+    EXPECT_EQ(Rect(100 + 6 + 13 + 1, 51, 199, 79).left, child->GetBounds().left);
+    EXPECT_EQ(51, child->GetBounds().top);
+    EXPECT_EQ(199, child->GetBounds().right);
+    EXPECT_EQ(79, child->GetBounds().bottom);
+    ASSERT_EQ(kErrorNone, box->SetProperty(L"LayoutDirection", L"RightToLeft"));
+    box->Arrange(Rect(100, 50, 200, 80));
+    EXPECT_EQ(101, child->GetBounds().left) << "mirrored within the content rectangle";
+    EXPECT_EQ(200 - 6 - 13 - 1, child->GetBounds().right);
+}
+
 TEST_F(CheckBoxTest, ClassicGlyphAndCaptionPlacement)
 {
     tesk_test::ThemeScope classic(false);
