@@ -231,16 +231,19 @@ TEST_F(SpeechBubbleTest, TheOutlineIsDrawnOnEverySideWithTheArrowInPlaceOfItsEdg
                 {50, 22, kOutline}, {50, 15, kFill}}},
         // Body (30, 37, 70, 57); the arrow spans y 52 to 60.
         {L"Bottom", L"50",
-            {{50, 59, kArrow}, {47, 56, kArrow}, {46, 56, kOutline}, {53, 56, kOutline}, {50, 37, kOutline},
-                {30, 45, kOutline}, {69, 45, kOutline}, {50, 45, kFill}, {46, 58, kWhite}}},
+            {{50, 59, kArrow}, {47, 56, kArrow}, {52, 52, kArrow}, {47, 51, kFill}, {46, 56, kOutline},
+                {53, 56, kOutline}, {50, 37, kOutline}, {30, 45, kOutline}, {69, 45, kOutline}, {50, 45, kFill},
+                {46, 58, kWhite}}},
         // Body (3, 20, 43, 40); the arrow spans x 0 to 8 and y 27 to 33.
         {L"Left", L"30",
-            {{0, 30, kArrow}, {3, 27, kArrow}, {3, 32, kArrow}, {3, 26, kOutline}, {3, 33, kOutline}, {1, 26, kWhite},
-                {1, 33, kWhite}, {42, 30, kOutline}, {20, 20, kOutline}, {20, 39, kOutline}, {20, 30, kFill}}},
+            {{0, 30, kArrow}, {3, 27, kArrow}, {3, 32, kArrow}, {7, 32, kArrow}, {8, 30, kFill}, {3, 26, kOutline},
+                {3, 33, kOutline}, {1, 26, kWhite}, {1, 33, kWhite}, {42, 30, kOutline}, {20, 20, kOutline},
+                {20, 39, kOutline}, {20, 30, kFill}}},
         // Body (57, 20, 97, 40); the arrow spans x 92 to 100.
         {L"Right", L"30",
-            {{99, 30, kArrow}, {96, 27, kArrow}, {96, 26, kOutline}, {96, 33, kOutline}, {98, 26, kWhite},
-                {57, 30, kOutline}, {75, 20, kOutline}, {75, 39, kOutline}, {75, 30, kFill}}},
+            {{99, 30, kArrow}, {96, 27, kArrow}, {92, 27, kArrow}, {92, 33, kFill}, {96, 26, kOutline},
+                {96, 33, kOutline}, {98, 26, kWhite}, {57, 30, kOutline}, {75, 20, kOutline}, {75, 39, kOutline},
+                {75, 30, kFill}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(&c - cases));
