@@ -1,9 +1,11 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/BulletedList.h"
 #include "tesk/controls/Button.h"
 #include "tesk/controls/CheckBox.h"
 #include "tesk/controls/Column.h"
 #include "tesk/controls/ColumnGridPanel.h"
+#include "tesk/controls/CrossFadePanel.h"
 #include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/HyperLink.h"
@@ -13,6 +15,8 @@
 #include "tesk/controls/RadioButton.h"
 #include "tesk/controls/Row.h"
 #include "tesk/controls/RowGridPanel.h"
+#include "tesk/controls/SlideShowPanel.h"
+#include "tesk/controls/SpeechBubble.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
@@ -28,6 +32,7 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Column, &Column::Register);
     SetElementTypeRegistration(RegisteredElementType::RowGridPanel, &RowGridPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::Row, &Row::Register);
+    SetElementTypeRegistration(RegisteredElementType::BulletedList, &BulletedList::Register);
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
     SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
     SetElementTypeRegistration(RegisteredElementType::CheckBox, &CheckBox::Register);
@@ -38,6 +43,9 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::CrossFadePanel, &CrossFadePanel::Register);
+    SetElementTypeRegistration(RegisteredElementType::SlideShowPanel, &SlideShowPanel::Register);
+    SetElementTypeRegistration(RegisteredElementType::SpeechBubble, &SpeechBubble::Register);
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);

@@ -25,7 +25,7 @@ public:
 
     // An index out of range appends. 0 for null, the child's refusal code, or
     // 2 when the array cannot grow (the child is detached again).
-    int32_t InsertChild(Element* child, int32_t index);
+    virtual int32_t InsertChild(Element* child, int32_t index);
 
 private:
     PointerArray children_;  // Element*, owned
