@@ -251,10 +251,56 @@ TEST_F(TeskRender, TheSampleDocumentsRender)
     ASSERT_TRUE(SetCurrentDirectoryW(kSamplesDir));
     for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml"}) {
         const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
-        EXPECT_EQ(0, Run({sample, L"--size", L"480x560", L"--png", png, L"--dump"})) << out_ << err_;
+        EXPECT_EQ(0, Run({sample, L"--size", L"480x760", L"--png", png, L"--dump"})) << out_ << err_;
         EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
     }
     SetCurrentDirectoryW(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// Each control's properties go in through markup attributes and come back
+// through the renderer's dump as the control formats them.
+TEST_F(TeskRender, ControlPropertiesRoundTripThroughMarkupAndTheDump)
+{
+    struct Case {
+        const char* element;  // one element with its attributes, no children
+        const wchar_t* property;
+        const char* expected;  // the property's part of the dump line
+    };
+    const Case cases[] = {
+        {"<Text Text='a&amp;&amp;b' WordWrap='false'/>", L"WordWrap", "WordWrap=\"false\""},
+        {"<Text TextClipping='PathEllipsis'/>", L"TextClipping", "TextClipping=\"PathEllipsis\""},
+        {"<Text MaxLines='3'/>", L"MaxLines", "MaxLines=\"3\""},
+        {"<Text HorizontalAlignment='Center'/>", L"HorizontalAlignment", "HorizontalAlignment=\"Center\""},
+        {"<ProgressBar Progress='42'/>", L"Progress", "Progress=\"42\""},
+        {"<Image Opacity='96'/>", L"Opacity", "Opacity=\"96\""},
+        {"<Image AnimationMode='Bounce'/>", L"AnimationMode", "AnimationMode=\"Bounce\""},
+        {"<Image HorizontalStretchMode='Tile'/>", L"HorizontalStretchMode", "HorizontalStretchMode=\"Tile\""},
+        {"<Button Text='Go' KnownButton='Next'/>", L"KnownButton", "KnownButton=\"Next\""},
+        {"<Button Text='Go' IsDefaultButton='true'/>", L"IsDefaultButton", "IsDefaultButton=\"true\""},
+        {"<Button Target='~~x'/>", L"Target", "Target=\"~x\""},
+        {"<CheckBox Checked='true'/>", L"Checked", "Checked=\"true\""},
+        {"<RadioButton RadioGroupId='g' Selected='true'/>", L"RadioGroupId", "RadioGroupId=\"g\""},
+        {"<HyperLink HoverTextColor='#123456'/>", L"HoverTextColor", "HoverTextColor=\"#123456\""},
+        {"<GridPanel Columns='4'/>", L"Columns", "Columns=\"4\""},
+        {"<BulletedList BulletFormat='(#)'/>", L"BulletFormat", "BulletFormat=\"(#)\""},
+        {"<SpeechBubble ArrowOffset='7'/>", L"ArrowOffset", "ArrowOffset=\"7\""},
+        {"<CrossFadePanel FadeMode='PausedOnSecondChild'/>", L"FadeMode", "FadeMode=\"PausedOnSecondChild\""},
+        {"<HorizontalLine MinWidth='9'/>", L"MinWidth", "MinWidth=\"9\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::wstring file =
+            Write(L"control.xml", std::string("<VerticalPanel>") + c.element + "</VerticalPanel>");
+        ASSERT_EQ(0, Run({file, L"--size", L"200x100", L"--dump", L"--prop", c.property})) << out_;
+        const size_t second = out_.find('\n');
+        ASSERT_NE(std::string::npos, second) << out_;
+        const std::string line = out_.substr(second + 1);
+        EXPECT_NE(std::string::npos, line.find(c.expected)) << line;
+    }
 }
 
 }  // namespace
