@@ -304,3 +304,58 @@ TEST_F(TeskRender, ControlPropertiesRoundTripThroughMarkupAndTheDump)
 }
 
 }  // namespace
+
+namespace {
+
+// Grid layouts through markup: fills share the spare space, minimum sizes and
+// paddings widen their column, right-to-left mirrors the columns with their
+// paddings, and row groups size their rows and columns from all their cells.
+TEST_F(TeskRender, GridLayoutsThroughTheDump)
+{
+    const char kGrid[] =
+        "<GridPanel %s Columns='2' Column1.MinWidth='20' Row0.FillVertical='true' DefaultColumnPaddingLeft='2'"
+        "    Column0.FillHorizontal='true' FillHorizontal='true' FillVertical='true'>"
+        "  <Container MinWidth='10' MinHeight='5'/><Container MinWidth='10' MinHeight='5'/>"
+        "  <Container MinWidth='10' MinHeight='5'/><Container MinWidth='10' MinHeight='8'/>"
+        "</GridPanel>";
+    char leftToRight[600];
+    char rightToLeft[600];
+    snprintf(leftToRight, sizeof(leftToRight), kGrid, "");
+    snprintf(rightToLeft, sizeof(rightToLeft), kGrid, "LayoutDirection='RightToLeft'");
+    struct Case {
+        std::string grid;
+        std::string dump;  // without the root's line
+    };
+    const Case cases[] = {
+        {leftToRight,
+            "  GridPanel 0,0,60,40\n"
+            "    Container 2,0,10,5\n"
+            "    Container 40,0,10,5\n"
+            "    Container 2,32,10,5\n"
+            "    Container 40,32,10,8\n"},
+        {rightToLeft,
+            "  GridPanel 0,0,60,40\n"
+            "    Container 48,0,10,5\n"
+            "    Container 10,0,10,5\n"
+            "    Container 48,32,10,5\n"
+            "    Container 10,32,10,8\n"},
+        {"<RowGridPanel DefaultRowPaddingBottom='3'>"
+         "  <Row><Container MinWidth='6' MinHeight='4'/><Container MinWidth='9' MinHeight='2'/></Row>"
+         "  <Row><Container MinWidth='12' MinHeight='5'/></Row>"
+         "</RowGridPanel>",
+            "  RowGridPanel 0,0,21,15\n"
+            "    Row 0,0,21,7\n"
+            "      Container 0,0,6,4\n"
+            "      Container 12,0,9,2\n"
+            "    Row 0,7,21,8\n"
+            "      Container 0,7,12,5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const std::wstring file = Write(L"grid.xml", "<VerticalPanel>" + c.grid + "</VerticalPanel>");
+        ASSERT_EQ(0, Run({file, L"--size", L"60x40", L"--dump"})) << out_;
+        EXPECT_EQ("VerticalPanel 0,0,60,40\n" + c.dump, out_);
+    }
+}
+
+}  // namespace
