@@ -1,6 +1,8 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/HorizontalScrollBar.h"
 #include "tesk/controls/Text.h"
+#include "tesk/controls/VerticalScrollBar.h"
 #include "tesk/core/FrameworkInstall.h"
 
 namespace tesk {
@@ -9,6 +11,8 @@ void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
+    SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
+    SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
     InstallFramework();
 }
 
