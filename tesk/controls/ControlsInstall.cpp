@@ -1,8 +1,10 @@
 #include "tesk/controls/ControlsInstall.h"
 
 #include "tesk/controls/HorizontalScrollBar.h"
+#include "tesk/controls/HorizontalSlider.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalScrollBar.h"
+#include "tesk/controls/VerticalSlider.h"
 #include "tesk/core/FrameworkInstall.h"
 
 namespace tesk {
@@ -13,6 +15,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
+    SetElementTypeRegistration(RegisteredElementType::HorizontalSlider, &HorizontalSlider::Register);
+    SetElementTypeRegistration(RegisteredElementType::VerticalSlider, &VerticalSlider::Register);
     InstallFramework();
 }
 
