@@ -2,6 +2,7 @@
 
 #include "tesk/controls/HorizontalScrollBar.h"
 #include "tesk/controls/HorizontalSlider.h"
+#include "tesk/controls/ScrollPanel.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalScrollBar.h"
 #include "tesk/controls/VerticalSlider.h"
@@ -12,6 +13,7 @@ namespace tesk {
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::ScrollPanel, &ScrollPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
