@@ -4,11 +4,15 @@
 #include "tesk/controls/tests/ControlTestSupport.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/ResourceLocation.h"
 #include "tesk/core/SingleChildPanel.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/tests/TestImages.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <cstdlib>
 #include <memory>
@@ -488,6 +492,88 @@ TEST_F(SliderPaintTest, TheThumbShowsHotPressedFocusedAndDisabledStates)
     EXPECT_EQ(5, thumbState()) << "disabled";
     slider->SetVisible(false);
     EXPECT_EQ(-1, thumbState()) << "hidden: nothing";
+}
+
+// Image files served to the framework by name.
+std::map<std::wstring, tesk_test::Bytes> g_images;
+
+bool ServeImage(const ResourceLocation& location, const wchar_t*, const void** data, uint32_t* size,
+    void (**freeData)(const void* data))
+{
+    const auto found = g_images.find(location.GetName().CStr());
+    if (found == g_images.end())
+        return false;
+    *data = found->second.data();
+    *size = static_cast<uint32_t>(found->second.size());
+    *freeData = nullptr;
+    return true;
+}
+
+// An opaque PNG of side-by-side blocks, one colour each.
+tesk_test::Bytes MakeStrip(int blockWidth, int height, const std::vector<COLORREF>& colors)
+{
+    tesk_test::PngSpec png;
+    png.width = blockWidth * static_cast<int>(colors.size());
+    png.height = height;
+    png.colorType = 2;
+    for (int y = 0; y < height; ++y) {
+        for (const COLORREF color : colors) {
+            for (int x = 0; x < blockWidth; ++x) {
+                png.samples.push_back(GetRValue(color));
+                png.samples.push_back(GetGValue(color));
+                png.samples.push_back(GetBValue(color));
+            }
+        }
+    }
+    return tesk_test::WritePng(png);
+}
+
+TEST_F(SliderPaintTest, ImageStripsGiveTheThumbFrameOfItsStateAndTheTrackHalf)
+{
+    const std::vector<COLORREF> frames = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0), RGB(50, 0, 0)};
+    const COLORREF normalTrack = RGB(0, 160, 0);
+    const COLORREF disabledTrack = RGB(0, 0, 160);
+    g_images[L"slider-thumb.png"] = MakeStrip(11, 21, frames);
+    g_images[L"slider-track.png"] = MakeStrip(20, 3, {normalTrack, disabledTrack});
+    ASSERT_TRUE(TeskApplication::SetResourceProvider(&ServeImage));
+
+    auto* slider = new HorizontalSlider;
+    ASSERT_EQ(kErrorNone, slider->SetMaxPosition(10));
+    ASSERT_EQ(kErrorNone, slider->SetProperty(L"ThumbImageId", L"slider-thumb.png"));
+    ASSERT_EQ(kErrorNone, slider->SetProperty(L"TrackImageId", L"slider-track.png"));
+    MakeWindow(slider, Rect(10, 10, 10 + 213, 10 + 35));
+    EXPECT_EQ(11, slider->GetThumbSize().cx) << "a fifth of the strip";
+    EXPECT_EQ(21, slider->GetThumbSize().cy);
+    EXPECT_EQ(20, slider->GetTrackSize().cx) << "half of the strip";
+    EXPECT_EQ(3, slider->GetTrackSize().cy);
+
+    DibCanvas canvas(213, 35, 32, kWhite);
+    auto paint = [&] {
+        canvas.Clear(kWhite);
+        slider->Paint(canvas.Dc(), nullptr, false);
+    };
+    slider->OnMouseLeave();
+    paint();
+    EXPECT_EQ(frames[0], canvas.Pixel(6, 17)) << "normal";
+    EXPECT_EQ(normalTrack, canvas.Pixel(100, 17));
+    EXPECT_EQ(kWhite, canvas.Pixel(100, 15)) << "the track is three rows through the middle";
+    Mouse(WM_MOUSEMOVE, Point(6, 17));
+    paint();
+    EXPECT_EQ(frames[1], canvas.Pixel(6, 17)) << "hot";
+    Mouse(WM_LBUTTONDOWN, Point(6, 17), MK_LBUTTON);
+    paint();
+    EXPECT_EQ(frames[2], canvas.Pixel(6, 17)) << "pressed";
+    Mouse(WM_LBUTTONUP, Point(6, 17));
+    slider->OnMouseLeave();
+    paint();
+    EXPECT_EQ(frames[4], canvas.Pixel(6, 17)) << "focused";
+    slider->SetDisabled(true);
+    paint();
+    EXPECT_EQ(frames[3], canvas.Pixel(6, 17)) << "disabled";
+    EXPECT_EQ(disabledTrack, canvas.Pixel(100, 17));
+
+    TeskApplication::SetResourceProvider(nullptr);
+    g_images.clear();
 }
 
 }  // namespace
