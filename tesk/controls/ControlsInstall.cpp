@@ -8,6 +8,8 @@
 #include "tesk/controls/CrossFadePanel.h"
 #include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
+#include "tesk/controls/HorizontalScrollBar.h"
+#include "tesk/controls/HorizontalSlider.h"
 #include "tesk/controls/HyperLink.h"
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
@@ -15,10 +17,13 @@
 #include "tesk/controls/RadioButton.h"
 #include "tesk/controls/Row.h"
 #include "tesk/controls/RowGridPanel.h"
+#include "tesk/controls/ScrollPanel.h"
 #include "tesk/controls/SlideShowPanel.h"
 #include "tesk/controls/SpeechBubble.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
+#include "tesk/controls/VerticalScrollBar.h"
+#include "tesk/controls/VerticalSlider.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
 
@@ -32,6 +37,7 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Column, &Column::Register);
     SetElementTypeRegistration(RegisteredElementType::RowGridPanel, &RowGridPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::Row, &Row::Register);
+    SetElementTypeRegistration(RegisteredElementType::ScrollPanel, &ScrollPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::BulletedList, &BulletedList::Register);
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
     SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
@@ -43,9 +49,13 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
+    SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::CrossFadePanel, &CrossFadePanel::Register);
     SetElementTypeRegistration(RegisteredElementType::SlideShowPanel, &SlideShowPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::SpeechBubble, &SpeechBubble::Register);
+    SetElementTypeRegistration(RegisteredElementType::HorizontalSlider, &HorizontalSlider::Register);
+    SetElementTypeRegistration(RegisteredElementType::VerticalSlider, &VerticalSlider::Register);
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);
