@@ -127,9 +127,14 @@ TEST_F(RichTextFormatterTest, EachRunIsMeasuredAndDrawnAsPlainTextInItsFormat)
         DibCanvas canvas(kWidth, kHeight, 32);
         formatter.Draw(canvas.Dc(), false, kArea);
         const Rect ink = InkBounds(canvas, kWidth, kHeight);
+        const int32_t inkCount = CountInk(canvas, kWidth, kHeight);
         canvas.Clear(kWhite);
         DrawWithGdi(canvas, text, c.run);
         const Rect reference = InkBounds(canvas, kWidth, kHeight);
+        const int32_t referenceCount = CountInk(canvas, kWidth, kHeight);
+        // About as much ink: weight and underline show in the count, which the
+        // anti-aliasing of a different drawing path changes only a little.
+        EXPECT_NEAR(referenceCount, inkCount, referenceCount / 12);
         ASSERT_TRUE(HasInk(reference));
         ASSERT_TRUE(HasInk(ink));
         EXPECT_NEAR(reference.left, ink.left, 1);
