@@ -201,6 +201,13 @@ int32_t RichText::AddText(const wchar_t* text)
     return kErrorNone;
 }
 
+void RichText::OnHostWindowChanged()
+{
+    Element::OnHostWindowChanged();
+    for (int32_t i = 0; i < ranges_.GetCount(); ++i)
+        GetRange(i)->SetHostWindow(GetHostWindow());
+}
+
 Element* RichText::GetChild(int32_t index) const
 {
     return GetRange(index);

@@ -39,6 +39,8 @@ public:
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     int32_t AddChild(Element* child) override;
+    // The ranges follow the element into its window, as a panel's children do.
+    void OnHostWindowChanged() override;
     // A non-empty text becomes a new plain range at the end.
     int32_t AddText(const wchar_t* text) override;
     wchar_t GetAccessKey() const override;

@@ -21,6 +21,7 @@
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/GdiObjectCount.h"
+#include "tesk/core/tests/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,9 @@ namespace {
 using tesk_test::DibCanvas;
 using tesk_test::HasInk;
 using tesk_test::InkBounds;
+using tesk_test::ProbeElement;
+using tesk_test::PumpMessages;
+using tesk_test::TestFrameWindow;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(200, 0, 0);
@@ -97,6 +101,8 @@ protected:
     }
     void TearDown() override
     {
+        window_.reset();
+        PumpMessages();
         SetCreateTextServicesForTesting(savedCreate_);
         SetFocusElement(nullptr);
         TeskApplication::Shutdown();
@@ -108,6 +114,8 @@ protected:
         FontHolder font(element);
         return MeasureText(L"", nullptr, font.Get(), false, false).cy;
     }
+
+    std::unique_ptr<TestFrameWindow> window_;
 
 private:
     FrameworkHooks savedHooks_;
@@ -618,6 +626,45 @@ TEST_F(RichTextTest, NothingPaintsWhenHiddenCollapsedEmptyOrClippedAway)
     ASSERT_EQ(kErrorNone, rich.SetCollapsed(true));
     rich.Paint(canvas.Dc(), nullptr, false);
     EXPECT_FALSE(HasInk(InkBounds(canvas, kWidth, kHeight))) << "collapsed";
+}
+
+TEST_F(RichTextTest, TheAccessKeyFocusesTheNextTabStopAndRangesFollowTheWindow)
+{
+    window_ = std::make_unique<TestFrameWindow>();
+    auto* root = new VerticalPanel;
+    auto* label = new RichText;
+    auto* field = new ProbeElement;
+    auto* other = new ProbeElement;
+    label->AddChild(MakeRange<Bold>(L"Printer "));
+    label->AddChild(MakeRange<RichTextRange>(L"&name"));
+    ASSERT_EQ(kErrorNone, window_->AddChild(root));
+    ASSERT_EQ(kErrorNone, root->AddChild(other));
+    ASSERT_EQ(kErrorNone, root->AddChild(label));
+    ASSERT_EQ(kErrorNone, root->AddChild(field));
+    other->SetIsTabStop(true);
+    field->SetIsTabStop(true);
+    ASSERT_TRUE(window_->Create());
+    PumpMessages();
+    ASSERT_NE(nullptr, label->GetHostWindow());
+    EXPECT_EQ(label->GetHostWindow(), label->GetRange(0)->GetHostWindow());
+    EXPECT_EQ(label->GetHostWindow(), label->GetRange(1)->GetHostWindow());
+
+    other->SetFocus();
+    ASSERT_EQ(other, GetFocusElement());
+    label->OnAccessKey();
+    EXPECT_EQ(other, GetFocusElement()) << "without ShowAccelerator the key does nothing";
+
+    label->SetShowAccelerator(true);
+    EXPECT_EQ(L'N', label->GetAccessKey());
+    label->SetDisabled(true);
+    label->OnAccessKey();
+    EXPECT_EQ(other, GetFocusElement()) << "a disabled label does nothing";
+    label->SetDisabled(false);
+    label->OnAccessKey();
+    EXPECT_EQ(field, GetFocusElement()) << "the control after the label";
+
+    std::unique_ptr<Element> removed(root->RemoveChild(1));
+    EXPECT_EQ(nullptr, label->GetRange(0)->GetHostWindow()) << "out of the window with the element";
 }
 
 TEST_F(RichTextTest, DeletingATreeDeletesEveryRangeAndGivesTheGdiObjectsBack)
