@@ -1,5 +1,6 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/Bold.h"
 #include "tesk/controls/BulletedList.h"
 #include "tesk/controls/Button.h"
 #include "tesk/controls/CheckBox.h"
@@ -13,14 +14,18 @@
 #include "tesk/controls/HyperLink.h"
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
+#include "tesk/controls/Italic.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/RadioButton.h"
+#include "tesk/controls/RichText.h"
+#include "tesk/controls/RichTextRange.h"
 #include "tesk/controls/Row.h"
 #include "tesk/controls/RowGridPanel.h"
 #include "tesk/controls/ScrollPanel.h"
 #include "tesk/controls/SlideShowPanel.h"
 #include "tesk/controls/SpeechBubble.h"
 #include "tesk/controls/Text.h"
+#include "tesk/controls/Underline.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/controls/VerticalScrollBar.h"
 #include "tesk/controls/VerticalSlider.h"
@@ -40,6 +45,11 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::ScrollPanel, &ScrollPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::BulletedList, &BulletedList::Register);
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
+    SetElementTypeRegistration(RegisteredElementType::RichText, &RichText::Register);
+    SetElementTypeRegistration(RegisteredElementType::RichTextRange, &RichTextRange::Register);
+    SetElementTypeRegistration(RegisteredElementType::Bold, &Bold::Register);
+    SetElementTypeRegistration(RegisteredElementType::Italic, &Italic::Register);
+    SetElementTypeRegistration(RegisteredElementType::Underline, &Underline::Register);
     SetElementTypeRegistration(RegisteredElementType::Button, &Button::Register);
     SetElementTypeRegistration(RegisteredElementType::CheckBox, &CheckBox::Register);
     SetElementTypeRegistration(RegisteredElementType::RadioButton, &RadioButton::Register);
