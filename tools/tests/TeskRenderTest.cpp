@@ -251,7 +251,7 @@ TEST_F(TeskRender, TheSampleDocumentsRender)
     ASSERT_TRUE(SetCurrentDirectoryW(kSamplesDir));
     for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml"}) {
         const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
-        EXPECT_EQ(0, Run({sample, L"--size", L"480x760", L"--png", png, L"--dump"})) << out_ << err_;
+        EXPECT_EQ(0, Run({sample, L"--size", L"480x800", L"--png", png, L"--dump"})) << out_ << err_;
         EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
     }
     SetCurrentDirectoryW(previous);
@@ -290,6 +290,10 @@ TEST_F(TeskRender, ControlPropertiesRoundTripThroughMarkupAndTheDump)
         {"<SpeechBubble ArrowOffset='7'/>", L"ArrowOffset", "ArrowOffset=\"7\""},
         {"<CrossFadePanel FadeMode='PausedOnSecondChild'/>", L"FadeMode", "FadeMode=\"PausedOnSecondChild\""},
         {"<HorizontalLine MinWidth='9'/>", L"MinWidth", "MinWidth=\"9\""},
+        {"<HorizontalSlider MaxPosition='10' Position='4'/>", L"Position", "Position=\"4\""},
+        {"<VerticalScrollBar ScrollPageSize='5'/>", L"ScrollPageSize", "ScrollPageSize=\"5\""},
+        {"<ScrollPanel ScrollBars='Both'/>", L"ScrollBars", "ScrollBars=\"Both\""},
+        {"<RichText MaxLines='2'/>", L"MaxLines", "MaxLines=\"2\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
