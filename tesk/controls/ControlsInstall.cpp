@@ -3,9 +3,12 @@
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
+#include "tesk/controls/KestDialog.h"
+#include "tesk/controls/KestWizard.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
+#include "tesk/controls/Window.h"
 #include "tesk/core/FrameworkInstall.h"
 
 namespace tesk {
@@ -13,12 +16,15 @@ namespace tesk {
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::Window, &Window::Register);
     SetElementTypeRegistration(RegisteredElementType::Text, &Text::Register);
     SetElementTypeRegistration(RegisteredElementType::Include, &Include::Register);
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::KestDialog, &KestDialog::Register);
+    SetElementTypeRegistration(RegisteredElementType::KestWizard, &KestWizard::Register);
     InstallFramework();
 }
 
