@@ -34,8 +34,15 @@ void FitAxis(LONG& start, LONG& end, int64_t extent, LONG workStart, LONG workEn
         return;
     }
     int64_t first = start;
-    first = std::max<int64_t>(first, workStart);
-    first = std::min<int64_t>(first, workEnd - extent);
+    const int64_t last = first + extent;
+    if (first > workEnd || last < workStart) {
+        // Wholly outside: to the work area's start.
+        first = workStart;
+    } else {
+        // Partly outside: moved in just far enough to be whole.
+        first = std::max<int64_t>(first, workStart);
+        first = std::min<int64_t>(first, workEnd - extent);
+    }
     start = static_cast<LONG>(first);
     end = static_cast<LONG>(first + extent);
 }

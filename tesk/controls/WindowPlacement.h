@@ -32,8 +32,9 @@ bool WriteSavedPlacement(const wchar_t* registryPath, const RECT& rect);
 // The rectangle that a window of the measured size takes from a saved one:
 // the saved position, and the saved size too when the window can be resized;
 // then the whole rectangle is brought into the work area, keeping its size
-// where it fits (a rectangle wider or taller than the work area takes the
-// work area's extent on that axis).
+// where it fits: one wholly outside goes to the work area's left or top
+// edge, one partly outside moves in just far enough, and one wider or taller
+// than the work area takes the work area's extent on that axis.
 RECT FitSavedPlacement(const RECT& saved, bool takeSavedSize, int32_t width, int32_t height, const RECT& work);
 
 // A later layout keeps the top-left corner and takes the new size, then moves

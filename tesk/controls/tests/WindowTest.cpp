@@ -627,7 +627,8 @@ TEST_F(WindowTest, FirstPlacementArithmetic)
     const Case cases[] = {
         {"inside, measured size", {100, 100, 300, 200}, false, 400, 300, {100, 100, 500, 400}},
         {"inside, saved size", {100, 100, 300, 200}, true, 400, 300, {100, 100, 300, 200}},
-        {"wholly right", {5000, 100, 5400, 400}, true, 0, 0, {600, 100, 1000, 400}},
+        {"wholly right", {5000, 100, 5400, 400}, true, 0, 0, {0, 100, 400, 400}},
+        {"wholly below, measured size", {100, 900, 300, 1000}, false, 50, 60, {100, 0, 150, 60}},
         {"wholly left and above", {-900, -900, -500, -600}, true, 0, 0, {0, 0, 400, 300}},
         {"partly off the right edge", {800, 100, 1200, 400}, true, 0, 0, {600, 100, 1000, 400}},
         {"partly below", {100, 600, 300, 800}, false, 200, 200, {100, 500, 300, 700}},
@@ -802,7 +803,7 @@ TEST_F(WindowTest, SavedRectangleOffScreenIsBroughtIntoTheNearestWorkArea)
     window->PerformLayout();
     const RECT work = GetPointWorkArea(POINT {100000, -90000});
     const RECT placed = GetWindowScreenRect(window->GetWindow());
-    EXPECT_TRUE(placed == (RECT {work.right - 300, work.top, work.right, work.top + 200})) << ToString(placed);
+    EXPECT_TRUE(placed == (RECT {work.left, work.top, work.left + 300, work.top + 200})) << ToString(placed);
 }
 
 TEST_F(WindowTest, MinimizeAndMaximizeRequestsAreRefusedAsThePropertiesSay)
