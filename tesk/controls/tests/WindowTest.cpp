@@ -4,6 +4,7 @@
 #include "tesk/controls/ControlsInstall.h"
 #include "tesk/controls/MenuHolder.h"
 #include "tesk/controls/WindowPlacement.h"
+#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/ElementParser.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/ElementTypeRegistry.h"
@@ -13,6 +14,7 @@
 #include "tesk/core/WindowUtilities.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,12 @@ public:
     }
     bool QueryMaximize() override { return allowMaximize; }
     void OnMenuSet(HMENU menu) override { journal.push_back(menu ? "MenuSet" : "MenuSet null"); }
+    void OnInitMenu(HMENU menu) override { journal.push_back(menu == probeMenu ? "InitMenu" : "InitMenu other"); }
+    void OnInitMenuPopup(HMENU menu, int32_t index, bool isWindowMenu) override
+    {
+        journal.push_back(std::string(menu == probeMenu ? "InitMenuPopup " : "InitMenuPopup other ") +
+            std::to_string(index) + (isWindowMenu ? " window menu" : ""));
+    }
     // A posted WM_TIMER stands for whatever the window's content would do
     // from inside the modal loop: end it with the timer id as the code.
     void OnTimer(UINT_PTR id) override
@@ -121,6 +129,7 @@ public:
     bool allowClose = true;
     bool allowMaximize = true;
     bool adjust = false;
+    HMENU probeMenu = nullptr;
     HWND ownerToCheck = nullptr;
     bool ownerEnabledInLoop = true;
     int32_t endResult = -1;
@@ -886,6 +895,61 @@ TEST_F(WindowTest, ResizeGripperIsPaintedAndHitInTheCorner)
     EXPECT_NE(HTBOTTOMRIGHT, SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(middle.x, middle.y)));
     window->SetCanResize(false);
     EXPECT_NE(HTBOTTOMRIGHT, SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)));
+}
+
+TEST_F(WindowTest, GripperImageReplacesTheSystemGripper)
+{
+    testsupport::TempFolder folder(L"gripper");
+    tesk_test::StripSpec spec;
+    spec.colors = {RGB(200, 0, 100)};
+    spec.blockWidth = 6;
+    spec.height = 5;
+    const std::wstring image = tesk_test::WriteStripPng(folder, L"grip.png", spec);
+
+    auto window = std::make_unique<Window>();
+    window->SetCanResize(true);
+    window->SetHasResizeGripper(true);
+    window->SetProperty(L"TitleBarStyle", L"None");
+    window->SetProperty(L"BackgroundColor", L"#FFFFFF");
+    window->SetProperty(L"PreferredWidth", L"60");
+    window->SetProperty(L"PreferredHeight", L"40");
+    ASSERT_EQ(kErrorNone, window->SetProperty(L"ResizeGripperImageId", image.c_str()));
+    ASSERT_TRUE(window->CreateHiddenWindow(nullptr));
+    window->PerformLayout();
+    const SIZE client = GetClientSize(window->GetWindow());
+    DibCanvas canvas(client.cx, client.cy, 32);
+    const Rect clip(0, 0, client.cx, client.cy);
+    window->Paint(canvas.Dc(), &clip, false);
+    int inked = 0;
+    for (int32_t y = 0; y < client.cy; ++y) {
+        for (int32_t x = 0; x < client.cx; ++x) {
+            const bool inCorner = x >= client.cx - 6 && y >= client.cy - 5;
+            EXPECT_EQ(inCorner ? RGB(200, 0, 100) : RGB(255, 255, 255), canvas.Pixel(x, y)) << x << "," << y;
+            inked += inCorner;
+        }
+    }
+    EXPECT_EQ(30, inked);
+    // A clip that misses the corner paints no gripper.
+    DibCanvas clipped(client.cx, client.cy, 32);
+    const Rect topLeft(0, 0, 10, 10);
+    window->Paint(clipped.Dc(), &topLeft, false);
+    EXPECT_EQ(RGB(255, 255, 255), clipped.Pixel(client.cx - 1, client.cy - 1));
+}
+
+TEST_F(WindowTest, MenuMessagesReachTheirHooks)
+{
+    RecordingWindow window;
+    ASSERT_TRUE(window.CreateHiddenWindow(nullptr));
+    window.journal.clear();
+    const HMENU menu = CreatePopupMenu();
+    window.probeMenu = menu;
+    const HWND hwnd = window.GetWindow();
+    SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(3, 0));
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
+    EXPECT_EQ(
+        (std::vector<std::string> {"InitMenu", "InitMenuPopup 3", "InitMenuPopup 0 window menu"}), window.journal);
+    DestroyMenu(menu);
 }
 
 TEST_F(WindowTest, ActivateAsynchronouslyGoesThroughTheQueue)
