@@ -1,6 +1,8 @@
 #include "tools/DocumentPicture.h"
 
+#include "tesk/controls/Window.h"
 #include "tesk/core/DrawingPrimitives.h"
+#include "tesk/core/WindowUtilities.h"
 
 #include <png.h>
 
@@ -41,10 +43,26 @@ bool WritePngStream(FILE* file, const PngRows& rows, int32_t width, int32_t heig
     return true;
 }
 
+// A root that is a window element with its (hidden) window, or null.
+tesk::Window* AsLaidOutWindow(tesk::Element* root)
+{
+    auto* window = static_cast<tesk::Window*>(root->QueryType(tesk::Window::GetClassTypeId()));
+    return window && window->GetWindow() ? window : nullptr;
+}
+
 }  // namespace
 
 void LayOutDocument(tesk::Element* root, int32_t width, int32_t height)
 {
+    // A window element is laid out as its window lays out its client area:
+    // the window gets the frame around a client area of the picture's size
+    // and is never shown.
+    auto* window = static_cast<tesk::Window*>(root->QueryType(tesk::Window::GetClassTypeId()));
+    if (window && window->CreateHiddenWindow(nullptr)) {
+        const SIZE frame = tesk::GetWindowFrameSize(window->GetWindow());
+        window->Arrange(tesk::Rect(0, 0, width + frame.cx, height + frame.cy));
+        return;
+    }
     root->Measure(tesk::Size {width, height});
     root->Arrange(tesk::Rect(0, 0, width, height));
 }
@@ -58,6 +76,13 @@ bool DocumentPicture::Paint(tesk::Element* root, int32_t width, int32_t height)
     tesk::SelectObjectSaver bitmap(dc_.Get(), dib_.Get());
     const tesk::Rect picture(0, 0, width, height);
     tesk::FillSolidRect(dc_.Get(), picture, tesk::ColorValue::FromRgb(255, 255, 255));
+    if (tesk::Window* window = AsLaidOutWindow(root)) {
+        // The window's own painting pass: its back buffer, copied out.
+        const SIZE client = tesk::GetClientSize(window->GetWindow());
+        window->PaintRect(dc_.Get(), client, RECT {0, 0, width, height});
+        GdiFlush();
+        return true;
+    }
     {
         tesk::ClipRectSaver clip(dc_.Get(), picture);
         root->Paint(dc_.Get(), &picture, false);

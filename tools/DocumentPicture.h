@@ -14,7 +14,9 @@
 
 namespace teskrender {
 
-// Measures the root with the whole size available and arranges it at 0,0.
+// Measures the root with the whole size available and arranges it at 0,0. A
+// window element gets its window instead, hidden, with a client area of that
+// size laid out as the window lays it out.
 void LayOutDocument(tesk::Element* root, int32_t width, int32_t height);
 
 class DocumentPicture {

@@ -15,6 +15,8 @@
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
 #include "tesk/controls/Italic.h"
+#include "tesk/controls/KestDialog.h"
+#include "tesk/controls/KestWizard.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/RadioButton.h"
 #include "tesk/controls/RichText.h"
@@ -29,6 +31,7 @@
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/controls/VerticalScrollBar.h"
 #include "tesk/controls/VerticalSlider.h"
+#include "tesk/controls/Window.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
 
@@ -37,6 +40,7 @@ namespace tesk {
 void InstallControls()
 {
     // One line per control class, in the order of RegisteredElementType.
+    SetElementTypeRegistration(RegisteredElementType::Window, &Window::Register);
     SetElementTypeRegistration(RegisteredElementType::GridPanel, &GridPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::ColumnGridPanel, &ColumnGridPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::Column, &Column::Register);
@@ -59,6 +63,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::KestDialog, &KestDialog::Register);
+    SetElementTypeRegistration(RegisteredElementType::KestWizard, &KestWizard::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::CrossFadePanel, &CrossFadePanel::Register);

@@ -133,6 +133,46 @@ TEST_F(TeskRender, PaintsTheDocumentIntoThePng)
     EXPECT_GT(red, 10) << "the text's ink";
 }
 
+TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
+{
+    const std::wstring file = Write(L"window.xml",
+        "<Window Id='main' Title='Printers' BackgroundColor='#FFFF00'>"
+        "  <VerticalPanel Id='page'>"
+        "    <Container Id='band' MinHeight='6' FillHorizontal='true' BackgroundColor='#0000FF'/>"
+        "  </VerticalPanel>"
+        "</Window>");
+    const std::wstring png = folder_.Path() + L"\\window.png";
+    ASSERT_EQ(0, Run({file, L"--size", L"40x30", L"--png", png, L"--dump", L"--prop", L"Title"}));
+    EXPECT_EQ("", err_);
+
+    // The root line has the whole window (its frame included); the content
+    // fills the client area, which has the asked size.
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = out_.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(out_.substr(start, end - start));
+    ASSERT_EQ(3u, lines.size()) << out_;
+    EXPECT_EQ(0u, lines[0].find("Window#main 0,0,")) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find(" Title=\"Printers\"")) << lines[0];
+    EXPECT_EQ("  VerticalPanel#page 0,0,40,30", lines[1]);
+    EXPECT_EQ("    Container#band 0,0,40,6", lines[2]);
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const std::vector<png_byte> rgb = ReadPngRgb(png, width, height);
+    ASSERT_EQ(40u, width);
+    ASSERT_EQ(30u, height);
+    ASSERT_EQ(40u * 30u * 3u, rgb.size());
+    auto pixel = [&](int x, int y) {
+        const png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return RGB(p[0], p[1], p[2]);
+    };
+    // No frame or caption in the picture: the band starts at its top-left.
+    EXPECT_EQ(RGB(0, 0, 255), pixel(0, 0));
+    EXPECT_EQ(RGB(0, 0, 255), pixel(39, 5));
+    EXPECT_EQ(RGB(255, 255, 0), pixel(0, 6));
+    EXPECT_EQ(RGB(255, 255, 0), pixel(39, 29));
+}
+
 TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
 {
     struct Case {
