@@ -17,6 +17,8 @@
 #include "tesk/controls/RowGridPanel.h"
 #include "tesk/controls/SlideShowPanel.h"
 #include "tesk/controls/SpeechBubble.h"
+#include "tesk/controls/Tab.h"
+#include "tesk/controls/TabContainer.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
@@ -43,13 +45,17 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::Tab, &Tab::Register);
+    SetElementTypeRegistration(RegisteredElementType::TabContainer, &TabContainer::Register);
     SetElementTypeRegistration(RegisteredElementType::CrossFadePanel, &CrossFadePanel::Register);
     SetElementTypeRegistration(RegisteredElementType::SlideShowPanel, &SlideShowPanel::Register);
     SetElementTypeRegistration(RegisteredElementType::SpeechBubble, &SpeechBubble::Register);
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);
+    AddTabContainerNavigationHandlers(navigation);
     SetNavigationControlHandlers(navigation);
+    InstallTabSelectionHandler();
 
     InstallFramework();
 }
