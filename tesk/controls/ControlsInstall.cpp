@@ -26,6 +26,8 @@
 #include "tesk/controls/ScrollPanel.h"
 #include "tesk/controls/SlideShowPanel.h"
 #include "tesk/controls/SpeechBubble.h"
+#include "tesk/controls/Tab.h"
+#include "tesk/controls/TabContainer.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/Underline.h"
 #include "tesk/controls/VerticalLine.h"
@@ -65,6 +67,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::KestDialog, &KestDialog::Register);
     SetElementTypeRegistration(RegisteredElementType::KestWizard, &KestWizard::Register);
+    SetElementTypeRegistration(RegisteredElementType::Tab, &Tab::Register);
+    SetElementTypeRegistration(RegisteredElementType::TabContainer, &TabContainer::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::CrossFadePanel, &CrossFadePanel::Register);
@@ -75,7 +79,9 @@ void InstallControls()
 
     NavigationControlHandlers navigation = GetNavigationControlHandlers();
     AddButtonNavigationHandlers(navigation);
+    AddTabContainerNavigationHandlers(navigation);
     SetNavigationControlHandlers(navigation);
+    InstallTabSelectionHandler();
 
     InstallFramework();
 }
