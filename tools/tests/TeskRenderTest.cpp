@@ -291,7 +291,7 @@ TEST_F(TeskRender, TheSampleDocumentsRender)
     ASSERT_TRUE(SetCurrentDirectoryW(kSamplesDir));
     for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml"}) {
         const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
-        EXPECT_EQ(0, Run({sample, L"--size", L"480x800", L"--png", png, L"--dump"})) << out_ << err_;
+        EXPECT_EQ(0, Run({sample, L"--size", L"480x900", L"--png", png, L"--dump"})) << out_ << err_;
         EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
     }
     SetCurrentDirectoryW(previous);
@@ -334,6 +334,7 @@ TEST_F(TeskRender, ControlPropertiesRoundTripThroughMarkupAndTheDump)
         {"<VerticalScrollBar ScrollPageSize='5'/>", L"ScrollPageSize", "ScrollPageSize=\"5\""},
         {"<ScrollPanel ScrollBars='Both'/>", L"ScrollBars", "ScrollBars=\"Both\""},
         {"<RichText MaxLines='2'/>", L"MaxLines", "MaxLines=\"2\""},
+        {"<TabContainer TabButtonImageId='strip'/>", L"TabButtonImageId", "TabButtonImageId=\"strip\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
