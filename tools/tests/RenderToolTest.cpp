@@ -3,11 +3,11 @@
 #include "tools/DocumentPicture.h"
 #include "tools/RenderArguments.h"
 #include "tools/TreeDump.h"
+#include "tools/tests/PngPicture.h"
 
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <memory>
@@ -124,28 +124,6 @@ TEST(DocumentPicture, PaintsTheTreeOverWhite)
     EXPECT_EQ(CLR_INVALID, picture.Pixel(30, 0));
 }
 
-// The RGB samples of a PNG file read back with libpng.
-std::vector<png_byte> ReadPngRgb(const std::wstring& path, png_uint_32& width, png_uint_32& height)
-{
-    std::vector<png_byte> pixels;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return pixels;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_stdio(&image, file)) {
-        image.format = PNG_FORMAT_RGB;
-        pixels.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-            pixels.clear();
-        width = image.width;
-        height = image.height;
-    }
-    png_image_free(&image);
-    fclose(file);
-    return pixels;
-}
-
 TEST(DocumentPicture, WritesThePixelsAsAnRgbPng)
 {
     auto root = MakeTwoBandTree();
@@ -156,17 +134,11 @@ TEST(DocumentPicture, WritesThePixelsAsAnRgbPng)
     const std::wstring path = folder.Path() + L"\\picture.png";
     ASSERT_TRUE(picture.WritePng(path));
 
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    const std::vector<png_byte> rgb = ReadPngRgb(path, width, height);
-    ASSERT_EQ(30u, width);
-    ASSERT_EQ(20u, height);
-    ASSERT_EQ(30u * 20u * 3u, rgb.size());
-    for (png_uint_32 y = 0; y < height; ++y) {
-        for (png_uint_32 x = 0; x < width; ++x) {
-            const png_byte* p = &rgb[(y * width + x) * 3];
-            ASSERT_EQ(picture.Pixel(x, y), RGB(p[0], p[1], p[2])) << x << "," << y;
-        }
+    const teskrender_test::PngPicture read = teskrender_test::ReadPngPicture(path);
+    ASSERT_TRUE(read.HasSize(30, 20));
+    for (uint32_t y = 0; y < read.height; ++y) {
+        for (uint32_t x = 0; x < read.width; ++x)
+            ASSERT_EQ(picture.Pixel(x, y), read.Pixel(x, y)) << x << "," << y;
     }
     // A folder that does not exist: refused, nothing left behind.
     EXPECT_FALSE(picture.WritePng(folder.Path() + L"\\missing\\picture.png"));

@@ -3,13 +3,13 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
 #include "tools/RenderTool.h"
+#include "tools/tests/PngPicture.h"
 #include "tools/tests/TeskRenderPath.h"
 
 #include "testsupport/TempFolder.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -79,28 +79,6 @@ TEST_F(TeskRender, DumpsTheLaidOutTreeWithTheAskedProperties)
     EXPECT_NE(std::string::npos, lines[3].find(" Text=\"say \\\"hi\\\"\" MinHeight=\"0\"")) << lines[3];
 }
 
-// The RGB samples of a PNG file read back with libpng.
-std::vector<png_byte> ReadPngRgb(const std::wstring& path, png_uint_32& width, png_uint_32& height)
-{
-    std::vector<png_byte> pixels;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file)
-        return pixels;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_stdio(&image, file)) {
-        image.format = PNG_FORMAT_RGB;
-        pixels.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-            pixels.clear();
-        width = image.width;
-        height = image.height;
-    }
-    png_image_free(&image);
-    fclose(file);
-    return pixels;
-}
-
 TEST_F(TeskRender, PaintsTheDocumentIntoThePng)
 {
     const std::wstring file = Write(L"page.xml",
@@ -112,16 +90,9 @@ TEST_F(TeskRender, PaintsTheDocumentIntoThePng)
     ASSERT_EQ(0, Run({file, L"--size", L"40x30", L"--png", png}));
     EXPECT_EQ("", out_);
 
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    const std::vector<png_byte> rgb = ReadPngRgb(png, width, height);
-    ASSERT_EQ(40u, width);
-    ASSERT_EQ(30u, height);
-    ASSERT_EQ(40u * 30u * 3u, rgb.size());
-    auto pixel = [&](int x, int y) {
-        const png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return RGB(p[0], p[1], p[2]);
-    };
+    const teskrender_test::PngPicture picture = teskrender_test::ReadPngPicture(png);
+    ASSERT_TRUE(picture.HasSize(40, 30));
+    auto pixel = [&](int x, int y) { return picture.Pixel(x, y); };
     EXPECT_EQ(RGB(0, 0, 255), pixel(0, 0));
     EXPECT_EQ(RGB(0, 0, 255), pixel(9, 5));
     EXPECT_EQ(RGB(255, 255, 0), pixel(39, 29));
@@ -156,16 +127,9 @@ TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
     EXPECT_EQ("  VerticalPanel#page 0,0,40,30", lines[1]);
     EXPECT_EQ("    Container#band 0,0,40,6", lines[2]);
 
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    const std::vector<png_byte> rgb = ReadPngRgb(png, width, height);
-    ASSERT_EQ(40u, width);
-    ASSERT_EQ(30u, height);
-    ASSERT_EQ(40u * 30u * 3u, rgb.size());
-    auto pixel = [&](int x, int y) {
-        const png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return RGB(p[0], p[1], p[2]);
-    };
+    const teskrender_test::PngPicture picture = teskrender_test::ReadPngPicture(png);
+    ASSERT_TRUE(picture.HasSize(40, 30));
+    auto pixel = [&](int x, int y) { return picture.Pixel(x, y); };
     // No frame or caption in the picture: the band starts at its top-left.
     EXPECT_EQ(RGB(0, 0, 255), pixel(0, 0));
     EXPECT_EQ(RGB(0, 0, 255), pixel(39, 5));
