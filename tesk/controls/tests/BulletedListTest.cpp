@@ -2,7 +2,7 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/controls/tests/ControlTestImages.h"
+#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkErrors.h"
@@ -32,8 +32,8 @@ protected:
         InstallControls();
         ASSERT_TRUE(TeskApplication::Initialize(false));
         ASSERT_TRUE(TeskApplication::SetResourceModule(GetModuleHandleW(nullptr)));
-        images_ = std::make_unique<tesk_controls_test::ImageServer>();
-        images_->Set(L"dot", tesk_controls_test::MakeGif(12, 8, std::vector<COLORREF>(96, RGB(0, 128, 0))));
+        images_ = std::make_unique<tesk_test::ImageProvider>();
+        images_->Set(L"dot", tesk_test::MakeGif(12, 8, std::vector<COLORREF>(96, RGB(0, 128, 0))));
     }
     void TearDown() override
     {
@@ -103,7 +103,7 @@ protected:
         EXPECT_GT(inked, 0) << "the bullet of child " << child << " shows ink";
     }
 
-    std::unique_ptr<tesk_controls_test::ImageServer> images_;
+    std::unique_ptr<tesk_test::ImageProvider> images_;
 
 private:
     FrameworkHooks savedHooks_;

@@ -2,7 +2,7 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/controls/tests/ControlTestImages.h"
+#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
@@ -50,24 +50,24 @@ protected:
         InstallControls();
         ASSERT_TRUE(TeskApplication::Initialize(false));
         ASSERT_TRUE(TeskApplication::SetResourceModule(GetModuleHandleW(nullptr)));
-        images_ = std::make_unique<tesk_controls_test::ImageServer>();
+        images_ = std::make_unique<tesk_test::ImageProvider>();
         // 10 x 10 bubbles (corners 5 x 5), one state and two side by side.
         std::vector<COLORREF> bubble(100);
         AddBubbleState(bubble, 0, 10, 10, kOutline);
-        images_->Set(L"bubble", tesk_controls_test::MakeGif(10, 10, bubble));
+        images_->Set(L"bubble", tesk_test::MakeGif(10, 10, bubble));
         std::vector<COLORREF> hoverBubble(200);
         AddBubbleState(hoverBubble, 0, 20, 10, kOutline);
         AddBubbleState(hoverBubble, 10, 20, 10, kHoverOutline);
-        images_->Set(L"hoverbubble", tesk_controls_test::MakeGif(20, 10, hoverBubble));
+        images_->Set(L"hoverbubble", tesk_test::MakeGif(20, 10, hoverBubble));
         // Arrows 8 deep and 6 across: they stick out of the body by 8 - 5 = 3.
-        images_->Set(L"arrowside", tesk_controls_test::MakeGif(8, 6, Solid(8, 6, kArrow)));
-        images_->Set(L"arrowupdown", tesk_controls_test::MakeGif(6, 8, Solid(6, 8, kArrow)));
+        images_->Set(L"arrowside", tesk_test::MakeGif(8, 6, Solid(8, 6, kArrow)));
+        images_->Set(L"arrowupdown", tesk_test::MakeGif(6, 8, Solid(6, 8, kArrow)));
         std::vector<COLORREF> hoverArrow(16 * 6, kArrow);
         for (int y = 0; y < 6; ++y) {
             for (int x = 8; x < 16; ++x)
                 hoverArrow[static_cast<size_t>(y) * 16 + x] = kHoverArrow;
         }
-        images_->Set(L"hoverarrow", tesk_controls_test::MakeGif(16, 6, hoverArrow));
+        images_->Set(L"hoverarrow", tesk_test::MakeGif(16, 6, hoverArrow));
     }
     void TearDown() override
     {
@@ -98,7 +98,7 @@ protected:
         return bubble;
     }
 
-    std::unique_ptr<tesk_controls_test::ImageServer> images_;
+    std::unique_ptr<tesk_test::ImageProvider> images_;
 
 private:
     FrameworkHooks savedHooks_;
