@@ -1,5 +1,6 @@
 #include "tesk/controls/ControlsInstall.h"
 
+#include "tesk/controls/Edit.h"
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
@@ -19,6 +20,7 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::Edit, &Edit::Register);
     InstallFramework();
 }
 
