@@ -4,6 +4,8 @@
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/Image.h"
 #include "tesk/controls/Include.h"
+#include "tesk/controls/MultiLineEdit.h"
+#include "tesk/controls/PasswordEdit.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/Text.h"
 #include "tesk/controls/VerticalLine.h"
@@ -21,6 +23,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::Edit, &Edit::Register);
+    SetElementTypeRegistration(RegisteredElementType::PasswordEdit, &PasswordEdit::Register);
+    SetElementTypeRegistration(RegisteredElementType::MultiLineEdit, &MultiLineEdit::Register);
     InstallFramework();
 }
 
