@@ -8,6 +8,7 @@
 #include "tesk/controls/PasswordEdit.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/Text.h"
+#include "tesk/controls/TreeView.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/core/FrameworkInstall.h"
 
@@ -25,6 +26,7 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Edit, &Edit::Register);
     SetElementTypeRegistration(RegisteredElementType::PasswordEdit, &PasswordEdit::Register);
     SetElementTypeRegistration(RegisteredElementType::MultiLineEdit, &MultiLineEdit::Register);
+    SetElementTypeRegistration(RegisteredElementType::TreeView, &TreeView::Register);
     InstallFramework();
 }
 
