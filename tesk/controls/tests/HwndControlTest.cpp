@@ -6,6 +6,7 @@
 #include "tesk/core/DragDropProxy.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/TextDataObject.h"
 #include "tesk/core/WindowUtilities.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,16 @@ public:
             return 9;
         }
         return HwndControl::FilterMessage(message, wParam, lParam, handled);
+    }
+    int32_t OnDragOver(IDataObject*, DWORD, int32_t, int32_t, DWORD*, Element*) override
+    {
+        journal.push_back("DragOver");
+        return DROPEFFECT_COPY;
+    }
+    int32_t OnDrop(IDataObject*, DWORD, int32_t, int32_t, DWORD*, Element*) override
+    {
+        journal.push_back("Drop");
+        return DROPEFFECT_COPY;
     }
     void OnControlCreated() override { ++createdCount; }
     uint32_t GetControlStyle() const override { return WS_TABSTOP; }
@@ -375,6 +386,43 @@ TEST_F(HwndControlTestCase, TheDropTargetIsRevokedOnEveryDestroyPath)
         window_.reset();
         PumpMessages();
     }
+}
+
+TEST_F(HwndControlTestCase, DragsOverTheControlReachTheElementUntilTheProxyIsLetGo)
+{
+    ProbeControl* control = CreateProbeWindow();
+    RECT screen;
+    GetWindowRect(control->GetOwnHwnd(), &screen);
+    const POINTL over {screen.left + 5, screen.top + 5};
+    TextDataObject* data = CreateTextDataObject(L"text", CF_UNICODETEXT);
+    ASSERT_NE(nullptr, data);
+
+    auto* proxy = new ChildHwndDropTargetProxy(&control->GetChildHwnd());
+    proxy->AddRef();
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, proxy->DragEnter(data, MK_LBUTTON, over, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, proxy->Drop(data, MK_LBUTTON, over, &effect));
+    EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_COPY), effect);
+    EXPECT_EQ((std::vector<std::string> {"DragOver", "Drop"}), control->journal);
+
+    // Once its ChildHwnd let go, the proxy answers no effect and calls nothing.
+    proxy->ClearOwner();
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(S_OK, proxy->DragEnter(data, MK_LBUTTON, over, &effect));
+    EXPECT_EQ(0u, effect);
+    EXPECT_EQ(S_OK, proxy->DragLeave());
+    EXPECT_EQ(2u, control->journal.size());
+    IUnknown* unknown = nullptr;
+    EXPECT_EQ(S_OK, proxy->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)));
+    EXPECT_EQ(static_cast<IDropTarget*>(proxy), unknown);
+    unknown->Release();
+    void* other = reinterpret_cast<void*>(1);
+    EXPECT_EQ(E_NOINTERFACE, proxy->QueryInterface(IID_IDataObject, &other));
+    EXPECT_EQ(nullptr, other);
+    EXPECT_EQ(0u, proxy->Release());
+    data->Release();
 }
 
 TEST_F(HwndControlTestCase, InputOfTheControlReachesTheElementsAndTheControl)
