@@ -7,6 +7,7 @@
 #include "tesk/controls/Column.h"
 #include "tesk/controls/ColumnGridPanel.h"
 #include "tesk/controls/CrossFadePanel.h"
+#include "tesk/controls/Edit.h"
 #include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/HorizontalScrollBar.h"
@@ -17,6 +18,8 @@
 #include "tesk/controls/Italic.h"
 #include "tesk/controls/KestDialog.h"
 #include "tesk/controls/KestWizard.h"
+#include "tesk/controls/MultiLineEdit.h"
+#include "tesk/controls/PasswordEdit.h"
 #include "tesk/controls/ProgressBar.h"
 #include "tesk/controls/RadioButton.h"
 #include "tesk/controls/RichText.h"
@@ -29,6 +32,7 @@
 #include "tesk/controls/Tab.h"
 #include "tesk/controls/TabContainer.h"
 #include "tesk/controls/Text.h"
+#include "tesk/controls/TreeView.h"
 #include "tesk/controls/Underline.h"
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/controls/VerticalScrollBar.h"
@@ -61,7 +65,11 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::RadioButton, &RadioButton::Register);
     SetElementTypeRegistration(RegisteredElementType::HyperLink, &HyperLink::Register);
     SetElementTypeRegistration(RegisteredElementType::Include, &Include::Register);
+    SetElementTypeRegistration(RegisteredElementType::Edit, &Edit::Register);
+    SetElementTypeRegistration(RegisteredElementType::PasswordEdit, &PasswordEdit::Register);
+    SetElementTypeRegistration(RegisteredElementType::MultiLineEdit, &MultiLineEdit::Register);
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
+    SetElementTypeRegistration(RegisteredElementType::TreeView, &TreeView::Register);
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);

@@ -17,6 +17,7 @@
 
 namespace tesk {
 
+class ChildHwnd;
 class DragDropProxy;
 
 // Modifier set: Ctrl 1, Shift 2, Alt 4, a Windows key 8.
@@ -165,6 +166,8 @@ private:
     void RevokeDropTarget();
 
     friend LRESULT CALLBACK WindowBaseWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // A hosted control's focus and capture messages are the window's own.
+    friend class ChildHwnd;
 
     // The paint DC's rectangles of an update region, or its paint rectangle.
     void PaintUpdateRegion(HDC dc, HRGN region, const RECT& paintRect);
