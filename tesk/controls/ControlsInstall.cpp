@@ -25,6 +25,7 @@
 #include "tesk/controls/RichText.h"
 #include "tesk/controls/RichTextRange.h"
 #include "tesk/controls/Row.h"
+#include "tesk/controls/RtfViewer.h"
 #include "tesk/controls/RowGridPanel.h"
 #include "tesk/controls/ScrollPanel.h"
 #include "tesk/controls/SlideShowPanel.h"
@@ -77,6 +78,7 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::KestWizard, &KestWizard::Register);
     SetElementTypeRegistration(RegisteredElementType::Tab, &Tab::Register);
     SetElementTypeRegistration(RegisteredElementType::TabContainer, &TabContainer::Register);
+    SetElementTypeRegistration(RegisteredElementType::RtfViewer, &RtfViewer::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalScrollBar, &HorizontalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalScrollBar, &VerticalScrollBar::Register);
     SetElementTypeRegistration(RegisteredElementType::CrossFadePanel, &CrossFadePanel::Register);

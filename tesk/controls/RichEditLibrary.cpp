@@ -17,12 +17,19 @@ CreateTextServicesFunction g_createOverride = nullptr;
 // -1 not evaluated yet, else the kept answer.
 int32_t g_versionUsable = -1;
 
+HMODULE LoadRichEditModule()
+{
+    // The text services the library makes, and the rich edit windows of its
+    // class, live in its code until the process ends, so the library is
+    // loaded once and never freed.
+    static const HMODULE module = LoadLibraryW(L"riched20.dll");
+    return module;
+}
+
 CreateTextServicesFunction LoadCreateTextServices()
 {
-    // The text services the library makes live in its code until the
-    // process ends, so the library is loaded once and never freed.
     static const CreateTextServicesFunction function = [] {
-        const HMODULE module = LoadLibraryW(L"riched20.dll");
+        const HMODULE module = LoadRichEditModule();
         if (!module)
             return CreateTextServicesFunction {nullptr};
         return win32::GetProcAddressAs<CreateTextServicesFunction>(
@@ -67,6 +74,11 @@ HRESULT CreateRichEditTextServices(IUnknown* outer, ITextHost* host, IUnknown** 
     if (!function)
         return E_NOTIMPL;
     return function(outer, host, services);
+}
+
+bool LoadRichEditWindowClass()
+{
+    return LoadRichEditModule() != nullptr;
 }
 
 bool IsRichEditFileVersionUsable(uint16_t major, uint16_t minor)

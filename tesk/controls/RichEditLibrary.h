@@ -17,6 +17,10 @@ namespace tesk {
 // library or its export is missing.
 HRESULT CreateRichEditTextServices(IUnknown* outer, ITextHost* host, IUnknown** services);
 
+// Loads riched20.dll for the rest of the process, which registers the window
+// class "RichEdit20W"; false when the library is missing.
+bool LoadRichEditWindowClass();
+
 // True when msftedit.dll is loaded, or the loaded riched20.dll's file version
 // passes IsRichEditFileVersionUsable; false when anything cannot be read.
 // Evaluated once per process; the result is kept.
