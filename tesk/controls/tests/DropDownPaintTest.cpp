@@ -291,6 +291,7 @@ TEST_F(DropDownPaintTest, TheListPaintsItsBorderAndTheHighlightedRow)
 
 // A visual-style stand-in for "COMBOBOX" that records what it draws.
 std::vector<std::pair<int, int>> g_themeParts;
+std::vector<RECT> g_themeRects;
 
 BOOL WINAPI FakeIsAppThemed()
 {
@@ -304,9 +305,10 @@ HRESULT WINAPI FakeCloseTheme(HTHEME)
 {
     return S_OK;
 }
-HRESULT WINAPI FakeDrawThemeBackground(HTHEME, HDC, int part, int state, const RECT*, const RECT*)
+HRESULT WINAPI FakeDrawThemeBackground(HTHEME, HDC, int part, int state, const RECT* rect, const RECT*)
 {
     g_themeParts.emplace_back(part, state);
+    g_themeRects.push_back(*rect);
     return S_OK;
 }
 HRESULT WINAPI FakeGetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE* size)
@@ -353,6 +355,87 @@ TEST_F(DropDownPaintTest, WithVisualStylesTheComboBoxPartsDrawEachState)
     dropDown->SetFocus();
     parts();
     EXPECT_EQ(0, CountColor(canvas, RECT {0, 0, 160, 26}, kSelectionFill));
+}
+
+BOOL WINAPI WindowsXpRecord(OSVERSIONINFOW* record)
+{
+    record->dwMajorVersion = 5;
+    record->dwMinorVersion = 1;
+    record->dwBuildNumber = 2600;
+    record->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return TRUE;
+}
+
+TEST_F(DropDownPaintTest, BeforeVistaTheThemedButtonIsTheOldPartOneInsetAndTheFocusFillsTheField)
+{
+    ThemeFunctions fake;
+    fake.isAppThemed = FakeIsAppThemed;
+    fake.openThemeData = FakeOpenTheme;
+    fake.closeThemeData = FakeCloseTheme;
+    fake.drawThemeBackground = FakeDrawThemeBackground;
+    fake.getThemePartSize = FakeGetThemePartSize;
+    SetThemeFunctionsForTesting(&fake);
+    SetOsVersionSource(&WindowsXpRecord);
+    struct BackToTheSystemsVersion {
+        ~BackToTheSystemsVersion() { SetOsVersionSource(nullptr); }
+    } restore;
+    ASSERT_FALSE(IsVistaOrLater());
+
+    DropDown* dropDown = MakeStyled();
+    const SIZE arrow = dropDown->GetArrowSize();
+    EXPECT_EQ(15 + 1, arrow.cx);
+    EXPECT_EQ(23 + 2, arrow.cy);
+    dropDown->SelectIndex(0);
+    dropDown->SetFocus();
+    DibCanvas canvas(160, 26, 32, kWhite);
+    g_themeParts.clear();
+    g_themeRects.clear();
+    PaintInto(canvas, *dropDown);
+    ASSERT_EQ(2u, g_themeParts.size());
+    EXPECT_EQ(std::make_pair(1, 1), g_themeParts[1]);
+    // The button's rectangle less one pixel at the top, right and bottom.
+    EXPECT_EQ(160 - 16, g_themeRects[1].left);
+    EXPECT_EQ(1, g_themeRects[1].top);
+    EXPECT_EQ(159, g_themeRects[1].right);
+    EXPECT_EQ(25, g_themeRects[1].bottom);
+    EXPECT_EQ(kSelectionFill, canvas.Pixel(160 - 16 - 4 - 2, 6)) << "the selection fill before Vista";
+}
+
+TEST_F(DropDownPaintTest, TheIconStandsBeforeTheTextAndFadesWhenDisabled)
+{
+    constexpr COLORREF kIcon = RGB(200, 0, 200);
+    g_images[L"icon.png"] = MakeStrip(10, 10, {kIcon});
+    ASSERT_TRUE(TeskApplication::SetResourceProvider(&ServeImage));
+    DropDown* dropDown = MakeStyled();
+    DropDownItem* item = dropDown->GetItem(1);
+    ASSERT_EQ(0, item->SetProperty(L"IconImageId", L"icon.png"));
+    ASSERT_EQ(0, item->SetProperty(L"IconTextPadding", L"6"));
+    PumpMessages();
+    dropDown->Measure(Size {1000, 1000});
+    const int32_t textWidth = item->GetDesiredWidth() - 10 - 6;
+    EXPECT_GT(textWidth, 0);
+    dropDown->Arrange(Rect(0, 0, 160, 26));
+    dropDown->SelectIndex(1);
+    DibCanvas canvas(160, 26, 32, kWhite);
+    PaintInto(canvas, *dropDown);
+    const Rect& bounds = item->GetBounds();
+    const int32_t iconTop = bounds.top + (bounds.Height() - 10) / 2;
+    EXPECT_EQ(10 * 10, CountColor(canvas, RECT {0, 0, 160, 26}, kIcon));
+    EXPECT_EQ(kIcon, canvas.Pixel(bounds.left, iconTop));
+    EXPECT_EQ(kIcon, canvas.Pixel(bounds.left + 9, iconTop + 9));
+    EXPECT_EQ(0, CountPixels(canvas, RECT {bounds.left, 0, bounds.left + 16, 26}, IsReddish))
+        << "text after the padding";
+    EXPECT_GT(CountPixels(canvas, RECT {bounds.left + 16, 0, 141, 26}, IsReddish), 10);
+
+    dropDown->SetDisabled(true);
+    PaintInto(canvas, *dropDown);
+    const COLORREF faded = canvas.Pixel(bounds.left + 5, iconTop + 5);
+    EXPECT_NE(kIcon, faded);
+    EXPECT_NE(kBackground, faded);
+    EXPECT_NEAR(255 - (255 - 200) * 64 / 255, GetRValue(faded), 3) << "a quarter of the icon over the field";
+
+    TeskApplication::SetResourceProvider(nullptr);
+    g_images.clear();
 }
 
 }  // namespace
