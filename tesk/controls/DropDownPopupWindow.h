@@ -44,8 +44,10 @@ public:
     int32_t GetTypeId() const override;
     Element* QueryType(int32_t typeId) override;
     void OnHostWindowChanged() override;
-    // Sized to its content, at most the default work area.
+    // Measured against the default work area and sized to its content at
+    // (0, 0); Show then moves it to the drop-down.
     void PerformLayout() override;
+    // While the list slides open, the size changes cause no layout.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
     // Creates the window when needed, places it at the drop-down and shows it
