@@ -7,6 +7,8 @@
 #include "tesk/controls/Column.h"
 #include "tesk/controls/ColumnGridPanel.h"
 #include "tesk/controls/CrossFadePanel.h"
+#include "tesk/controls/DropDown.h"
+#include "tesk/controls/DropDownItem.h"
 #include "tesk/controls/Edit.h"
 #include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
@@ -69,6 +71,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Edit, &Edit::Register);
     SetElementTypeRegistration(RegisteredElementType::PasswordEdit, &PasswordEdit::Register);
     SetElementTypeRegistration(RegisteredElementType::MultiLineEdit, &MultiLineEdit::Register);
+    SetElementTypeRegistration(RegisteredElementType::DropDown, &DropDown::Register);
+    SetElementTypeRegistration(RegisteredElementType::DropDownItem, &DropDownItem::Register);
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
     SetElementTypeRegistration(RegisteredElementType::TreeView, &TreeView::Register);
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);

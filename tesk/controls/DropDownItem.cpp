@@ -1,0 +1,375 @@
+#include "tesk/controls/DropDownItem.h"
+
+#include "tesk/base/TextFunctions.h"
+#include "tesk/controls/DropDown.h"
+#include "tesk/core/BitmapRef.h"
+#include "tesk/core/ElementCounters.h"
+#include "tesk/core/ElementTypeRegistry.h"
+#include "tesk/core/FontCache.h"
+#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/Panel.h"
+#include "tesk/core/PropertyAdapters.h"
+#include "tesk/core/PropertyEntry.h"
+#include "tesk/core/TextDrawing.h"
+#include "tesk/core/TextStyle.h"
+#include "win32/WindowDc.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <new>
+
+namespace tesk {
+
+namespace {
+
+constexpr int32_t kAccessibleRoleListItem = 34;   // ROLE_SYSTEM_LISTITEM
+constexpr uint32_t kAccessibleStateSelected = 2;  // STATE_SYSTEM_SELECTED
+constexpr uint32_t kWholeFont =
+    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
+constexpr BYTE kDisabledIconAlpha = 64;
+
+const PropertyEntry kDropDownItemProperties[] = {
+    MakeProperty<TextAdapter, &DropDownItem::SetText, &DropDownItem::GetText>(L"Text"),
+    MakeProperty<TextAdapter, &DropDownItem::SetIconImageId, &DropDownItem::GetIconImageId>(L"IconImageId"),
+    MakeProperty<DimensionAdapter, &DropDownItem::SetIconTextPadding, &DropDownItem::GetIconTextPadding>(
+        L"IconTextPadding"),
+};
+constexpr PropertyTable kDropDownItemPropertyTable = MakePropertyTable(kDropDownItemProperties);
+
+int32_t GetParentRefusedError()
+{
+    static int32_t code = 0;
+    if (code == 0 || code == kErrorUnknown)
+        code = RegisterErrorMessage(L"'DropDownItem' elements can only be children of 'DropDown' elements.");
+    return code;
+}
+
+bool IsBlank(const wchar_t* text)
+{
+    for (const wchar_t* c = text; c && *c; ++c) {
+        if (!std::iswspace(*c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DropDownItem* Element::AsDropDownItem()
+{
+    return static_cast<DropDownItem*>(QueryType(DropDownItem::GetClassTypeId()));
+}
+
+DropDownItem::~DropDownItem()
+{
+    delete child_;
+    child_ = nullptr;
+}
+
+int32_t DropDownItem::GetClassTypeId()
+{
+    static int32_t typeId = 0;
+    return AllocateTypeIdOnce(typeId);
+}
+
+Element* DropDownItem::Create()
+{
+    return new (std::nothrow) DropDownItem;
+}
+
+void DropDownItem::Register()
+{
+    RegisterElementType(L"DropDownItem", GetClassTypeId(), &DropDownItem::Create, false);
+}
+
+const wchar_t* DropDownItem::GetTypeName() const
+{
+    return L"DropDownItem";
+}
+
+int32_t DropDownItem::GetTypeId() const
+{
+    return GetClassTypeId();
+}
+
+Element* DropDownItem::QueryType(int32_t typeId)
+{
+    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
+}
+
+int32_t DropDownItem::SetProperty(const wchar_t* name, const wchar_t* text)
+{
+    if (const PropertyEntry* entry = FindPropertyEntry(kDropDownItemPropertyTable, name))
+        return entry->set(*this, text);
+    return Element::SetProperty(name, text);
+}
+
+void DropDownItem::EnumPropertyNames(PointerArray& names)
+{
+    AppendPropertyNames(kDropDownItemPropertyTable, names);
+    Element::EnumPropertyNames(names);
+}
+
+bool DropDownItem::GetProperty(const wchar_t* name, WideString& out)
+{
+    if (const PropertyEntry* entry = FindReadablePropertyEntry(kDropDownItemPropertyTable, name))
+        return entry->get(*this, out);
+    return Element::GetProperty(name, out);
+}
+
+DropDown* DropDownItem::GetOwner() const
+{
+    Element* parent = GetParent();
+    return parent ? parent->AsDropDown() : nullptr;
+}
+
+bool DropDownItem::IsSelectedItem() const
+{
+    const DropDown* owner = GetOwner();
+    return owner && owner->GetSelectedItem() == this;
+}
+
+void DropDownItem::CloseOwnerPopupIfSelected()
+{
+    if (IsSelectedItem())
+        GetOwner()->ClosePopup();
+}
+
+void DropDownItem::ClearSelectionIfSelected()
+{
+    if (IsSelectedItem())
+        GetOwner()->SelectIndex(-1);
+}
+
+int32_t DropDownItem::SetText(const wchar_t* text)
+{
+    if (StrEquals(text_.CStr(), text))
+        return kErrorNone;
+    if (!text_.Assign(text))
+        return kErrorOutOfMemory;
+    CloseOwnerPopupIfSelected();
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+int32_t DropDownItem::SetIconImageId(const wchar_t* id)
+{
+    if (StrEquals(iconImage_.GetImageId().CStr(), id))
+        return kErrorNone;
+    if (!iconImage_.Set(id))
+        return kErrorOutOfMemory;
+    CloseOwnerPopupIfSelected();
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+int32_t DropDownItem::SetIconTextPadding(Dimension value)
+{
+    if (iconTextPadding_ == value)
+        return kErrorNone;
+    iconTextPadding_ = value;
+    CloseOwnerPopupIfSelected();
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+int32_t DropDownItem::AddText(const wchar_t* text)
+{
+    return IsBlank(text) ? kErrorNone : SetText(text);
+}
+
+int32_t DropDownItem::SetParent(Element* parent)
+{
+    if (parent && !parent->AsDropDown())
+        return GetParentRefusedError();
+    return Element::SetParent(parent);
+}
+
+int32_t DropDownItem::AddChild(Element* child)
+{
+    if (!child)
+        return kErrorNone;
+    if (child_)
+        return kErrorOnlyOneChild;
+    if (const int32_t refused = child->SetParent(this))
+        return refused;
+    child->SetHostWindow(GetHostWindow());
+    child_ = child;
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+Element* DropDownItem::GetChild(int32_t index) const
+{
+    return index == 0 ? child_ : nullptr;
+}
+
+int32_t DropDownItem::GetChildCount() const
+{
+    return child_ ? 1 : 0;
+}
+
+Element* DropDownItem::RemoveChild(int32_t index)
+{
+    if (index != 0 || !child_)
+        return nullptr;
+    Element* child = child_;
+    child_ = nullptr;
+    child->SetHostWindow(nullptr);
+    child->SetParent(nullptr);
+    return child;
+}
+
+void DropDownItem::OnHostWindowChanged()
+{
+    if (child_)
+        child_->SetHostWindow(GetHostWindow());
+}
+
+void DropDownItem::Measure(Size available)
+{
+    if (MeasureIfCollapsed())
+        return;
+    Size content {0, 0};
+    if (child_) {
+        child_->Measure(AvailableToContentSize(available));
+        content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
+    } else {
+        FontSpec spec;
+        GetInheritedFont(&spec, kWholeFont);
+        FontRef font;
+        font.AssignSpec(spec);
+        win32::WindowDc dc(GetHostWindow());
+        const SIZE text = MeasureText(text_.CStr(), dc.get(), font.GetHandle(), false, IsEffectivelyRightToLeft());
+        content = Size {text.cx, text.cy};
+        const BitmapRef icon = iconImage_.Resolve(this);
+        if (icon.GetHandle()) {
+            const SIZE size = icon.GetSize();
+            content.width = SaturatingAdd(content.width, SaturatingAdd(size.cx, iconTextPadding_.ToPixels()));
+            content.height = std::max<int32_t>(content.height, size.cy);
+        }
+    }
+    const Size desired = ContentToDesiredSize(content);
+    SetDesiredSize(desired.width, desired.height);
+}
+
+void DropDownItem::Arrange(const Rect& rect)
+{
+    Element::Arrange(rect);
+    if (child_) {
+        Rect content;
+        GetContentRect(content);
+        child_->Arrange(content);
+    }
+}
+
+void DropDownItem::Paint(HDC dc, const Rect* clip, bool highlighted)
+{
+    if (!DropDown::IsItemShown(this))
+        return;
+    Rect content;
+    GetContentRect(content);
+    if (!content.Intersects(clip))
+        return;
+    if (child_) {
+        child_->Paint(dc, clip, highlighted);
+        return;
+    }
+    const bool rightToLeft = IsEffectivelyRightToLeft();
+    Rect textRect = content;
+    const BitmapRef icon = iconImage_.Resolve(this);
+    if (icon.GetHandle()) {
+        const SIZE size = icon.GetSize();
+        const int32_t x = rightToLeft ? content.right - size.cx : content.left;
+        const int32_t y = content.top + (content.Height() - size.cy) / 2;
+        icon.DrawWhole(dc, x, y, size.cx, size.cy, kStretchCenter, kStretchCenter,
+            HasFlag(kFlagEffectivelyDisabled) ? kDisabledIconAlpha : 255);
+        textRect.left = SaturatingAdd(textRect.left, SaturatingAdd(size.cx, iconTextPadding_.ToPixels()));
+    }
+    MirrorRectForRtl(textRect, content.left, content.right, rightToLeft);
+    textRect.Normalize();
+    const Element* parent = GetParent();
+    const bool directionDiffers = parent && parent->IsEffectivelyRightToLeft() != rightToLeft;
+    FontSpec spec;
+    GetInheritedFont(&spec, kWholeFont);
+    FontRef font;
+    font.AssignSpec(spec);
+    DrawTextInRect(dc, text_.CStr(), font.GetHandle(), kMnemonicNone, GetEffectiveTextColor(highlighted),
+        directionDiffers ? kAlignTrailing : kAlignLeading, kAlignCenter, 0, rightToLeft, false, textRect);
+}
+
+Element* DropDownItem::HitTest(Point point)
+{
+    Element* hit = Element::HitTest(point);
+    if (hit == this && child_) {
+        if (Element* inChild = child_->HitTest(point))
+            return inChild;
+    }
+    return hit;
+}
+
+bool DropDownItem::IsAccessible() const
+{
+    return true;
+}
+
+void DropDownItem::GetAccessibleName(WideString& out)
+{
+    out.Assign(text_);
+}
+
+int32_t DropDownItem::GetAccessibleRole()
+{
+    return kAccessibleRoleListItem;
+}
+
+uint32_t DropDownItem::GetAccessibleState()
+{
+    return Element::GetAccessibleState() | (IsSelectedItem() ? kAccessibleStateSelected : 0);
+}
+
+bool DropDownItem::OnVisibleChanging(bool visible)
+{
+    if (!visible)
+        ClearSelectionIfSelected();
+    InvalidateLayout();
+    return true;
+}
+
+bool DropDownItem::OnCollapsedChanging(bool collapsed)
+{
+    if (collapsed)
+        ClearSelectionIfSelected();
+    InvalidateLayout();
+    return true;
+}
+
+bool DropDownItem::OnDisabledChanging(bool disabled)
+{
+    if (disabled)
+        ClearSelectionIfSelected();
+    Invalidate(nullptr);
+    return true;
+}
+
+void DropDownItem::OnRightToLeftChanged(bool rightToLeft)
+{
+    Element::OnRightToLeftChanged(rightToLeft);
+    CloseOwnerPopupIfSelected();
+}
+
+void DropDownItem::OnFontChanged()
+{
+    Element::OnFontChanged();
+    InvalidateLayout();
+    CloseOwnerPopupIfSelected();
+}
+
+void DropDownItem::OnTextColorChanged()
+{
+    Element::OnTextColorChanged();
+    Invalidate(nullptr);
+    CloseOwnerPopupIfSelected();
+}
+
+}  // namespace tesk
