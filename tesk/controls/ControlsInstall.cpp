@@ -8,6 +8,7 @@
 #include "tesk/controls/ColumnGridPanel.h"
 #include "tesk/controls/CrossFadePanel.h"
 #include "tesk/controls/Edit.h"
+#include "tesk/controls/FlashPlayer.h"
 #include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/HorizontalScrollBar.h"
@@ -37,6 +38,7 @@
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/controls/VerticalScrollBar.h"
 #include "tesk/controls/VerticalSlider.h"
+#include "tesk/controls/WebBrowser.h"
 #include "tesk/controls/Window.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
@@ -73,6 +75,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::WebBrowser, &WebBrowser::Register);
+    SetElementTypeRegistration(RegisteredElementType::FlashPlayer, &FlashPlayer::Register);
     SetElementTypeRegistration(RegisteredElementType::KestDialog, &KestDialog::Register);
     SetElementTypeRegistration(RegisteredElementType::KestWizard, &KestWizard::Register);
     SetElementTypeRegistration(RegisteredElementType::Tab, &Tab::Register);
