@@ -5,6 +5,7 @@
 #include "tesk/core/ComBoundary.h"
 #include "win32/UniqueHandle.h"
 
+#include <exdisp.h>
 #include <objbase.h>
 
 #include <cstring>
@@ -46,6 +47,11 @@ void* WebBrowserSite::FindInterface(REFIID iid)
         return static_cast<IElementBehaviorFactory*>(this);
     if (iid == IID_IOleCommandTarget)
         return static_cast<IOleCommandTarget*>(this);
+    // A connection point may ask for its event interface rather than
+    // IDispatch; without the connection the browser would open every
+    // pop-up window unasked.
+    if (iid == DIID_DWebBrowserEvents2)
+        return static_cast<IDispatch*>(this);
     return ActiveXHostSite::FindInterface(iid);
 }
 

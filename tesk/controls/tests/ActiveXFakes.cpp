@@ -274,11 +274,9 @@ HRESULT FakeActiveXControl::ConnectSink(REFIID iid, IUnknown* sinkObject, DWORD*
     Note("Advise " + GuidText(iid));
     if (FAILED(adviseResult))
         return adviseResult;
-    // As the system's controls do: the sink is asked for the event
-    // interface, and for IDispatch when it does not know that one.
-    sink.Assign(nullptr);
-    if (FAILED(sinkObject->QueryInterface(iid, reinterpret_cast<void**>(sink.Put()))) &&
-        FAILED(sinkObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(sink.Put()))))
+    // The strictest connection points ask the sink for the event interface
+    // only, not for IDispatch.
+    if (FAILED(sinkObject->QueryInterface(iid, reinterpret_cast<void**>(sink.Put()))))
         return CONNECT_E_CANNOTCONNECT;
     sinkInterface = iid;
     *cookie = kCookie;

@@ -509,7 +509,7 @@ TEST_F(WebBrowserTest, TheSiteAnswersTheDocumentHostQuestions)
         {IID_IDispatch, true},
         {IID_IOleControlSite, false},
         {IID_IOleInPlaceFrame, false},
-        {DIID_DWebBrowserEvents2, false},
+        {DIID_DWebBrowserEvents2, true},
     };
     for (const auto& entry : interfaces) {
         SCOPED_TRACE(entry.iid.Data1);
@@ -775,6 +775,19 @@ TEST_F(WebBrowserTest, ABrowserThatCannotBeActivatedLeavesTheElementEmpty)
         window_.reset();
         PumpMessages();
     }
+}
+
+TEST_F(WebBrowserTest, WithoutTheEventConnectionTheBrowserStillShowsItsPage)
+{
+    fake_->adviseResult = E_FAIL;
+    RecordingWebBrowser* browser = ShowBrowser(L"http://example.test/");
+    EXPECT_EQ(fake_->window, browser->GetOwnHwnd());
+    EXPECT_EQ(0u, browser->GetControlHost().GetEventCookie());
+    EXPECT_EQ(1u, fake_->JournalOf("Navigate http://example.test/").size());
+    window_.reset();
+    PumpMessages();
+    EXPECT_TRUE(fake_->JournalOf("Unadvise").empty()) << "nothing to disconnect";
+    EXPECT_EQ("SetClientSite null", fake_->journal.back());
 }
 
 // The current user's key redirected to a key of the test's own, for as long
