@@ -47,6 +47,10 @@ void* FlashPlayerSite::FindInterface(REFIID iid)
 HRESULT STDMETHODCALLTYPE FlashPlayerSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
     LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO frameInfo)
 {
+    if (frame)
+        *frame = nullptr;
+    if (document)
+        *document = nullptr;
     if (!frameInfo || frameInfo->cb < kMinimumFrameInfoSize)
         return E_INVALIDARG;
     if (frame) {

@@ -258,13 +258,14 @@ TEST_F(FlashPlayerTest, TheSiteAnswersAsAContainerWithoutMenusOrToolSpace)
     // The frame information must be at least the 32-bit size.
     ComPointer<IOleInPlaceSite> inPlaceSite;
     ASSERT_EQ(S_OK, site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(inPlaceSite.Put())));
-    IOleInPlaceFrame* contextFrame = nullptr;
-    IOleInPlaceUIWindow* document = nullptr;
+    IOleInPlaceFrame* contextFrame = reinterpret_cast<IOleInPlaceFrame*>(1);
+    IOleInPlaceUIWindow* document = reinterpret_cast<IOleInPlaceUIWindow*>(1);
     RECT position = {}, clip = {};
     OLEINPLACEFRAMEINFO info = {};
     info.cb = 19;
     EXPECT_EQ(E_INVALIDARG, inPlaceSite->GetWindowContext(&contextFrame, &document, &position, &clip, &info));
     EXPECT_EQ(nullptr, contextFrame);
+    EXPECT_EQ(nullptr, document);
     info.cb = 20;
     EXPECT_EQ(S_OK, inPlaceSite->GetWindowContext(&contextFrame, &document, &position, &clip, &info));
     EXPECT_EQ("0,0,200,120", RectText(position));
