@@ -10,6 +10,7 @@
 #include "tesk/controls/DropDown.h"
 #include "tesk/controls/DropDownItem.h"
 #include "tesk/controls/Edit.h"
+#include "tesk/controls/FlashPlayer.h"
 #include "tesk/controls/GridPanel.h"
 #include "tesk/controls/HorizontalLine.h"
 #include "tesk/controls/HorizontalScrollBar.h"
@@ -40,6 +41,7 @@
 #include "tesk/controls/VerticalLine.h"
 #include "tesk/controls/VerticalScrollBar.h"
 #include "tesk/controls/VerticalSlider.h"
+#include "tesk/controls/WebBrowser.h"
 #include "tesk/controls/Window.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/NavigationControls.h"
@@ -78,6 +80,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
     SetElementTypeRegistration(RegisteredElementType::HorizontalLine, &HorizontalLine::Register);
     SetElementTypeRegistration(RegisteredElementType::VerticalLine, &VerticalLine::Register);
+    SetElementTypeRegistration(RegisteredElementType::WebBrowser, &WebBrowser::Register);
+    SetElementTypeRegistration(RegisteredElementType::FlashPlayer, &FlashPlayer::Register);
     SetElementTypeRegistration(RegisteredElementType::KestDialog, &KestDialog::Register);
     SetElementTypeRegistration(RegisteredElementType::KestWizard, &KestWizard::Register);
     SetElementTypeRegistration(RegisteredElementType::Tab, &Tab::Register);
