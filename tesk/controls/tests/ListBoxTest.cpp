@@ -837,7 +837,10 @@ TEST_F(ListBoxPaintTest, AScrolledListPaintsItsRowsInsideTheBoxBesideTheBar)
         SetColors();
         const int32_t h = list_->GetItemHeight();
         list_->SetSelectedIndex(2);
-        list_->GetScrollBar().SetPosition(2 * h);
+        // Row 2 half scrolled off the top.
+        list_->GetScrollBar().SetPosition(2 * h + h / 2);
+        const Rect shown = Shown(2);
+        ASSERT_LT(shown.top, 0);
         DibCanvas canvas(160, 60, 24);
         Paint(canvas);
 
@@ -845,11 +848,11 @@ TEST_F(ListBoxPaintTest, AScrolledListPaintsItsRowsInsideTheBoxBesideTheBar)
         const int32_t barX = rightToLeft ? 1 + V() / 2 : 158 - V() / 2;
         const int32_t rowX = rightToLeft ? 158 : 1;
         EXPECT_NE(kBack, canvas.Pixel(barX, 30));
-        EXPECT_NE(kHigh, canvas.Pixel(barX, 1 + h / 2));
-        // Row 2 shows at the top: the selected fill right inside the border.
+        EXPECT_NE(kHigh, canvas.Pixel(barX, 1));
+        // What is left of row 2 shows at the top: the selected fill right inside the border.
         EXPECT_EQ(kHigh, canvas.Pixel(rowX, 1));
-        EXPECT_EQ(kHigh, canvas.Pixel(rowX, h));
-        EXPECT_EQ(kSeparator, canvas.Pixel(rowX, 1 + h));
+        EXPECT_EQ(kHigh, canvas.Pixel(rowX, shown.bottom - 1));
+        EXPECT_EQ(kSeparator, canvas.Pixel(rowX, shown.bottom));
         // Nothing of the items paints over the border.
         EXPECT_EQ(kBorder, canvas.Pixel(rowX, 0));
         EXPECT_EQ(kBorder, canvas.Pixel(rowX, 59));
