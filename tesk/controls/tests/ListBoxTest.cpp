@@ -310,6 +310,37 @@ TEST_F(ListBoxTest, OnlyItemsGoIntoAListAndItemsOnlyIntoAList)
     EXPECT_EQ(0, added->GetChildCount());
 }
 
+TEST_F(ListBoxTest, AnItemsContentChildTakesItsPlaceInTheWindow)
+{
+    watcher_ = new ListWatcher;
+    list_ = new ListBox;
+    ListBoxItem* item = MakeItem(L"");
+    auto* content = new FixedElement(40, 30);
+    ASSERT_EQ(kErrorNone, item->AddChild(content));
+    ASSERT_TRUE(list_->InsertItem(item, -1));
+    ASSERT_TRUE(list_->InsertItem(MakeItem(L"Text"), -1));
+    list_->SetFillHorizontal(true);
+    list_->SetFillVertical(true);
+    ASSERT_EQ(kErrorNone, watcher_->AddChild(list_));
+    MakeWindow(watcher_, Rect(20, 20, 180, 220));
+
+    EXPECT_EQ(Hwnd(), content->GetHostWindow()) << "the child follows its item into the window";
+    EXPECT_EQ(34, list_->GetItemHeight()) << "the child and the item's padding";
+    Rect inside;
+    item->GetContentRect(inside);
+    EXPECT_TRUE(EqualRect(&inside, &content->GetBounds()));
+    EXPECT_EQ(content, list_->HitTest(ItemPoint(0)));
+    EXPECT_EQ(list_->GetItem(1), list_->HitTest(ItemPoint(1)));
+    Mouse(WM_LBUTTONDOWN, ItemPoint(0), MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, ItemPoint(0));
+    EXPECT_EQ(0, list_->GetSelectedIndex()) << "a press on the child selects its item";
+
+    std::unique_ptr<Element> removed(item->RemoveChild(0));
+    EXPECT_EQ(content, removed.get());
+    EXPECT_EQ(nullptr, content->GetHostWindow());
+    EXPECT_EQ(nullptr, content->GetParent());
+}
+
 TEST_F(ListBoxTest, MarkupBuildsItemsFromCharacterData)
 {
     testsupport::TempFolder folder(L"listbox");
