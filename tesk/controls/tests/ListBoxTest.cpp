@@ -46,11 +46,11 @@ std::wstring Hex(COLORREF color)
     return text;
 }
 
-// An item from a spec: "!Text" is disabled, "~Text" collapsed, else enabled.
-ListBoxItem* MakeItem(const wchar_t* spec)
+// An item from a short description: "!Text" is disabled, "~Text" collapsed, else enabled.
+ListBoxItem* MakeItem(const wchar_t* description)
 {
     auto* item = new ListBoxItem;
-    std::wstring text = spec;
+    std::wstring text = description;
     const wchar_t mark = text.empty() ? L'\0' : text[0];
     if (mark == L'!' || mark == L'~')
         text.erase(0, 1);
@@ -117,8 +117,8 @@ protected:
         list_ = new ListBox;
         list_->SetFillHorizontal(true);
         list_->SetFillVertical(true);
-        for (const wchar_t* spec : items)
-            ASSERT_TRUE(list_->InsertItem(MakeItem(spec), -1));
+        for (const wchar_t* description : items)
+            ASSERT_TRUE(list_->InsertItem(MakeItem(description), -1));
         ASSERT_EQ(kErrorNone, watcher_->AddChild(list_));
         MakeWindow(watcher_, Rect(20, 20, 20 + width, 20 + height));
         ASSERT_EQ(width, list_->GetBounds().Width());
