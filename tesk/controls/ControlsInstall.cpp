@@ -21,6 +21,8 @@
 #include "tesk/controls/Italic.h"
 #include "tesk/controls/KestDialog.h"
 #include "tesk/controls/KestWizard.h"
+#include "tesk/controls/ListBox.h"
+#include "tesk/controls/ListBoxItem.h"
 #include "tesk/controls/MultiLineEdit.h"
 #include "tesk/controls/PasswordEdit.h"
 #include "tesk/controls/ProgressBar.h"
@@ -75,6 +77,8 @@ void InstallControls()
     SetElementTypeRegistration(RegisteredElementType::MultiLineEdit, &MultiLineEdit::Register);
     SetElementTypeRegistration(RegisteredElementType::DropDown, &DropDown::Register);
     SetElementTypeRegistration(RegisteredElementType::DropDownItem, &DropDownItem::Register);
+    SetElementTypeRegistration(RegisteredElementType::ListBox, &ListBox::Register);
+    SetElementTypeRegistration(RegisteredElementType::ListBoxItem, &ListBoxItem::Register);
     SetElementTypeRegistration(RegisteredElementType::ProgressBar, &ProgressBar::Register);
     SetElementTypeRegistration(RegisteredElementType::TreeView, &TreeView::Register);
     SetElementTypeRegistration(RegisteredElementType::Image, &Image::Register);
