@@ -22,8 +22,6 @@ namespace {
 using HorizontalAlignmentAdapter = EnumAdapter<kHorizontalAlignmentNames>;
 using FontWeightAdapter = EnumAdapter<kFontWeightNames>;
 
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 constexpr BYTE kDisabledImageAlpha = 64;
 
 const PropertyEntry kBulletedListProperties[] = {
@@ -350,11 +348,11 @@ void BulletedList::GetBulletFont(FontSpec* out, uint32_t members) const
 
 void BulletedList::GetBulletFontRef(FontRef& out) const
 {
-    FontSpec spec;
-    GetBulletFont(&spec, kWholeFont);
+    FontSpec font;
+    GetBulletFont(&font, kTextStyleWholeFont);
     if (bulletFormat_.IsEmpty() && !bulletTextStyle_.HasAll(kTextStyleFace))
-        spec.face = kDefaultBulletFace;
-    out.AssignSpec(spec);
+        font.face = kDefaultBulletFace;
+    out.AssignSpec(font);
 }
 
 void BulletedList::MeasureBullets()

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int32_t kLeftButton = 1;
 constexpr int32_t kShieldGap = 4;
-constexpr uint32_t kAllFontMembers =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 
 const PropertyEntry kButtonBaseProperties[] = {
     MakeProperty<TextAdapter, &ButtonBase::SetText, &ButtonBase::GetText>(L"Text"),
@@ -462,9 +460,7 @@ int32_t ButtonBase::GetCaptionMnemonicMode() const
 
 void ButtonBase::AcquireInheritedFont(FontRef& font) const
 {
-    FontSpec spec;
-    GetInheritedFont(&spec, kAllFontMembers);
-    font.AssignSpec(spec);
+    GetInheritedFontRef(font);
 }
 
 void ButtonBase::MeasureButton(Size available, bool withShield, const Size* minimum)

@@ -19,8 +19,6 @@ namespace {
 
 // Where a control keeps the ChildHwnd that hosts it.
 const wchar_t kChildHwndProperty[] = L"__Tesk_ChildHwnd";
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 constexpr UINT kPlaceFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 constexpr LONG kUnclipped = 0x3FFFFFFF;
 
@@ -282,9 +280,7 @@ void ChildHwnd::SyncFont()
     const HWND control = control_.Get();
     if (!control || !owner)
         return;
-    FontSpec spec;
-    owner->GetInheritedFont(&spec, kWholeFont);
-    font_.AssignSpec(spec);
+    owner->GetInheritedFontRef(font_);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.GetHandle()), 0);
     InvalidateControl();
 }

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int32_t kAccessibleRoleListItem = 34;   // ROLE_SYSTEM_LISTITEM
 constexpr uint32_t kAccessibleStateSelected = 2;  // STATE_SYSTEM_SELECTED
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 constexpr BYTE kDisabledIconAlpha = 64;
 
 const PropertyEntry kDropDownItemProperties[] = {
@@ -235,10 +233,8 @@ void DropDownItem::Measure(Size available)
         child_->Measure(AvailableToContentSize(available));
         content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
     } else {
-        FontSpec spec;
-        GetInheritedFont(&spec, kWholeFont);
         FontRef font;
-        font.AssignSpec(spec);
+        GetInheritedFontRef(font);
         win32::WindowDc dc(GetHostWindow());
         const SIZE text = MeasureText(text_.CStr(), dc.get(), font.GetHandle(), false, IsEffectivelyRightToLeft());
         content = Size {text.cx, text.cy};
@@ -290,10 +286,8 @@ void DropDownItem::Paint(HDC dc, const Rect* clip, bool highlighted)
     textRect.Normalize();
     const Element* parent = GetParent();
     const bool directionDiffers = parent && parent->IsEffectivelyRightToLeft() != rightToLeft;
-    FontSpec spec;
-    GetInheritedFont(&spec, kWholeFont);
     FontRef font;
-    font.AssignSpec(spec);
+    GetInheritedFontRef(font);
     DrawTextInRect(dc, text_.CStr(), font.GetHandle(), kMnemonicNone, GetEffectiveTextColor(highlighted),
         directionDiffers ? kAlignTrailing : kAlignLeading, kAlignCenter, 0, rightToLeft, false, textRect);
 }

@@ -21,9 +21,6 @@ namespace tesk {
 
 namespace {
 
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
-
 // Parts and states of the "COMBOBOX" visual style class.
 constexpr int kThemeDropDownButton = 1;       // CP_DROPDOWNBUTTON, before Vista
 constexpr int kThemeBorder = 4;               // CP_BORDER
@@ -133,10 +130,8 @@ void DropDown::Measure(Size available)
         }
     }
     if (width == 0 && height == 0) {
-        FontSpec spec;
-        GetInheritedFont(&spec, kWholeFont);
         FontRef font;
-        font.AssignSpec(spec);
+        GetInheritedFontRef(font);
         win32::WindowDc dc(GetHostWindow());
         height = MeasureText(L"", dc.get(), font.GetHandle(), false, IsEffectivelyRightToLeft()).cy;
         TEXTMETRICW metrics = {};

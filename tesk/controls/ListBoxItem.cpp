@@ -25,8 +25,6 @@ namespace {
 
 constexpr int32_t kAccessibleRoleListItem = 34;  // ROLE_SYSTEM_LISTITEM
 constexpr BYTE kDisabledIconAlpha = 64;
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 
 const PropertyEntry kListBoxItemProperties[] = {
     MakeProperty<TextAdapter, &ListBoxItem::SetText, &ListBoxItem::GetText>(L"Text"),
@@ -175,10 +173,8 @@ void ListBoxItem::Measure(Size available)
         const SIZE icon = GetIconSize();
         // The padding separates the icon from the text: without an icon there is nothing to separate.
         const int32_t iconWidth = icon.cx > 0 ? SaturatingAdd(icon.cx, iconTextPadding_.ToPixels()) : 0;
-        FontSpec spec;
-        GetInheritedFont(&spec, kWholeFont);
         FontRef font;
-        font.AssignSpec(spec);
+        GetInheritedFontRef(font);
         win32::WindowDc dc(GetHostWindow());
         const SIZE text = MeasureText(text_.CStr(), dc.get(), font.GetHandle(), false, IsEffectivelyRightToLeft());
         content = Size {SaturatingAdd(iconWidth, text.cx), std::max<int32_t>(icon.cy, text.cy)};
@@ -224,10 +220,8 @@ void ListBoxItem::Paint(HDC dc, const Rect* clip, bool highlighted)
     }
     const Element* parent = GetParent();
     const bool againstParent = parent && parent->IsEffectivelyRightToLeft() != rightToLeft;
-    FontSpec spec;
-    GetInheritedFont(&spec, kWholeFont);
     FontRef font;
-    font.AssignSpec(spec);
+    GetInheritedFontRef(font);
     DrawTextInRect(dc, text_.CStr(), font.GetHandle(), kMnemonicNone, GetEffectiveTextColor(highlighted),
         againstParent ? kAlignTrailing : kAlignLeading, kAlignCenter, 0, rightToLeft, false, textRect);
 }

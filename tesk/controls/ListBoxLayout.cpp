@@ -26,8 +26,6 @@ constexpr int32_t kBorder = 1;
 // An empty list box is one text line and this many average characters wide.
 constexpr int32_t kEmptyWidthInCharacters = 8;
 constexpr int32_t kEmptyItemMargin = 4;
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 
 int32_t ScrollBarWidth()
 {
@@ -80,10 +78,8 @@ void ListBox::Measure(Size available)
         ++shownItems;
     }
     if (width == 0 && height == 0) {
-        FontSpec spec;
-        GetInheritedFont(&spec, kWholeFont);
         FontRef font;
-        font.AssignSpec(spec);
+        GetInheritedFontRef(font);
         win32::WindowDc dc(GetHostWindow());
         const bool rightToLeft = IsEffectivelyRightToLeft();
         height = SaturatingAdd(MeasureText(L"", dc.get(), font.GetHandle(), false, rightToLeft).cy, kEmptyItemMargin);

@@ -24,8 +24,6 @@ namespace tesk {
 namespace {
 
 constexpr int32_t kAccessibleRoleStaticText = 41;  // ROLE_SYSTEM_STATICTEXT
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 
 using TextClippingAdapter = EnumAdapter<kTextClippingNames>;
 using HorizontalAlignmentAdapter = EnumAdapter<kHorizontalAlignmentNames>;
@@ -363,12 +361,12 @@ RichTextFormatter* RichText::GetFormatter()
 {
     if (formatter_)
         return formatter_;
-    FontSpec spec;
-    GetInheritedFont(&spec, kWholeFont);
+    FontSpec font;
+    GetInheritedFont(&font, kTextStyleWholeFont);
     RichTextFormatter* formatter = new (std::nothrow) RichTextFormatter;
     if (!formatter)
         return nullptr;
-    if (!formatter->Create(spec.face, spec.size, spec.weight, spec.italic, spec.underline, GetEffectiveTextColor(false),
+    if (!formatter->Create(font.face, font.size, font.weight, font.italic, font.underline, GetEffectiveTextColor(false),
             wordWrap_, showAccelerator_, IsEffectivelyRightToLeft(), horizontalAlignment_, verticalAlignment_)) {
         delete formatter;
         return nullptr;
@@ -379,7 +377,7 @@ RichTextFormatter* RichText::GetFormatter()
         if (range->GetCollapsed())
             continue;
         FontSpec runSpec;
-        range->GetInheritedFont(&runSpec, kWholeFont);
+        range->GetInheritedFont(&runSpec, kTextStyleWholeFont);
         formatter->AppendRun(range->GetText(), runSpec.face, runSpec.size, runSpec.weight, runSpec.italic,
             runSpec.underline, range->GetEffectiveTextColor(false));
     }
@@ -425,22 +423,18 @@ void RichText::Measure(Size available)
         if (RichTextFormatter* formatter = GetFormatter()) {
             formatter->Measure(wrapWidth, &size);
             if (limitLines) {
-                FontSpec spec;
-                GetInheritedFont(&spec, kWholeFont);
                 FontRef font;
-                font.AssignSpec(spec);
+                GetInheritedFontRef(font);
                 ApplyLineLimits(dc.get(), font.GetHandle(), size);
             }
         }
     } else {
         const RichTextRange* range = GetRange(0);
-        FontSpec spec;
-        if (range)
-            range->GetInheritedFont(&spec, kWholeFont);
-        else
-            GetInheritedFont(&spec, kWholeFont);
         FontRef font;
-        font.AssignSpec(spec);
+        if (range)
+            range->GetInheritedFontRef(font);
+        else
+            GetInheritedFontRef(font);
         const wchar_t* text = range ? range->GetText() : L"";
         const bool processPrefixes = GetMnemonicMode() != kMnemonicNone;
         size = wordWrap_ ? MeasureWrappedText(text, wrapWidth, dc.get(), font.GetHandle(), processPrefixes, rightToLeft)
@@ -467,10 +461,8 @@ void RichText::Paint(HDC dc, const Rect* clip, bool highlighted)
         return;
     }
     const RichTextRange* range = GetRange(0);
-    FontSpec spec;
-    range->GetInheritedFont(&spec, kWholeFont);
     FontRef font;
-    font.AssignSpec(spec);
+    range->GetInheritedFontRef(font);
     DrawTextInRect(dc, range->GetText(), font.GetHandle(), GetMnemonicMode(), range->GetEffectiveTextColor(highlighted),
         horizontalAlignment_, verticalAlignment_, static_cast<UINT>(textClipping_), IsEffectivelyRightToLeft(),
         wordWrap_, content);

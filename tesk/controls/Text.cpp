@@ -22,8 +22,6 @@ namespace tesk {
 namespace {
 
 constexpr int32_t kAccessibleRoleStaticText = 41;  // ROLE_SYSTEM_STATICTEXT
-constexpr uint32_t kWholeFont =
-    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
 
 using TextClippingAdapter = EnumAdapter<kTextClippingNames>;
 using HorizontalAlignmentAdapter = EnumAdapter<kHorizontalAlignmentNames>;
@@ -199,10 +197,8 @@ void Text::Measure(Size available)
 {
     if (MeasureIfCollapsed())
         return;
-    FontSpec spec;
-    GetInheritedFont(&spec, kWholeFont);
     FontRef font;
-    font.AssignSpec(spec);
+    GetInheritedFontRef(font);
     const HFONT handle = font.GetHandle();
     win32::WindowDc dc(GetHostWindow());
     const bool processPrefixes = GetPrefixMode() != kMnemonicNone;
@@ -237,10 +233,8 @@ void Text::Paint(HDC dc, const Rect* clip, bool highlighted)
     GetContentRect(content);
     if (!content.Intersects(clip))
         return;
-    FontSpec spec;
-    GetInheritedFont(&spec, kWholeFont);
     FontRef font;
-    font.AssignSpec(spec);
+    GetInheritedFontRef(font);
     DrawTextInRect(dc, text_.CStr(), font.GetHandle(), GetPrefixMode(), GetEffectiveTextColor(highlighted),
         horizontalAlignment_, verticalAlignment_, static_cast<UINT>(textClipping_), IsEffectivelyRightToLeft(),
         wordWrap_, content);

@@ -42,6 +42,7 @@ class TabContainer;
 class Text;
 class TextStyle;
 struct FontSpec;
+class FontRef;
 class ToolTip;
 class ToolTipWindow;
 class WindowBase;
@@ -324,6 +325,8 @@ public:
     // Fills the requested members (TextStyleBit face to underline) with the
     // defaults and then the inherited values; the others stay as they are.
     void GetInheritedFont(FontSpec* out, uint32_t mask) const;
+    // Holds the cache's font of the whole inherited font; false when it stays empty.
+    bool GetInheritedFontRef(FontRef& out) const;
     // Highlighted, else disabled while effectively disabled, else the text colour.
     ColorValue GetEffectiveTextColor(bool highlighted) const;
 

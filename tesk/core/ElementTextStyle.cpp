@@ -3,6 +3,7 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/Element.h"
+#include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/TextStyle.h"
 
@@ -145,6 +146,13 @@ ColorValue Element::GetHighlightedTextColor() const
 {
     const TextStyle* style = FindTextStyleWith(kTextStyleHighlightedTextColor);
     return style ? style->GetHighlightedTextColor() : ColorValue::System(COLOR_HIGHLIGHTTEXT);
+}
+
+bool Element::GetInheritedFontRef(FontRef& out) const
+{
+    FontSpec font;
+    GetInheritedFont(&font, kTextStyleWholeFont);
+    return out.AssignSpec(font);
 }
 
 void Element::GetInheritedFont(FontSpec* out, uint32_t mask) const

@@ -22,6 +22,10 @@ enum TextStyleBit : uint32_t {
     kTextStyleHighlightedTextColor = 0x80,
 };
 
+// Every member of a font: what GetInheritedFont fills for drawing text.
+constexpr uint32_t kTextStyleWholeFont =
+    kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline;
+
 constexpr float kDefaultFontSize = 9.0f;
 constexpr int32_t kDefaultFontWeight = 400;
 constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";

@@ -2,12 +2,12 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/tests/ImageResources.h"
 
 #include <gtest/gtest.h>
 
@@ -235,9 +235,9 @@ TEST_F(BulletedListTest, ASingleChildShowsItsBulletOnlyWhenAsked)
 TEST_F(BulletedListTest, TheDefaultBulletIsADotInSymbolUntilAFaceIsSet)
 {
     auto list = MakeList(L"", 2, 0);
-    FontSpec spec;
-    list->GetBulletFont(&spec, 0x1F);
-    EXPECT_STREQ(kDefaultFontFace, spec.face) << "the list's own face";
+    FontSpec bulletFont;
+    list->GetBulletFont(&bulletFont, kTextStyleWholeFont);
+    EXPECT_STREQ(kDefaultFontFace, bulletFont.face) << "the list's own face";
     EXPECT_EQ(LineHeight(*list), list->GetChild(1)->GetBounds().Height()) << "an empty child gets the bullet's height";
     {
         DibCanvas canvas(200, 200, 24);

@@ -64,10 +64,8 @@ protected:
     }
     int32_t LineHeight(Element* element)
     {
-        FontSpec spec;
-        element->GetInheritedFont(&spec, 31);
         FontRef font;
-        font.AssignSpec(spec);
+        element->GetInheritedFontRef(font);
         return MeasureText(L"", nullptr, font.GetHandle(), false, false).cy;
     }
 };

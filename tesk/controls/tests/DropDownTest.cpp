@@ -431,10 +431,8 @@ TEST_F(DropDownTest, AChangeOfTheSelectedItemsLookClosesTheList)
 TEST_F(DropDownTest, AnEmptyDropDownMeasuresEightCharactersAndOpensNothing)
 {
     DropDown* dropDown = MakeDropDown({});
-    FontSpec spec;
-    dropDown->GetInheritedFont(&spec, 31);
     FontRef font;
-    font.AssignSpec(spec);
+    dropDown->GetInheritedFontRef(font);
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(screen, font.GetHandle());
     TEXTMETRICW metrics = {};

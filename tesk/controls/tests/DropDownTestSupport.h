@@ -60,15 +60,15 @@ protected:
         tesk::SetDropDownPopupPlatformForTesting(nullptr);
     }
 
-    static tesk::DropDownItem* MakeItem(const ItemSpec& spec)
+    static tesk::DropDownItem* MakeItem(const ItemSpec& wanted)
     {
         auto* item = new tesk::DropDownItem;
-        item->SetText(spec.text);
-        if (spec.state == 'd')
+        item->SetText(wanted.text);
+        if (wanted.state == 'd')
             item->SetDisabled(true);
-        else if (spec.state == 'h')
+        else if (wanted.state == 'h')
             item->SetVisible(false);
-        else if (spec.state == 'c')
+        else if (wanted.state == 'c')
             item->SetCollapsed(true);
         return item;
     }
@@ -78,8 +78,8 @@ protected:
     {
         watcher_ = new SelectionWatcher;
         auto* dropDown = new tesk::DropDown;
-        for (const ItemSpec& spec : items)
-            EXPECT_EQ(0, dropDown->AddChild(MakeItem(spec)));
+        for (const ItemSpec& wanted : items)
+            EXPECT_EQ(0, dropDown->AddChild(MakeItem(wanted)));
         dropDown->SetFillHorizontal(true);
         dropDown->SetFillVertical(true);
         EXPECT_EQ(0, watcher_->AddChild(dropDown));

@@ -64,12 +64,12 @@ void Apply(Element& element, const std::vector<Property>& properties)
         ASSERT_EQ(kErrorNone, element.SetProperty(p.name, p.value)) << Narrow(p.name) << "=" << Narrow(p.value);
 }
 
-Element* MakeCell(const CellSpec& spec)
+Element* MakeCell(const CellSpec& wanted)
 {
     auto* cell = new Element;
-    EXPECT_EQ(kErrorNone, cell->SetMinWidth(Dimension(spec.width)));
-    EXPECT_EQ(kErrorNone, cell->SetMinHeight(Dimension(spec.height)));
-    Apply(*cell, spec.properties);
+    EXPECT_EQ(kErrorNone, cell->SetMinWidth(Dimension(wanted.width)));
+    EXPECT_EQ(kErrorNone, cell->SetMinHeight(Dimension(wanted.height)));
+    Apply(*cell, wanted.properties);
     return cell;
 }
 
@@ -99,8 +99,8 @@ GridPanelBase* BuildGrid(Kind kind, const std::vector<std::vector<CellSpec>>& gr
             groupElements.push_back(groupElement);
             holder = groupElement;
         }
-        for (const CellSpec& spec : group) {
-            Element* cell = MakeCell(spec);
+        for (const CellSpec& wanted : group) {
+            Element* cell = MakeCell(wanted);
             EXPECT_EQ(kErrorNone, holder->AddChild(cell));
             cells.push_back(cell);
         }

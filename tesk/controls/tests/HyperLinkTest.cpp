@@ -54,10 +54,8 @@ protected:
     }
     SIZE TextSize(Element* element, const wchar_t* text)
     {
-        FontSpec spec;
-        element->GetInheritedFont(&spec, 31);
         FontRef font;
-        font.AssignSpec(spec);
+        element->GetInheritedFontRef(font);
         return MeasureText(text, nullptr, font.GetHandle(), true, false);
     }
     static int Count(const DibCanvas& canvas, const Rect& r, COLORREF color)

@@ -239,13 +239,13 @@ protected:
     std::wstring Strip(int frames, int chunkFrames = -1)
     {
         const COLORREF colors[] = {kRed, kGreen, kBlue, kMagenta, kWhite, RGB(1, 2, 3)};
-        StripSpec spec;
-        spec.colors.assign(colors, colors + frames);
-        spec.blockWidth = 2;
-        spec.height = 2;
-        spec.frames = chunkFrames < 0 ? frames : chunkFrames;
-        spec.frameCentiseconds = 10;
-        return WriteStripPng(folder_, L"strip" + std::to_wstring(++files_) + L".png", spec);
+        StripSpec strip;
+        strip.colors.assign(colors, colors + frames);
+        strip.blockWidth = 2;
+        strip.height = 2;
+        strip.frames = chunkFrames < 0 ? frames : chunkFrames;
+        strip.frameCentiseconds = 10;
+        return WriteStripPng(folder_, L"strip" + std::to_wstring(++files_) + L".png", strip);
     }
 
     Shown Now() { return Shown {image_->GetFrameShown(), TimerTicks::Interval(image_->GetTimer())}; }
@@ -430,10 +430,10 @@ TEST_F(ImageAnimationTest, ChangesRestartOrRewindAsTheyShould)
 
 TEST_F(ImageAnimationTest, NoFrameTimeMeansNoTimer)
 {
-    StripSpec spec;
-    spec.colors = {kRed, kGreen, kBlue};
-    spec.frames = 3;  // a chunk with a time of 0
-    ASSERT_EQ(kErrorNone, image_->SetProperty(L"ImageId", WriteStripPng(folder_, L"untimed.png", spec).c_str()));
+    StripSpec strip;
+    strip.colors = {kRed, kGreen, kBlue};
+    strip.frames = 3;  // a chunk with a time of 0
+    ASSERT_EQ(kErrorNone, image_->SetProperty(L"ImageId", WriteStripPng(folder_, L"untimed.png", strip).c_str()));
     EXPECT_EQ(3, image_->GetFrameCount());
     EXPECT_EQ(0, TimerTicks::Interval(image_->GetTimer()));
     ASSERT_EQ(kErrorNone, image_->SetProperty(L"MillisecondsPerFrame", L"30"));
@@ -500,9 +500,9 @@ TEST(Image, DrawsTheFrameIntoTheContentInEachStretchMode)
 {
     testsupport::TempFolder folder(L"image");
     ASSERT_TRUE(folder.Created());
-    StripSpec spec;
-    spec.colors = {kRed, kGreen, kBlue};  // 3 x 1
-    const std::wstring id = WriteStripPng(folder, L"rgb.png", spec);
+    StripSpec strip;
+    strip.colors = {kRed, kGreen, kBlue};  // 3 x 1
+    const std::wstring id = WriteStripPng(folder, L"rgb.png", strip);
     struct Case {
         const wchar_t* horizontal;
         const wchar_t* vertical;
@@ -534,12 +534,12 @@ TEST(Image, DrawsOnlyTheFrameShown)
 {
     testsupport::TempFolder folder(L"image");
     ASSERT_TRUE(folder.Created());
-    StripSpec spec;
-    spec.colors = {kRed, kGreen, kBlue};
-    spec.blockWidth = 2;
-    spec.height = 2;
-    spec.frames = 3;
-    const std::wstring id = WriteStripPng(folder, L"frames.png", spec);
+    StripSpec strip;
+    strip.colors = {kRed, kGreen, kBlue};
+    strip.blockWidth = 2;
+    strip.height = 2;
+    strip.frames = 3;
+    const std::wstring id = WriteStripPng(folder, L"frames.png", strip);
     struct Case {
         const wchar_t* script;
         int ticks;
@@ -576,9 +576,9 @@ TEST(Image, DrawsWithTheOpacityOrTheDisabledOpacity)
 {
     testsupport::TempFolder folder(L"image");
     ASSERT_TRUE(folder.Created());
-    StripSpec spec;
-    spec.colors = {RGB(0, 0, 0)};
-    const std::wstring id = WriteStripPng(folder, L"black.png", spec);
+    StripSpec strip;
+    strip.colors = {RGB(0, 0, 0)};
+    const std::wstring id = WriteStripPng(folder, L"black.png", strip);
     struct Case {
         const char* what;
         const wchar_t* opacity;
@@ -615,9 +615,9 @@ TEST(Image, NothingDrawnWhenHiddenCollapsedOutsideTheClipOrWithoutABitmap)
 {
     testsupport::TempFolder folder(L"image");
     ASSERT_TRUE(folder.Created());
-    StripSpec spec;
-    spec.colors = {kRed};
-    const std::wstring id = WriteStripPng(folder, L"red.png", spec);
+    StripSpec strip;
+    strip.colors = {kRed};
+    const std::wstring id = WriteStripPng(folder, L"red.png", strip);
     struct Case {
         const char* what;
         std::wstring imageId;

@@ -377,11 +377,8 @@ TEST_F(ListBoxTest, MeasuresRowsBetweenTheMinimumAndTheMaximum)
     ListBoxItem blank;
     blank.Measure(Size {1000, 1000});
     EXPECT_EQ(blank.GetDesiredHeight(), empty.GetItemHeight()) << "one line + 4, as an empty item with its padding";
-    FontSpec spec;
-    empty.GetInheritedFont(
-        &spec, kTextStyleFace | kTextStyleSize | kTextStyleWeight | kTextStyleItalic | kTextStyleUnderline);
     FontRef font;
-    ASSERT_TRUE(font.AssignSpec(spec));
+    ASSERT_TRUE(empty.GetInheritedFontRef(font));
     MemoryDc dc;
     dc.Create();
     TEXTMETRICW metrics {};

@@ -224,10 +224,8 @@ TEST_F(RadioButtonTest, ClassicAndThemedGlyphs)
     holder->SetFocus();
     const Rect r = radio->GetBounds();
     DibCanvas canvas(kControlWindowPlacement.Width(), kControlWindowPlacement.Height(), 32);
-    FontSpec spec;
-    radio->GetInheritedFont(&spec, 31);
     FontRef font;
-    font.AssignSpec(spec);
+    radio->GetInheritedFontRef(font);
     const int32_t line = MeasureText(L"", nullptr, font.GetHandle(), false, false).cy + 2;
     auto paint = [&] {
         canvas.Clear(RGB(255, 255, 255));

@@ -62,12 +62,7 @@ Range* MakeRange(const wchar_t* text, COLORREF color = RGB(0, 0, 0))
 
 // A font as the element tree gives it, for the GDI reference drawings.
 struct FontHolder {
-    explicit FontHolder(const Element& element)
-    {
-        FontSpec spec;
-        element.GetInheritedFont(&spec, 31);
-        font.AssignSpec(spec);
-    }
+    explicit FontHolder(const Element& element) { element.GetInheritedFontRef(font); }
     HFONT Get() const { return font.GetHandle(); }
     FontRef font;
 };

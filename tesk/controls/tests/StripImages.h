@@ -24,6 +24,6 @@ struct StripSpec {
 };
 
 // Writes the PNG into the folder; the image id that loads it.
-std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wstring& name, const StripSpec& spec);
+std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wstring& name, const StripSpec& strip);
 
 }  // namespace tesk_test

@@ -78,10 +78,8 @@ protected:
     // The height of one line in the element's inherited font.
     static int32_t LineHeight(const Text& text)
     {
-        FontSpec spec;
-        text.GetInheritedFont(&spec, 31);
         FontRef font;
-        font.AssignSpec(spec);
+        text.GetInheritedFontRef(font);
         return MeasureText(L"", nullptr, font.GetHandle(), false, false).cy;
     }
 

@@ -900,11 +900,11 @@ TEST_F(WindowTest, ResizeGripperIsPaintedAndHitInTheCorner)
 TEST_F(WindowTest, GripperImageReplacesTheSystemGripper)
 {
     testsupport::TempFolder folder(L"gripper");
-    tesk_test::StripSpec spec;
-    spec.colors = {RGB(200, 0, 100)};
-    spec.blockWidth = 6;
-    spec.height = 5;
-    const std::wstring image = tesk_test::WriteStripPng(folder, L"grip.png", spec);
+    tesk_test::StripSpec strip;
+    strip.colors = {RGB(200, 0, 100)};
+    strip.blockWidth = 6;
+    strip.height = 5;
+    const std::wstring image = tesk_test::WriteStripPng(folder, L"grip.png", strip);
 
     auto window = std::make_unique<Window>();
     window->SetCanResize(true);
