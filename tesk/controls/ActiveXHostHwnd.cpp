@@ -9,6 +9,19 @@ namespace tesk {
 
 ActiveXHostHwnd::ActiveXHostHwnd() : ChildHwnd(nullptr) {}
 
+void ActiveXHostHwnd::PlaceOverOwnerContent()
+{
+    Element* owner = GetOwnerElement();
+    if (!GetControlWindow() || !owner)
+        return;
+    Rect content;
+    owner->GetContentRect(content);
+    content.Normalize();
+    if (owner->HasFlag(kFlagEffectivelyCollapsed))
+        content = Rect(content.left, content.top, content.left, content.top);
+    SetBounds(content);
+}
+
 bool ActiveXHostHwnd::SetControlBounds(HWND, const Rect& rect)
 {
     controlRect_ = rect;

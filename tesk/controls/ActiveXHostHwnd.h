@@ -24,6 +24,10 @@ public:
     // not invalidate a window the control paints itself.
     bool SetControlBounds(HWND control, const Rect& rect) override;
 
+    // Places the control over the owner's content rectangle, or at an empty
+    // rectangle while the owner is collapsed; nothing without a control.
+    void PlaceOverOwnerContent();
+
     // The embedded control, null while there is none.
     virtual IUnknown* GetControlObject() const = 0;
 

@@ -266,14 +266,7 @@ void FlashPlayer::Arrange(const Rect& rect)
 
 void FlashPlayer::RepositionChildHwnds()
 {
-    if (!host_.GetControlWindow())
-        return;
-    Rect content;
-    GetContentRect(content);
-    content.Normalize();
-    if (HasFlag(kFlagEffectivelyCollapsed))
-        content = Rect(content.left, content.top, content.left, content.top);
-    host_.SetBounds(content);
+    host_.PlaceOverOwnerContent();
 }
 
 void FlashPlayer::OnHostWindowChanged()

@@ -229,14 +229,7 @@ void WebBrowser::Arrange(const Rect& rect)
 
 void WebBrowser::RepositionChildHwnds()
 {
-    if (!host_.GetControlWindow())
-        return;
-    Rect content;
-    GetContentRect(content);
-    content.Normalize();
-    if (HasFlag(kFlagEffectivelyCollapsed))
-        content = Rect(content.left, content.top, content.left, content.top);
-    host_.SetBounds(content);
+    host_.PlaceOverOwnerContent();
 }
 
 void WebBrowser::OnHostWindowChanged()
