@@ -10,6 +10,7 @@
 #include "tesk/core/Panel.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/SingleChildSlot.h"
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/ThemeHandle.h"
@@ -154,16 +155,7 @@ Element* ButtonBase::HitTest(Point point)
 
 int32_t ButtonBase::AddChild(Element* child)
 {
-    if (!child)
-        return kErrorNone;
-    if (contentChild_)
-        return kErrorOnlyOneChild;
-    if (const int32_t refused = child->SetParent(this))
-        return refused;
-    child->SetHostWindow(GetHostWindow());
-    contentChild_ = child;
-    InvalidateLayout();
-    return kErrorNone;
+    return AddSingleChild(*this, contentChild_, child);
 }
 
 int32_t ButtonBase::AddText(const wchar_t* text)
@@ -341,14 +333,7 @@ int32_t ButtonBase::GetChildCount() const
 
 Element* ButtonBase::RemoveChild(int32_t index)
 {
-    if (index != 0 || !contentChild_)
-        return nullptr;
-    Element* child = contentChild_;
-    contentChild_ = nullptr;
-    child->SetHostWindow(nullptr);
-    child->SetParent(nullptr);
-    InvalidateLayout();
-    return child;
+    return RemoveSingleChild(*this, contentChild_, index);
 }
 
 int32_t ButtonBase::SetText(const wchar_t* text)

@@ -10,6 +10,7 @@
 #include "tesk/core/Panel.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/SingleChildSlot.h"
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
 #include "win32/WindowDc.h"
@@ -185,16 +186,7 @@ int32_t DropDownItem::SetParent(Element* parent)
 
 int32_t DropDownItem::AddChild(Element* child)
 {
-    if (!child)
-        return kErrorNone;
-    if (child_)
-        return kErrorOnlyOneChild;
-    if (const int32_t refused = child->SetParent(this))
-        return refused;
-    child->SetHostWindow(GetHostWindow());
-    child_ = child;
-    InvalidateLayout();
-    return kErrorNone;
+    return AddSingleChild(*this, child_, child);
 }
 
 Element* DropDownItem::GetChild(int32_t index) const
@@ -209,13 +201,7 @@ int32_t DropDownItem::GetChildCount() const
 
 Element* DropDownItem::RemoveChild(int32_t index)
 {
-    if (index != 0 || !child_)
-        return nullptr;
-    Element* child = child_;
-    child_ = nullptr;
-    child->SetHostWindow(nullptr);
-    child->SetParent(nullptr);
-    return child;
+    return RemoveSingleChild(*this, child_, index);
 }
 
 void DropDownItem::OnHostWindowChanged()

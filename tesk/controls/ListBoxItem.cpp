@@ -9,6 +9,7 @@
 #include "tesk/core/Panel.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/SingleChildSlot.h"
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
 #include "win32/WindowDc.h"
@@ -238,16 +239,7 @@ Element* ListBoxItem::HitTest(Point point)
 
 int32_t ListBoxItem::AddChild(Element* child)
 {
-    if (!child)
-        return kErrorNone;
-    if (child_)
-        return kErrorOnlyOneChild;
-    if (const int32_t refused = child->SetParent(this))
-        return refused;
-    child->SetHostWindow(GetHostWindow());
-    child_ = child;
-    InvalidateLayout();
-    return kErrorNone;
+    return AddSingleChild(*this, child_, child);
 }
 
 int32_t ListBoxItem::AddText(const wchar_t* text)
@@ -282,14 +274,7 @@ int32_t ListBoxItem::GetChildCount() const
 
 Element* ListBoxItem::RemoveChild(int32_t index)
 {
-    if (index != 0 || !child_)
-        return nullptr;
-    Element* child = child_;
-    child_ = nullptr;
-    child->SetHostWindow(nullptr);
-    child->SetParent(nullptr);
-    InvalidateLayout();
-    return child;
+    return RemoveSingleChild(*this, child_, index);
 }
 
 void ListBoxItem::GetAccessibleName(WideString& out)

@@ -8,6 +8,7 @@
 #include "tesk/core/GdiHolders.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
+#include "tesk/core/SingleChildSlot.h"
 
 #include <algorithm>
 #include <new>
@@ -149,28 +150,12 @@ int32_t SpeechBubble::SetHasHoverState(bool hasHoverState)
 
 int32_t SpeechBubble::AddChild(Element* child)
 {
-    if (!child)
-        return kErrorNone;
-    if (child_)
-        return kErrorOnlyOneChild;
-    if (const int32_t refused = child->SetParent(this))
-        return refused;
-    child->SetHostWindow(GetHostWindow());
-    child_ = child;
-    InvalidateLayout();
-    return kErrorNone;
+    return AddSingleChild(*this, child_, child);
 }
 
 Element* SpeechBubble::RemoveChild(int32_t index)
 {
-    if (index != 0 || !child_)
-        return nullptr;
-    Element* child = child_;
-    child_ = nullptr;
-    child->SetHostWindow(nullptr);
-    child->SetParent(nullptr);
-    InvalidateLayout();
-    return child;
+    return RemoveSingleChild(*this, child_, index);
 }
 
 Element* SpeechBubble::GetChild(int32_t index) const

@@ -1,7 +1,7 @@
 #include "tesk/core/SingleChildPanel.h"
 
 #include "tesk/core/ElementCounters.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/SingleChildSlot.h"
 
 namespace tesk {
 
@@ -37,16 +37,7 @@ Element* SingleChildPanel::QueryType(int32_t typeId)
 
 int32_t SingleChildPanel::AddChild(Element* child)
 {
-    if (!child)
-        return kErrorNone;
-    if (child_)
-        return kErrorOnlyOneChild;
-    if (const int32_t refused = child->SetParent(this))
-        return refused;
-    child->SetHostWindow(GetHostWindow());
-    child_ = child;
-    InvalidateLayout();
-    return kErrorNone;
+    return AddSingleChild(*this, child_, child);
 }
 
 Element* SingleChildPanel::GetChild(int32_t index) const
@@ -61,14 +52,7 @@ int32_t SingleChildPanel::GetChildCount() const
 
 Element* SingleChildPanel::RemoveChild(int32_t index)
 {
-    if (index != 0 || !child_)
-        return nullptr;
-    Element* child = child_;
-    child_ = nullptr;
-    child->SetHostWindow(nullptr);
-    child->SetParent(nullptr);
-    InvalidateLayout();
-    return child;
+    return RemoveSingleChild(*this, child_, index);
 }
 
 }  // namespace tesk
