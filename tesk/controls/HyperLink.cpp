@@ -1,7 +1,7 @@
 #include "tesk/controls/HyperLink.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/base/WindowDc.h"
+#include "tesk/controls/TextLineLimits.h"
 #include "tesk/core/DrawingPrimitives.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
@@ -12,6 +12,7 @@
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/WindowBase.h"
+#include "win32/WindowDc.h"
 
 #include <oleacc.h>
 
@@ -127,16 +128,15 @@ void HyperLink::Measure(Size available)
     const int32_t iconWidth = hasIcon ? SaturatingAdd(iconSize.cx, iconTextPadding_.ToPixels()) : 0;
 
     FontRef font;
-    AcquireInheritedFont(font);
-    WindowDc dc(GetHostWindow());
+    GetInheritedFontRef(font);
+    win32::WindowDc dc(GetHostWindow());
     SIZE text;
     if (GetWordWrap()) {
-        int32_t width = SaturatingSubtract(available.width, GetHorizontalPaddingPixels());
-        width = std::min(std::max(width, GetMinWidth().ToPixels()), GetMaxWidth().ToPixels());
-        width = std::max(SaturatingSubtract(width, SaturatingAdd(iconWidth, kTextMargin)), 0);
-        text = MeasureWrappedText(GetText(), width, dc.Get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
+        const int32_t width =
+            std::max(SaturatingSubtract(GetTextWrapWidth(*this, available), SaturatingAdd(iconWidth, kTextMargin)), 0);
+        text = MeasureWrappedText(GetText(), width, dc.get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
     } else {
-        text = MeasureText(GetText(), dc.Get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
+        text = MeasureText(GetText(), dc.get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
     }
     const Size desired = ContentToDesiredSize(Size {SaturatingAdd(SaturatingAdd(iconWidth, text.cx), kTextMargin),
         std::max<int32_t>(iconSize.cy, SaturatingAdd(text.cy, kTextMargin))});
@@ -155,7 +155,7 @@ void HyperLink::PaintContent(HDC dc, const Rect& content, bool highlighted)
     const bool hot = IsHot();
 
     FontRef font;
-    AcquireInheritedFont(font);
+    GetInheritedFontRef(font);
     const int32_t lineHeight = MeasureText(L"", dc, font.GetHandle(), false, rightToLeft).cy;
     const int32_t textHeight = GetWordWrap()
         ? MeasureWrappedText(GetText(), std::max(content.Width() - kTextMargin - iconWidth, 0), dc, font.GetHandle(),

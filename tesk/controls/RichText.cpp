@@ -3,6 +3,7 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/RichTextFormatter.h"
 #include "tesk/controls/RichTextRange.h"
+#include "tesk/controls/TextLineLimits.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/EnumerationTables.h"
@@ -42,14 +43,6 @@ const PropertyEntry kRichTextProperties[] = {
     MakeProperty<BoolAdapter, &RichText::SetShowAccelerator, &RichText::GetShowAccelerator>(L"ShowAccelerator"),
 };
 constexpr PropertyTable kRichTextPropertyTable = MakePropertyTable(kRichTextProperties);
-
-// A lines x line-height limit, or 0 when the product leaves the 32-bit range
-// (so the default maximum of lines never limits).
-int32_t LinesToHeight(int32_t lines, int32_t lineHeight)
-{
-    const int64_t product = static_cast<int64_t>(lines) * lineHeight;
-    return product > 0 && product <= INT32_MAX ? static_cast<int32_t>(product) : 0;
-}
 
 }  // namespace
 
@@ -396,10 +389,7 @@ int32_t RichText::GetMnemonicMode() const
 void RichText::ApplyLineLimits(HDC dc, HFONT font, SIZE& size) const
 {
     const int32_t lineHeight = MeasureText(L"", dc, font, false, IsEffectivelyRightToLeft()).cy;
-    if (const int32_t minimum = LinesToHeight(minLines_, lineHeight); minimum > 0 && minimum > size.cy)
-        size.cy = minimum;
-    if (const int32_t maximum = LinesToHeight(maxLines_, lineHeight); maximum > 0 && maximum < size.cy)
-        size.cy = maximum;
+    size.cy = LimitHeightToLines(size.cy, lineHeight, minLines_, maxLines_);
 }
 
 void RichText::Measure(Size available)
@@ -408,12 +398,8 @@ void RichText::Measure(Size available)
         return;
     const int32_t rangeCount = ranges_.GetCount();
     int32_t wrapWidth = 0;
-    if (wordWrap_ && rangeCount > 0) {
-        int32_t width = available.width - GetHorizontalPaddingPixels();
-        width = std::max(width, GetMinWidth().ToPixels());
-        width = std::min(width, GetMaxWidth().ToPixels());
-        wrapWidth = std::max(width, 0);
-    }
+    if (wordWrap_ && rangeCount > 0)
+        wrapWidth = GetTextWrapWidth(*this, available);
     const bool limitLines = minLines_ > 1 || maxLines_ != kUnlimitedLines;
     const bool rightToLeft = IsEffectivelyRightToLeft();
     win32::WindowDc dc(GetHostWindow());

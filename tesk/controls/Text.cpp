@@ -1,6 +1,7 @@
 #include "tesk/controls/Text.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/controls/TextLineLimits.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/EnumerationTables.h"
@@ -40,14 +41,6 @@ const PropertyEntry kTextProperties[] = {
     MakeProperty<BoolAdapter, &Text::SetShowAccelerator, &Text::GetShowAccelerator>(L"ShowAccelerator"),
 };
 constexpr PropertyTable kTextPropertyTable = MakePropertyTable(kTextProperties);
-
-// A lines x line-height limit, or 0 when the product leaves the 32-bit range
-// (so the default maximum of lines never limits).
-int32_t LinesToHeight(int32_t lines, int32_t lineHeight)
-{
-    const int64_t product = static_cast<int64_t>(lines) * lineHeight;
-    return product > 0 && product <= INT32_MAX ? static_cast<int32_t>(product) : 0;
-}
 
 }  // namespace
 
@@ -206,20 +199,14 @@ void Text::Measure(Size available)
 
     SIZE size;
     if (wordWrap_) {
-        int32_t width = available.width - GetHorizontalPaddingPixels();
-        width = std::max(width, GetMinWidth().ToPixels());
-        width = std::min(width, GetMaxWidth().ToPixels());
-        size = MeasureWrappedText(text_.CStr(), std::max(width, 0), dc.get(), handle, processPrefixes, rightToLeft);
+        size = MeasureWrappedText(
+            text_.CStr(), GetTextWrapWidth(*this, available), dc.get(), handle, processPrefixes, rightToLeft);
     } else {
         size = MeasureText(text_.CStr(), dc.get(), handle, processPrefixes, rightToLeft);
     }
 
     const int32_t lineHeight = MeasureText(L"", dc.get(), handle, false, rightToLeft).cy;
-    int32_t height = size.cy;
-    if (const int32_t minimum = LinesToHeight(minLines_, lineHeight); minimum > 0 && height < minimum)
-        height = minimum;
-    if (const int32_t maximum = LinesToHeight(maxLines_, lineHeight); maximum > 0 && height > maximum)
-        height = maximum;
+    const int32_t height = LimitHeightToLines(size.cy, lineHeight, minLines_, maxLines_);
 
     const Size desired = ContentToDesiredSize(Size {size.cx, height});
     SetDesiredSize(desired.width, desired.height);
