@@ -1,7 +1,6 @@
 #include "tesk/controls/ButtonBase.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/base/WindowDc.h"
 #include "tesk/core/DrawingPrimitives.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/FontCache.h"
@@ -16,6 +15,7 @@
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
+#include "win32/WindowDc.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -443,11 +443,6 @@ int32_t ButtonBase::GetCaptionMnemonicMode() const
     return AreAcceleratorsShown(GetHostWindow()) ? kMnemonicShown : kMnemonicHidden;
 }
 
-void ButtonBase::AcquireInheritedFont(FontRef& font) const
-{
-    GetInheritedFontRef(font);
-}
-
 void ButtonBase::MeasureButton(Size available, bool withShield, const Size* minimum)
 {
     Rect inner;
@@ -469,12 +464,12 @@ void ButtonBase::MeasureButton(Size available, bool withShield, const Size* mini
         measured = Size {contentChild_->GetDesiredWidth(), contentChild_->GetDesiredHeight()};
     } else if (!hideText_) {
         FontRef font;
-        AcquireInheritedFont(font);
-        WindowDc dc(GetHostWindow());
+        GetInheritedFontRef(font);
+        win32::WindowDc dc(GetHostWindow());
         const SIZE text = wordWrap_
             ? MeasureWrappedText(
-                  text_.CStr(), content.width, dc.Get(), font.GetHandle(), true, IsEffectivelyRightToLeft())
-            : MeasureText(text_.CStr(), dc.Get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
+                  text_.CStr(), content.width, dc.get(), font.GetHandle(), true, IsEffectivelyRightToLeft())
+            : MeasureText(text_.CStr(), dc.get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
         measured = Size {text.cx, text.cy};
     }
 
@@ -571,7 +566,7 @@ void ButtonBase::PaintButtonContent(HDC dc, int32_t offset, bool withShield, con
     } else if (!hideText_) {
         MirrorRectForRtl(inner, rect.left, rect.right, rightToLeft);
         FontRef font;
-        AcquireInheritedFont(font);
+        GetInheritedFontRef(font);
         DrawTextInRect(dc, text_.CStr(), font.GetHandle(), GetCaptionMnemonicMode(), GetEffectiveTextColor(false),
             kAlignCenter, kAlignCenter, DT_END_ELLIPSIS, rightToLeft, wordWrap_, inner);
     }

@@ -107,8 +107,6 @@ protected:
     void PaintButtonContent(HDC dc, int32_t offset, bool withShield, const Rect& rect);
     // The prefix mode of captions: underlined access keys when the window shows them.
     int32_t GetCaptionMnemonicMode() const;
-    // The inherited font, all five members.
-    void AcquireInheritedFont(FontRef& font) const;
 
 public:
     // The glyph-and-caption look of check boxes and radio buttons: a glyph of

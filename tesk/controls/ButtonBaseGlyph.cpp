@@ -1,7 +1,6 @@
 // The glyph-and-caption look and the toggle-button look that CheckBox and
 // RadioButton share.
 
-#include "tesk/base/WindowDc.h"
 #include "tesk/controls/ButtonBase.h"
 #include "tesk/core/BitmapRef.h"
 #include "tesk/core/DrawingPrimitives.h"
@@ -10,6 +9,7 @@
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/WindowBase.h"
+#include "win32/WindowDc.h"
 
 #include <algorithm>
 
@@ -41,9 +41,9 @@ SIZE ButtonBase::GetGlyphSize(const GlyphLook& look)
     if (IsThemingActive()) {
         ThemeHandle theme;
         if (theme.Open(GetHostWindow(), L"Button")) {
-            WindowDc dc(GetHostWindow());
+            win32::WindowDc dc(GetHostWindow());
             SIZE themed = {};
-            if (SUCCEEDED(theme.GetPartSize(dc.Get(), look.themePart, 1, nullptr, TS_TRUE, &themed)))
+            if (SUCCEEDED(theme.GetPartSize(dc.get(), look.themePart, 1, nullptr, TS_TRUE, &themed)))
                 size = themed;
         }
     }
@@ -62,11 +62,11 @@ void ButtonBase::MeasureGlyphAndCaption(Size available, SIZE glyph, int32_t padd
         caption = Size {child->GetDesiredWidth(), child->GetDesiredHeight()};
     } else {
         FontRef font;
-        AcquireInheritedFont(font);
-        WindowDc dc(GetHostWindow());
+        GetInheritedFontRef(font);
+        win32::WindowDc dc(GetHostWindow());
         const SIZE text = GetWordWrap()
-            ? MeasureWrappedText(GetText(), room.width, dc.Get(), font.GetHandle(), true, IsEffectivelyRightToLeft())
-            : MeasureText(GetText(), dc.Get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
+            ? MeasureWrappedText(GetText(), room.width, dc.get(), font.GetHandle(), true, IsEffectivelyRightToLeft())
+            : MeasureText(GetText(), dc.get(), font.GetHandle(), true, IsEffectivelyRightToLeft());
         caption = Size {text.cx, text.cy};
     }
     caption.width = SaturatingAdd(caption.width, 2 * kFocusMargin);
@@ -101,7 +101,7 @@ void ButtonBase::PaintGlyphAndCaption(
     const bool pushed = IsPushed();
     const bool hot = IsHot();
     FontRef font;
-    AcquireInheritedFont(font);
+    GetInheritedFontRef(font);
     const SIZE glyph = GetGlyphSize(look);
 
     const int32_t lineHeight = MeasureText(L"", dc, font.GetHandle(), false, rightToLeft).cy + 2 * kFocusMargin;

@@ -1,7 +1,6 @@
 #include "tesk/controls/ProgressBar.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/base/WindowDc.h"
 #include "tesk/core/DrawingPrimitives.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
@@ -10,6 +9,7 @@
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/ThemeHandle.h"
+#include "win32/WindowDc.h"
 
 #include <oleacc.h>
 
@@ -259,12 +259,12 @@ void ProgressBar::MeasureThemedParts(int32_t& height)
     ThemeHandle theme;
     if (!theme.Open(GetHostWindow(), L"Progress"))
         return;
-    WindowDc dc(GetHostWindow());
+    win32::WindowDc dc(GetHostWindow());
     SIZE size {};
-    if (SUCCEEDED(theme.GetPartSize(dc.Get(), kPartBar, 0, nullptr, TS_TRUE, &size)))
+    if (SUCCEEDED(theme.GetPartSize(dc.get(), kPartBar, 0, nullptr, TS_TRUE, &size)))
         height = size.cy;
     size = SIZE {};
-    if (SUCCEEDED(theme.GetPartSize(dc.Get(), kPartChunk, 0, nullptr, TS_TRUE, &size)) && size.cx > 1)
+    if (SUCCEEDED(theme.GetPartSize(dc.get(), kPartChunk, 0, nullptr, TS_TRUE, &size)) && size.cx > 1)
         chunkWidth_ = size.cx;
 }
 

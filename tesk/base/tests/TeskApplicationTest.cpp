@@ -1,8 +1,8 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/base/CursorNames.h"
 #include "tesk/base/FrameworkHooks.h"
-#include "tesk/base/WindowDc.h"
 #include "tesk/base/tests/TestHolders.h"
+#include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -291,10 +291,9 @@ TEST(WindowDc, HoldsTheWindowsDeviceContext)
     UniqueWindow window(
         CreateWindowExW(0, L"STATIC", L"dc", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(window);
-    WindowDc dc(window.get());
-    ASSERT_NE(nullptr, dc.Get());
-    EXPECT_EQ(window.get(), dc.GetWindow());
-    EXPECT_EQ(window.get(), WindowFromDC(dc.Get()));
+    win32::WindowDc dc(window.get());
+    ASSERT_NE(nullptr, dc.get());
+    EXPECT_EQ(window.get(), WindowFromDC(dc.get()));
 }
 
 }  // namespace tesk
