@@ -2,21 +2,15 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/DropDown.h"
-#include "tesk/core/BitmapRef.h"
+#include "tesk/controls/IconTextItem.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/Panel.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/SingleChildSlot.h"
-#include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
-#include "win32/WindowDc.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <new>
 
 namespace tesk {
@@ -25,7 +19,6 @@ namespace {
 
 constexpr int32_t kAccessibleRoleListItem = 34;   // ROLE_SYSTEM_LISTITEM
 constexpr uint32_t kAccessibleStateSelected = 2;  // STATE_SYSTEM_SELECTED
-constexpr BYTE kDisabledIconAlpha = 64;
 
 const PropertyEntry kDropDownItemProperties[] = {
     MakeProperty<TextAdapter, &DropDownItem::SetText, &DropDownItem::GetText>(L"Text"),
@@ -41,15 +34,6 @@ int32_t GetParentRefusedError()
     if (code == 0 || code == kErrorUnknown)
         code = RegisterErrorMessage(L"'DropDownItem' elements can only be children of 'DropDown' elements.");
     return code;
-}
-
-bool IsBlank(const wchar_t* text)
-{
-    for (const wchar_t* c = text; c && *c; ++c) {
-        if (!std::iswspace(*c))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -174,7 +158,7 @@ int32_t DropDownItem::SetIconTextPadding(Dimension value)
 
 int32_t DropDownItem::AddText(const wchar_t* text)
 {
-    return IsBlank(text) ? kErrorNone : SetText(text);
+    return StrIsBlank(text) ? kErrorNone : SetText(text);
 }
 
 int32_t DropDownItem::SetParent(Element* parent)
@@ -219,17 +203,7 @@ void DropDownItem::Measure(Size available)
         child_->Measure(AvailableToContentSize(available));
         content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
     } else {
-        FontRef font;
-        GetInheritedFontRef(font);
-        win32::WindowDc dc(GetHostWindow());
-        const SIZE text = MeasureText(text_.CStr(), dc.get(), font.GetHandle(), false, IsEffectivelyRightToLeft());
-        content = Size {text.cx, text.cy};
-        const BitmapRef icon = iconImage_.Resolve(this);
-        if (icon.GetHandle()) {
-            const SIZE size = icon.GetSize();
-            content.width = SaturatingAdd(content.width, SaturatingAdd(size.cx, iconTextPadding_.ToPixels()));
-            content.height = std::max<int32_t>(content.height, size.cy);
-        }
+        content = MeasureIconText(*this, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr());
     }
     const Size desired = ContentToDesiredSize(content);
     SetDesiredSize(desired.width, desired.height);
@@ -257,25 +231,7 @@ void DropDownItem::Paint(HDC dc, const Rect* clip, bool highlighted)
         child_->Paint(dc, clip, highlighted);
         return;
     }
-    const bool rightToLeft = IsEffectivelyRightToLeft();
-    Rect textRect = content;
-    const BitmapRef icon = iconImage_.Resolve(this);
-    if (icon.GetHandle()) {
-        const SIZE size = icon.GetSize();
-        const int32_t x = rightToLeft ? content.right - size.cx : content.left;
-        const int32_t y = content.top + (content.Height() - size.cy) / 2;
-        icon.DrawWhole(dc, x, y, size.cx, size.cy, kStretchCenter, kStretchCenter,
-            HasFlag(kFlagEffectivelyDisabled) ? kDisabledIconAlpha : 255);
-        textRect.left = SaturatingAdd(textRect.left, SaturatingAdd(size.cx, iconTextPadding_.ToPixels()));
-    }
-    MirrorRectForRtl(textRect, content.left, content.right, rightToLeft);
-    textRect.Normalize();
-    const Element* parent = GetParent();
-    const bool directionDiffers = parent && parent->IsEffectivelyRightToLeft() != rightToLeft;
-    FontRef font;
-    GetInheritedFontRef(font);
-    DrawTextInRect(dc, text_.CStr(), font.GetHandle(), kMnemonicNone, GetEffectiveTextColor(highlighted),
-        directionDiffers ? kAlignTrailing : kAlignLeading, kAlignCenter, 0, rightToLeft, false, textRect);
+    PaintIconText(dc, *this, content, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr(), highlighted);
 }
 
 Element* DropDownItem::HitTest(Point point)

@@ -1,22 +1,18 @@
 #include "tesk/controls/ListBoxItem.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/controls/IconTextItem.h"
 #include "tesk/controls/ListBox.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/Panel.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/SingleChildSlot.h"
-#include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
-#include "win32/WindowDc.h"
 
 #include <oleacc.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -25,7 +21,6 @@ namespace tesk {
 namespace {
 
 constexpr int32_t kAccessibleRoleListItem = 34;  // ROLE_SYSTEM_LISTITEM
-constexpr BYTE kDisabledIconAlpha = 64;
 
 const PropertyEntry kListBoxItemProperties[] = {
     MakeProperty<TextAdapter, &ListBoxItem::SetText, &ListBoxItem::GetText>(L"Text"),
@@ -156,12 +151,6 @@ bool ListBoxItem::IsSelected() const
     return listBox && listBox->GetSelectedItem() == this;
 }
 
-SIZE ListBoxItem::GetIconSize()
-{
-    const SIZE size = icon_.Resolve(this).GetSize();
-    return size.cx > 0 && size.cy > 0 ? size : SIZE {0, 0};
-}
-
 void ListBoxItem::Measure(Size available)
 {
     if (MeasureIfCollapsed())
@@ -171,14 +160,7 @@ void ListBoxItem::Measure(Size available)
         child_->Measure(AvailableToContentSize(available));
         content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
     } else {
-        const SIZE icon = GetIconSize();
-        // The padding separates the icon from the text: without an icon there is nothing to separate.
-        const int32_t iconWidth = icon.cx > 0 ? SaturatingAdd(icon.cx, iconTextPadding_.ToPixels()) : 0;
-        FontRef font;
-        GetInheritedFontRef(font);
-        win32::WindowDc dc(GetHostWindow());
-        const SIZE text = MeasureText(text_.CStr(), dc.get(), font.GetHandle(), false, IsEffectivelyRightToLeft());
-        content = Size {SaturatingAdd(iconWidth, text.cx), std::max<int32_t>(icon.cy, text.cy)};
+        content = MeasureIconText(*this, icon_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr());
     }
     const Size desired = ContentToDesiredSize(content);
     SetDesiredSize(desired.width, desired.height);
@@ -206,25 +188,7 @@ void ListBoxItem::Paint(HDC dc, const Rect* clip, bool highlighted)
         child_->Paint(dc, clip, highlighted);
         return;
     }
-    const bool rightToLeft = IsEffectivelyRightToLeft();
-    Rect textRect = content;
-    const BitmapRef icon = icon_.Resolve(this);
-    const SIZE iconSize = icon.GetSize();
-    if (iconSize.cx > 0 && iconSize.cy > 0) {
-        const int32_t left = rightToLeft ? content.right - iconSize.cx : content.left;
-        const int32_t top = content.top + (content.Height() - iconSize.cy) / 2;
-        icon.DrawWhole(dc, left, top, iconSize.cx, iconSize.cy, kStretchCenter, kStretchCenter,
-            HasFlag(kFlagEffectivelyDisabled) ? kDisabledIconAlpha : 255);
-        textRect.left = SaturatingAdd(textRect.left, SaturatingAdd(iconSize.cx, iconTextPadding_.ToPixels()));
-        textRect.Normalize();
-        MirrorRectForRtl(textRect, content.left, content.right, rightToLeft);
-    }
-    const Element* parent = GetParent();
-    const bool againstParent = parent && parent->IsEffectivelyRightToLeft() != rightToLeft;
-    FontRef font;
-    GetInheritedFontRef(font);
-    DrawTextInRect(dc, text_.CStr(), font.GetHandle(), kMnemonicNone, GetEffectiveTextColor(highlighted),
-        againstParent ? kAlignTrailing : kAlignLeading, kAlignCenter, 0, rightToLeft, false, textRect);
+    PaintIconText(dc, *this, content, icon_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr(), highlighted);
 }
 
 Element* ListBoxItem::HitTest(Point point)

@@ -72,9 +72,6 @@ public:
     int32_t SetIconTextPadding(Dimension padding);
     Element* GetContentChild() const { return child_; }
 
-    // The icon's size, 0 x 0 when it does not load.
-    SIZE GetIconSize();
-
 private:
     WideString text_;
     WideString iconImageId_;
