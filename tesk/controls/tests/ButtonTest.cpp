@@ -31,8 +31,9 @@ protected:
         Element* element = Add(L"Button", id, parent);
         Button* button = element ? element->AsButton() : nullptr;
         EXPECT_NE(nullptr, button);
-        if (button)
+        if (button) {
             EXPECT_EQ(kErrorNone, button->SetProperty(L"Text", text));
+        }
         return button;
     }
 };

@@ -51,8 +51,9 @@ protected:
         Element* element = Add(L"CheckBox", id);
         auto* box = element ? static_cast<CheckBox*>(element->QueryType(CheckBox::GetClassTypeId())) : nullptr;
         EXPECT_NE(nullptr, box);
-        if (box)
+        if (box) {
             EXPECT_EQ(kErrorNone, box->SetProperty(L"Text", text));
+        }
         return box;
     }
     Element* AddFocusHolder()

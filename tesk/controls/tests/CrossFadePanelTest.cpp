@@ -29,10 +29,12 @@ protected:
             first_ = SolidChild(kRed);
         if (children > 1)
             second_ = SolidChild(kBlue);
-        if (first_)
+        if (first_) {
             ASSERT_EQ(kErrorNone, panel.AddChild(first_));
-        if (second_)
+        }
+        if (second_) {
             ASSERT_EQ(kErrorNone, panel.AddChild(second_));
+        }
         panel.SetHostWindow(Host());
         panel.Measure(Size {40, 30});
         panel.Arrange(Rect(5, 5, 45, 35));

@@ -345,10 +345,11 @@ TEST_F(DropDownTest, RemovingAroundTheSelectionKeepsItOnItsItem)
         EXPECT_EQ(nullptr, removed->GetHostWindow());
         EXPECT_EQ(3, dropDown->GetItemCount());
         EXPECT_EQ(c.after, dropDown->GetSelectedIndex());
-        if (c.selectedText)
+        if (c.selectedText) {
             EXPECT_STREQ(c.selectedText, dropDown->GetSelectedItem()->GetText());
-        else
+        } else {
             EXPECT_EQ(nullptr, dropDown->GetSelectedItem());
+        }
         EXPECT_EQ(c.announced, watcher_->selections.size());
         EXPECT_EQ(nullptr, dropDown->RemoveItem(3));
         EXPECT_EQ(nullptr, dropDown->RemoveItem(-1));

@@ -235,9 +235,9 @@ TEST_F(HwndControlTestCase, TheWrapperShowsOnlyWhatAScrolledContainerShows)
         const HWND wrapper = control->GetChildHwnd().GetWrapperWindow();
         ASSERT_NE(nullptr, wrapper);
         const RECT placed = RectInParent(wrapper);
-        if (IsRectEmpty(&c.wrapper))
+        if (IsRectEmpty(&c.wrapper)) {
             EXPECT_TRUE(IsRectEmpty(&placed));
-        else
+        } else
             ExpectRect(c.wrapper, placed);
         ExpectRect(c.control, RectInParent(control->GetOwnHwnd()));
         window_.reset();

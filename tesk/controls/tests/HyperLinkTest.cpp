@@ -33,8 +33,9 @@ protected:
         Element* element = Add(L"HyperLink", id);
         auto* link = element ? static_cast<HyperLink*>(element->QueryType(HyperLink::GetClassTypeId())) : nullptr;
         EXPECT_NE(nullptr, link);
-        if (link)
+        if (link) {
             EXPECT_EQ(kErrorNone, link->SetProperty(L"Text", text));
+        }
         return link;
     }
     // A 64 x 16 strip of four solid 16 x 16 frames.

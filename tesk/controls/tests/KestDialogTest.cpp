@@ -237,8 +237,9 @@ TEST_F(KestDialogTest, MissingPartsMakeThePropertiesDoNothing)
                  L"KestDialogCobrandLinkId", L"KestDialogCobrandTarget", L"KestDialogContentMinWidth",
                  L"KestDialogContentMaxWidth", L"KestDialogContentWidth"})
             EXPECT_EQ(kErrorNone, dialog.SetProperty(name, L"12")) << std::wstring(name);
-        if (frame == bare)
+        if (frame == bare) {
             EXPECT_EQ(L"", PropertyOf(dialog.FindById(L"other"), L"Text"));
+        }
     }
 
     // A title part that takes no text, and a link part that is no link, are

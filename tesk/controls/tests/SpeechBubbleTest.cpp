@@ -2,10 +2,10 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
@@ -285,10 +285,11 @@ TEST_F(SpeechBubbleTest, RightToLeftSwapsThePaddingAndKeepsTheArrowWhereItWasAsk
         EXPECT_EQ(kOutline, canvas.Pixel(left + 3, 26));
         EXPECT_EQ(kOutline, canvas.Pixel(left + 42, 30));
         EXPECT_EQ(kFill, canvas.Pixel(left + 20, 30));
-        if (rightToLeft)
+        if (rightToLeft) {
             EXPECT_EQ(kWhite, canvas.Pixel(95, 30)) << "the padding is on the right";
-        else
+        } else {
             EXPECT_EQ(kWhite, canvas.Pixel(5, 30)) << "the padding is on the left";
+        }
     }
 }
 

@@ -88,8 +88,9 @@ protected:
         Element* element = Add(L"TabContainer", L"tabs", parent ? parent : journal_);
         TabContainer* container = element ? element->AsTabContainer() : nullptr;
         EXPECT_NE(nullptr, container);
-        if (container && templateText)
+        if (container && templateText) {
             EXPECT_EQ(kErrorNone, container->SetProperty(L"Template", Document(L"template.xml", templateText).c_str()));
+        }
         return container;
     }
     static Tab* NewTab(const wchar_t* id, const wchar_t* caption, bool collapsed = false)

@@ -478,8 +478,9 @@ TEST_F(WindowTest, RemoveRedundantSeparatorsKeepsOneBetweenItems)
         }
         RemoveRedundantSeparators(menu);
         EXPECT_EQ(c.expected, describe(menu));
-        if (submenu)
+        if (submenu) {
             EXPECT_EQ("i-i", describe(submenu));
+        }
         DestroyMenu(menu);
     }
     RemoveRedundantSeparators(nullptr);
