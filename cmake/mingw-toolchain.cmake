@@ -8,8 +8,14 @@ set(CMAKE_RC_COMPILER ${TRIPLE}-windres)
 set(CMAKE_AR ${TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# The dependency cache (built by scripts/lib/build-deps) sits beside the MinGW sysroot.
-set(LUMORA_DEPS_DIR "$ENV{LUMORA_DEPS_DIR}" CACHE PATH "dependency cache root")
+# The dependency cache (built by scripts/lib/build-deps) sits beside the MinGW sysroot:
+# .cache/deps of the checkout unless LUMORA_DEPS_DIR names another place.
+if(DEFINED ENV{LUMORA_DEPS_DIR} AND NOT "$ENV{LUMORA_DEPS_DIR}" STREQUAL "")
+  set(lumora_default_deps "$ENV{LUMORA_DEPS_DIR}")
+else()
+  get_filename_component(lumora_default_deps "${CMAKE_CURRENT_LIST_DIR}/../.cache/deps" ABSOLUTE)
+endif()
+set(LUMORA_DEPS_DIR "${lumora_default_deps}" CACHE PATH "dependency cache root")
 set(CMAKE_FIND_ROOT_PATH /usr/${TRIPLE} ${LUMORA_DEPS_DIR}/${TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
