@@ -116,14 +116,15 @@ TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
     ASSERT_EQ(0, Run({file, L"--size", L"40x30", L"--png", png, L"--dump", L"--prop", L"Title"}));
     EXPECT_EQ("", err_);
 
-    // The root line has the whole window (its frame included); the content
-    // fills the client area, which has the asked size.
+    // The root line is the client area, the asked size at 0,0 like the
+    // picture; the content fills it.
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = out_.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(out_.substr(start, end - start));
     ASSERT_EQ(3u, lines.size()) << out_;
     EXPECT_EQ(0u, lines[0].find("Window#main 0,0,")) << lines[0];
     EXPECT_NE(std::string::npos, lines[0].find(" Title=\"Printers\"")) << lines[0];
+    EXPECT_EQ("Window#main 0,0,40,30 Title=\"Printers\"", lines[0]);
     EXPECT_EQ("  VerticalPanel#page 0,0,40,30", lines[1]);
     EXPECT_EQ("    Container#band 0,0,40,6", lines[2]);
 
@@ -135,6 +136,41 @@ TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
     EXPECT_EQ(RGB(0, 0, 255), pixel(39, 5));
     EXPECT_EQ(RGB(255, 255, 0), pixel(0, 6));
     EXPECT_EQ(RGB(255, 255, 0), pixel(39, 29));
+}
+
+// Whatever frame the title-bar style gives the window, the dump's root is the
+// asked size, as the picture is.
+TEST_F(TeskRender, AWindowRootIsDumpedAtTheAskedSizeWhateverItsFrame)
+{
+    for (const char* style : {"Standard", "Tool", "None"}) {
+        SCOPED_TRACE(style);
+        const std::wstring file = Write(L"window.xml",
+            std::string("<Window TitleBarStyle='") + style + "' CanResize='true'><VerticalPanel/></Window>");
+        ASSERT_EQ(0, Run({file, L"--size", L"440x360", L"--dump"})) << err_;
+        EXPECT_EQ("Window 0,0,440,360\n"
+                  "  VerticalPanel 0,0,440,360\n",
+            out_);
+    }
+}
+
+// A scroll panel arranges its child in the child's own space; the dump puts it
+// where it shows, inside the panel's padding, like every other line.
+TEST_F(TeskRender, TheContentOfAScrollPanelIsDumpedWhereItShows)
+{
+    const std::wstring file = Write(L"scroll.xml",
+        "<VerticalPanel>"
+        "  <Container MinHeight='23' MinWidth='5'/>"
+        "  <ScrollPanel ScrollBars='None' PaddingLeft='4' PaddingTop='2' MinWidth='50' MinHeight='30'>"
+        "    <VerticalPanel Id='page'><Container Id='box' MinWidth='9' MinHeight='6'/></VerticalPanel>"
+        "  </ScrollPanel>"
+        "</VerticalPanel>");
+    ASSERT_EQ(0, Run({file, L"--size", L"60x80", L"--dump"})) << err_;
+    EXPECT_EQ("VerticalPanel 0,0,60,80\n"
+              "  Container 0,0,5,23\n"
+              "  ScrollPanel 0,23,54,32\n"
+              "    VerticalPanel#page 4,25,50,30\n"
+              "      Container#box 4,25,9,6\n",
+        out_);
 }
 
 TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
