@@ -332,6 +332,11 @@ TEST_F(TeskRender, TheWizardSampleShowsItsButtonsInTheProgramsFrame)
     ASSERT_NE(-1, title) << run.out;
     EXPECT_NE(std::string::npos, lines[title].find("Text=\"Connect the printer on the router\"")) << lines[title];
     EXPECT_NE(-1, FindDumpLine(lines, "VerticalPanel#choose ")) << run.out;
+    // The frame's other parts, for the dialog properties that fill them.
+    for (const char* part :
+        {"Image#DialogIcon ", "Image#DialogCobrandIcon ", "HyperLink#DialogCobrandLink ", "Container#DialogContent "}) {
+        EXPECT_NE(-1, FindDumpLine(lines, part)) << part;
+    }
 
     const int row = FindDumpLine(lines, "HorizontalPanel#DialogButtons ");
     ASSERT_NE(-1, row) << run.out;
