@@ -1,6 +1,7 @@
 #include "tools/RenderTool.h"
 
 #include "tesk/core/ElementParser.h"
+#include "tools/DialogFrameSource.h"
 #include "tools/DocumentPicture.h"
 #include "tools/RenderArguments.h"
 #include "tools/TreeDump.h"
@@ -28,6 +29,13 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
+// The folder part of a path; the current folder when it has none.
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+}
+
 }  // namespace
 
 int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, std::string& err)
@@ -39,8 +47,10 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
         return kRenderExitUsage;
     }
 
+    const std::wstring document = FullPath(options.file);
+    const DialogFrameSource frames(FolderOf(document));
     tesk::ElementParser parser;
-    const std::wstring resourceId = L"file:" + FullPath(options.file);
+    const std::wstring resourceId = L"file:" + document;
     std::unique_ptr<tesk::Element> root(parser.Parse(resourceId.c_str(), nullptr));
     if (!root) {
         out += "error: " + ToUtf8(parser.GetErrorText()) + "\n";

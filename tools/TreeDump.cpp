@@ -1,6 +1,8 @@
 #include "tools/TreeDump.h"
 
 #include "tesk/base/WideString.h"
+#include "tesk/core/WindowBase.h"
+#include "tesk/core/WindowUtilities.h"
 
 #include <windows.h>
 
@@ -50,12 +52,43 @@ std::string ToUtf8(const std::wstring& text)
     return bytes;
 }
 
+namespace {
+
+// The window element at the root of a laid-out document, or null. Its own
+// bounds are the whole window, frame included, and its children are laid out
+// in its client area.
+tesk::WindowBase* AsRootWindow(tesk::Element* root)
+{
+    tesk::WindowBase* window = root->AsWindowBase();
+    return window && window->GetWindow() ? window : nullptr;
+}
+
+// The element's top-left corner in the root's coordinates: every ancestor
+// maps the point out of its child's space, so a scroll panel adds its scroll
+// offset. A root window's mapping would give screen coordinates; its
+// children's are client coordinates already.
+tesk::Point TopLeftInRoot(tesk::Element* element, tesk::Element* root)
+{
+    const tesk::Rect& bounds = element->GetBounds();
+    tesk::Point point(bounds.left, bounds.top);
+    for (tesk::Element* ancestor = element->GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (ancestor == root && AsRootWindow(root))
+            break;
+        ancestor->MapPointFromChild(&point);
+    }
+    return point;
+}
+
+}  // namespace
+
 std::string DumpElementTree(tesk::Element* root, const std::vector<std::wstring>& properties)
 {
     std::string out;
     if (!root)
         return out;
-    const tesk::Rect& origin = root->GetBounds();
+    tesk::Point origin(root->GetBounds().left, root->GetBounds().top);
+    if (AsRootWindow(root))
+        origin = tesk::Point(0, 0);
     // An explicit stack: a deep document must not cost the tool its own stack.
     std::vector<std::pair<tesk::Element*, int>> pending {{root, 0}};
     while (!pending.empty()) {
@@ -69,9 +102,15 @@ std::string DumpElementTree(tesk::Element* root, const std::vector<std::wstring>
             line += L'#';
             line += id;
         }
-        const tesk::Rect& bounds = element->GetBounds();
-        line += L' ' + std::to_wstring(bounds.left - origin.left) + L',' + std::to_wstring(bounds.top - origin.top) +
-            L',' + std::to_wstring(bounds.right - bounds.left) + L',' + std::to_wstring(bounds.bottom - bounds.top);
+        const tesk::Point topLeft = element == root ? origin : TopLeftInRoot(element, root);
+        tesk::Size size {element->GetBounds().Width(), element->GetBounds().Height()};
+        if (tesk::WindowBase* window = element == root ? AsRootWindow(root) : nullptr) {
+            // The root is the picture: the client area, without the frame.
+            const SIZE client = tesk::GetClientSize(window->GetWindow());
+            size = tesk::Size {client.cx, client.cy};
+        }
+        line += L' ' + std::to_wstring(topLeft.x - origin.x) + L',' + std::to_wstring(topLeft.y - origin.y) + L',' +
+            std::to_wstring(size.width) + L',' + std::to_wstring(size.height);
         for (const std::wstring& name : properties) {
             tesk::WideString value;
             if (element->GetProperty(name.c_str(), value))

@@ -2,7 +2,8 @@
 
 // The renderer's text picture of a laid-out tree: one line per element in
 // tree order, two spaces per depth, the type name, '#' and the Id when it has
-// one, its layout rectangle relative to the root as x,y,w,h, then each asked
+// one, its layout rectangle relative to the root as x,y,w,h (scrolled content
+// where it shows; a window root is its client area at 0,0), then each asked
 // property the element answers as NAME="value". UTF-8, lines end with LF.
 
 #include "tesk/core/Element.h"

@@ -1,3 +1,4 @@
+#include "tesk/controls/ScrollPanel.h"
 #include "tesk/core/Container.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tools/DocumentPicture.h"
@@ -102,6 +103,41 @@ TEST(TreeDump, OneLinePerElementWithRectanglesAndAnsweredProperties)
     EXPECT_EQ("VerticalPanel#root 0,0,30,20 MinHeight=\"0\" Id=\"root\"\n"
               "  Container 2,3,28,5 MinHeight=\"5\" Id=\"\"\n"
               "  Container#second 2,8,28,5 MinHeight=\"5\" Id=\"second\"\n",
+        dump);
+}
+
+// Scrolled content is dumped where it shows: moved up by the scroll position.
+TEST(TreeDump, ScrolledContentIsDumpedAtItsScrolledPlace)
+{
+    auto root = std::make_unique<tesk::VerticalPanel>();
+    auto* top = new tesk::Container;
+    EXPECT_EQ(0, top->SetProperty(L"MinHeight", L"10"));
+    EXPECT_EQ(0, root->AddChild(top));
+    auto* panel = new tesk::ScrollPanel;
+    EXPECT_EQ(0, panel->SetProperty(L"ScrollBars", L"Vertical"));
+    EXPECT_EQ(0, panel->SetProperty(L"MaxHeight", L"20"));
+    EXPECT_EQ(0, panel->SetProperty(L"MinWidth", L"30"));
+    EXPECT_EQ(0, root->AddChild(panel));
+    auto* page = new tesk::VerticalPanel;
+    EXPECT_EQ(0, page->SetProperty(L"MinHeight", L"50"));
+    EXPECT_EQ(0, panel->AddChild(page));
+    auto* band = new tesk::Container;
+    EXPECT_EQ(0, band->SetProperty(L"MinHeight", L"5"));
+    EXPECT_EQ(0, band->SetProperty(L"MinWidth", L"8"));
+    EXPECT_EQ(0, page->AddChild(band));
+
+    teskrender::LayOutDocument(root.get(), 60, 40);
+    panel->ScrollBy(panel->GetVerticalBar(), 7);
+    ASSERT_EQ(7, panel->GetVerticalBar().GetPosition());
+    const std::string dump = teskrender::DumpElementTree(root.get(), {});
+    const int pageWidth = 30 - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ("VerticalPanel 0,0,60,40\n"
+              "  Container 0,0,0,10\n"
+              "  ScrollPanel 0,10,30,20\n"
+              "    VerticalPanel 0,3," +
+            std::to_string(pageWidth) +
+            ",50\n"
+            "      Container 0,3,8,5\n",
         dump);
 }
 

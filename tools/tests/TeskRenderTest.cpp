@@ -116,14 +116,15 @@ TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
     ASSERT_EQ(0, Run({file, L"--size", L"40x30", L"--png", png, L"--dump", L"--prop", L"Title"}));
     EXPECT_EQ("", err_);
 
-    // The root line has the whole window (its frame included); the content
-    // fills the client area, which has the asked size.
+    // The root line is the client area, the asked size at 0,0 like the
+    // picture; the content fills it.
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = out_.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(out_.substr(start, end - start));
     ASSERT_EQ(3u, lines.size()) << out_;
     EXPECT_EQ(0u, lines[0].find("Window#main 0,0,")) << lines[0];
     EXPECT_NE(std::string::npos, lines[0].find(" Title=\"Printers\"")) << lines[0];
+    EXPECT_EQ("Window#main 0,0,40,30 Title=\"Printers\"", lines[0]);
     EXPECT_EQ("  VerticalPanel#page 0,0,40,30", lines[1]);
     EXPECT_EQ("    Container#band 0,0,40,6", lines[2]);
 
@@ -135,6 +136,41 @@ TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
     EXPECT_EQ(RGB(0, 0, 255), pixel(39, 5));
     EXPECT_EQ(RGB(255, 255, 0), pixel(0, 6));
     EXPECT_EQ(RGB(255, 255, 0), pixel(39, 29));
+}
+
+// Whatever frame the title-bar style gives the window, the dump's root is the
+// asked size, as the picture is.
+TEST_F(TeskRender, AWindowRootIsDumpedAtTheAskedSizeWhateverItsFrame)
+{
+    for (const char* style : {"Standard", "Tool", "None"}) {
+        SCOPED_TRACE(style);
+        const std::wstring file = Write(L"window.xml",
+            std::string("<Window TitleBarStyle='") + style + "' CanResize='true'><VerticalPanel/></Window>");
+        ASSERT_EQ(0, Run({file, L"--size", L"440x360", L"--dump"})) << err_;
+        EXPECT_EQ("Window 0,0,440,360\n"
+                  "  VerticalPanel 0,0,440,360\n",
+            out_);
+    }
+}
+
+// A scroll panel arranges its child in the child's own space; the dump puts it
+// where it shows, inside the panel's padding, like every other line.
+TEST_F(TeskRender, TheContentOfAScrollPanelIsDumpedWhereItShows)
+{
+    const std::wstring file = Write(L"scroll.xml",
+        "<VerticalPanel>"
+        "  <Container MinHeight='23' MinWidth='5'/>"
+        "  <ScrollPanel ScrollBars='None' PaddingLeft='4' PaddingTop='2' MinWidth='50' MinHeight='30'>"
+        "    <VerticalPanel Id='page'><Container Id='box' MinWidth='9' MinHeight='6'/></VerticalPanel>"
+        "  </ScrollPanel>"
+        "</VerticalPanel>");
+    ASSERT_EQ(0, Run({file, L"--size", L"60x80", L"--dump"})) << err_;
+    EXPECT_EQ("VerticalPanel 0,0,60,80\n"
+              "  Container 0,0,5,23\n"
+              "  ScrollPanel 0,23,54,32\n"
+              "    VerticalPanel#page 4,25,50,30\n"
+              "      Container#box 4,25,9,6\n",
+        out_);
 }
 
 TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
@@ -243,6 +279,122 @@ TEST_F(TeskRender, TheProgramPrintsItsDumpAndExitCodes)
     EXPECT_NE(std::string::npos, run.out.find("usage: TeskRender.exe")) << run.out;
 }
 
+// The lines of a dump, without their line ends.
+std::vector<std::string> DumpLines(const std::string& dump)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = dump.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(dump.substr(start, end - start));
+    return lines;
+}
+
+// The first line that begins with the text after its indentation, or -1.
+int FindDumpLine(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t text = lines[i].find_first_not_of(' ');
+        if (text != std::string::npos && lines[i].compare(text, start.size(), start) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Indentation(const std::string& line)
+{
+    return static_cast<int>(line.find_first_not_of(' '));
+}
+
+// x, y, w, h of a dump line.
+std::vector<int> DumpRect(const std::string& line)
+{
+    std::vector<int> rect(4, -1);
+    const size_t space = line.find(' ', Indentation(line));
+    sscanf(line.c_str() + space, " %d,%d,%d,%d", &rect[0], &rect[1], &rect[2], &rect[3]);
+    return rect;
+}
+
+// The real program on the wizard sample: its own built-in frame holds the
+// title, the first page and the Back, Next and Cancel buttons in a row, all
+// inside the picture.
+TEST_F(TeskRender, TheWizardSampleShowsItsButtonsInTheProgramsFrame)
+{
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(kSamplesDir));
+    const ProgramRun run = RunProgram(L"Wizard.xml --size 440x360 --dump --prop Text --prop KnownButton");
+    SetCurrentDirectoryW(previous);
+    ASSERT_EQ(0u, run.exitCode) << run.out;
+
+    const std::vector<std::string> lines = DumpLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(0u, lines[0].find("KestWizard#wizard 0,0,440,360")) << lines[0];
+    const int title = FindDumpLine(lines, "Text#DialogTitle ");
+    ASSERT_NE(-1, title) << run.out;
+    EXPECT_NE(std::string::npos, lines[title].find("Text=\"Connect the printer on the router\"")) << lines[title];
+    EXPECT_NE(-1, FindDumpLine(lines, "VerticalPanel#choose ")) << run.out;
+    // The frame's other parts, for the dialog properties that fill them.
+    for (const char* part :
+        {"Image#DialogIcon ", "Image#DialogCobrandIcon ", "HyperLink#DialogCobrandLink ", "Container#DialogContent "}) {
+        EXPECT_NE(-1, FindDumpLine(lines, part)) << part;
+    }
+
+    const int row = FindDumpLine(lines, "HorizontalPanel#DialogButtons ");
+    ASSERT_NE(-1, row) << run.out;
+    const struct {
+        const char* line;
+        const char* knownButton;
+    } buttons[] = {{"Button#back ", "Back"}, {"Button#next ", "Next"}, {"Button#cancel ", "Cancel"}};
+    int left = -1;
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.line);
+        const int at = FindDumpLine(lines, button.line);
+        ASSERT_NE(-1, at) << run.out;
+        EXPECT_EQ(Indentation(lines[row]) + 2, Indentation(lines[at])) << "a child of the button row";
+        EXPECT_NE(std::string::npos, lines[at].find(std::string("KnownButton=\"") + button.knownButton + "\""));
+        const std::vector<int> rect = DumpRect(lines[at]);
+        EXPECT_GT(rect[0], left) << "left to right in document order";
+        EXPECT_GT(rect[2], 0);
+        EXPECT_GT(rect[3], 0);
+        EXPECT_LE(rect[0] + rect[2], 440);
+        EXPECT_LE(rect[1] + rect[3], 360);
+        left = rect[0];
+    }
+}
+
+// A KestDialogFrame.tesk beside the document is the frame of its dialogs and
+// wizards, in place of the built-in one.
+TEST_F(TeskRender, ADocumentFoldersOwnFrameReplacesTheBuiltInOne)
+{
+    const char kDocuments[][120] = {
+        "<KestDialog><Text Id='body'>Body</Text><Button Id='ok' KnownButton='Ok'>OK</Button></KestDialog>",
+        "<KestWizard><Text Id='body'>Page</Text><Button Id='ok' KnownButton='Next'>Next</Button></KestWizard>",
+    };
+    for (const char* document : kDocuments) {
+        SCOPED_TRACE(document);
+        const std::wstring file = Write(L"dialog.xml", document);
+        DeleteFileW((folder_.Path() + L"\\KestDialogFrame.tesk").c_str());
+        ASSERT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
+        std::vector<std::string> lines = DumpLines(out_);
+        ASSERT_LT(1u, lines.size()) << out_;
+        EXPECT_EQ(0u, lines[1].find("  VerticalPanel#DialogFrame ")) << out_;
+        EXPECT_NE(-1, FindDumpLine(lines, "Text#body ")) << out_;
+        EXPECT_NE(-1, FindDumpLine(lines, "Button#ok ")) << out_;
+
+        Write(L"KestDialogFrame.tesk",
+            "<VerticalPanel Id='ownFrame'><Container Id='DialogContent'/>"
+            "<HorizontalPanel Id='DialogButtons'/></VerticalPanel>");
+        ASSERT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
+        lines = DumpLines(out_);
+        ASSERT_LT(1u, lines.size()) << out_;
+        EXPECT_EQ(0u, lines[1].find("  VerticalPanel#ownFrame 0,0,200,")) << out_;
+        EXPECT_EQ(-1, FindDumpLine(lines, "VerticalPanel#DialogFrame ")) << out_;
+        const int row = FindDumpLine(lines, "HorizontalPanel#DialogButtons ");
+        const int button = FindDumpLine(lines, "Button#ok ");
+        ASSERT_NE(-1, button) << out_;
+        EXPECT_EQ(row + 1, button) << out_;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -253,7 +405,7 @@ TEST_F(TeskRender, TheSampleDocumentsRender)
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(kSamplesDir));
-    for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml"}) {
+    for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml", L"Wizard.xml"}) {
         const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
         EXPECT_EQ(0, Run({sample, L"--size", L"480x900", L"--png", png, L"--dump"})) << out_ << err_;
         EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
