@@ -7,6 +7,7 @@
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/PropertyValue.h"
+#include "tesk/core/ToolTip.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 
@@ -69,6 +70,35 @@ std::wstring Bind(Element* element, const wchar_t* property, const wchar_t* expr
     EXPECT_EQ(expected, code) << Narrow(error.CStr());
     return error.CStr();
 }
+
+// An owner whose tooltip holds a bound element that has a tooltip of its own
+// with another: all three bind Caption to the same name, which the tooltips
+// look up through their owners.
+struct OwnerWithToolTips {
+    OwnerWithToolTips(Tree& tree, Element* parent, const wchar_t* name)
+    {
+        owner = tree.Add(parent, new BoundElement());
+        auto* toolTip = new ToolTip();
+        tipContent = tree.Add(toolTip, new BoundElement());
+        owner->SetToolTip(toolTip);
+        auto* nestedToolTip = new ToolTip();
+        nestedTipContent = tree.Add(nestedToolTip, new BoundElement());
+        tipContent->SetToolTip(nestedToolTip);
+        for (BoundElement* element : {owner, tipContent, nestedTipContent})
+            Bind(element, L"Caption", name, kErrorNone);
+    }
+    std::vector<std::wstring> LastCaptions() const
+    {
+        std::vector<std::wstring> last;
+        for (BoundElement* element : {owner, tipContent, nestedTipContent})
+            last.push_back(element->captions.empty() ? L"<none>" : element->captions.back());
+        return last;
+    }
+
+    BoundElement* owner;
+    BoundElement* tipContent;
+    BoundElement* nestedTipContent;
+};
 
 }  // namespace
 
@@ -277,6 +307,41 @@ TEST(Binding, ApplyAndRebindDirectly)
     EXPECT_EQ(kErrorNone, binding->Apply());
     EXPECT_EQ(2u, owner.captions.size());
     binding->ReleaseListener();
+}
+
+TEST(Binding, TooltipContentsFollowANameDefinedLaterAboveTheOwner)
+{
+    {
+        Tree tree;
+        OwnerWithToolTips scene(tree, tree.root, L"bindingTestTipWidth");
+        EXPECT_EQ((std::vector<std::wstring> {L"undefined", L"undefined", L"undefined"}), scene.LastCaptions());
+        tree.root->SetExpressionProperty(L"bindingTestTipWidth", 42);
+        EXPECT_EQ((std::vector<std::wstring> {L"42", L"42", L"42"}), scene.LastCaptions());
+        // Defined again on the owner itself: nearer for all three.
+        scene.owner->SetExpressionProperty(L"bindingTestTipWidth", 5);
+        EXPECT_EQ((std::vector<std::wstring> {L"5", L"5", L"5"}), scene.LastCaptions());
+    }
+    GetGlobalExpressionPropertyCollection().UndefineProperty(L"bindingTestTipWidth");
+}
+
+TEST(Binding, TooltipContentsFollowTheirOwnerIntoAnotherPanel)
+{
+    Tree tree;
+    tree.root->SetExpressionProperty(L"w", 42);
+    auto* panel = tree.Add(tree.root, new VerticalPanel());
+    panel->SetExpressionProperty(L"w", 7);
+    OwnerWithToolTips scene(tree, tree.root, L"w");
+    EXPECT_EQ((std::vector<std::wstring> {L"42", L"42", L"42"}), scene.LastCaptions());
+
+    // Detached and attached again, each step refreshing the inherited state.
+    Element* moved = tree.root->RemoveChild(tree.root->IndexOfChild(scene.owner));
+    ASSERT_EQ(scene.owner, moved);
+    ASSERT_EQ(kErrorNone, panel->AddChild(moved));
+    EXPECT_EQ((std::vector<std::wstring> {L"7", L"7", L"7"}), scene.LastCaptions());
+    panel->SetExpressionProperty(L"w", 8);
+    EXPECT_EQ((std::vector<std::wstring> {L"8", L"8", L"8"}), scene.LastCaptions());
+    tree.root->SetExpressionProperty(L"w", 43);
+    EXPECT_EQ((std::vector<std::wstring> {L"8", L"8", L"8"}), scene.LastCaptions());
 }
 
 }  // namespace tesk
