@@ -405,6 +405,10 @@ protected:
     // Hands the focus to the root window (or nothing) and drops the capture
     // when this element holds them.
     void DropFocusAndCapture();
+    // Re-resolves the bindings of every element of the subtree, the changed
+    // name only or all of them for null, and of each element's tooltip
+    // subtree: a tooltip is no child, but its names resolve through its owner.
+    void RebindSubtree(const wchar_t* changedName);
 
 private:
     // The nearest text style, from this element up, that has the member's bit.
@@ -414,7 +418,6 @@ private:
     void SetFlag(uint32_t flag, bool set);
     void NotifyWinEventForElement(DWORD event);
     bool EnsureExpressionProperties();
-    void RebindSubtree(const wchar_t* changedName);
 
     int32_t childId_;
     Element* parent_ = nullptr;

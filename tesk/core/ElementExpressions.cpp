@@ -7,6 +7,7 @@
 #include "tesk/core/ExpressionParser.h"
 #include "tesk/core/ExpressionPropertyCollection.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/ToolTip.h"
 
 #include <new>
 
@@ -30,7 +31,10 @@ void Element::RebindSubtree(const wchar_t* changedName)
 {
     VisitSubtree(
         [](Element* element, void* data) {
-            element->RebindAll(element, static_cast<const wchar_t*>(data));
+            const wchar_t* changedName = static_cast<const wchar_t*>(data);
+            element->RebindAll(element, changedName);
+            if (Element* toolTip = element->toolTip_)
+                toolTip->RebindSubtree(changedName);
             return static_cast<int>(kVisitContinue);
         },
         const_cast<wchar_t*>(changedName));

@@ -7,6 +7,7 @@
 #include "tesk/core/EnumerationTables.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/RootWindowHooks.h"
+#include "tesk/core/ToolTip.h"
 
 namespace tesk {
 
@@ -49,8 +50,11 @@ void Element::RefreshInheritedState()
     RecomputeEffectiveCollapsed();
     RecomputeEffectiveRightToLeft();
     // Every name of this element's bindings resolves again from where the
-    // element now is; the children do the same in their own refresh.
+    // element now is; the children do the same in their own refresh, but the
+    // tooltip, which is no child, gets no refresh and is walked here.
     RebindAll(this, nullptr);
+    if (Element* toolTip = toolTip_)
+        toolTip->RebindSubtree(nullptr);
     for (int32_t i = 0; i < GetChildCount(); ++i) {
         if (Element* child = GetChild(i))
             child->RefreshInheritedState();

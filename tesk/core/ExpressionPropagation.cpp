@@ -155,9 +155,27 @@ namespace {
 // with its three passes. Run inside the passes, they would meet nodes the
 // outer propagation has half processed: a node it had already recomputed
 // would ignore the new change and keep a stale value.
+//
+// Each waiting change remembers the change that was being passed on when it
+// came, its cause. A change is still being passed on while a change it caused,
+// directly or through others, waits or runs; so the nodes on the chain of
+// causes of the running change are the ones a new change must not come back
+// to, except as a circle that is allowed to go round a bounded number of
+// times. The nodes keep a count of their changes on that chain, moved along
+// from one running change to the next, so that the test costs no walk.
+struct QueuedChange {
+    MutableExpressionNode* source;  // holds a reference
+    int32_t cause;                  // index of the causing change; -1 for none
+    int32_t depth;                  // number of causes above it
+};
+
 struct PropagationQueue {
     bool running = false;
-    GrowableArray<MutableExpressionNode*> waiting;  // each holds a reference
+    int32_t current = -1;  // the change whose passes run now
+    int32_t circleChanges = 0;
+    int32_t dropped = 0;
+    MutableExpressionNode* firstDropped = nullptr;  // holds a reference
+    GrowableArray<QueuedChange> changes;
 };
 
 PropagationQueue& GetPropagationQueue()
@@ -191,6 +209,54 @@ void RunThreePasses(MutableExpressionNode* source)
     DecreaseExpressionTraceDepth();
 }
 
+int32_t DepthOf(const PropagationQueue& queue, int32_t index)
+{
+    return index < 0 ? -1 : queue.changes[index].depth;
+}
+
+// Moves the counts on the nodes from the chain of causes of one change (from,
+// itself included) to that of another (to), through the cause they share.
+// Changes run in the order they came, so the two are usually close.
+void MoveCauseChain(PropagationQueue& queue, int32_t from, int32_t to)
+{
+    while (DepthOf(queue, from) > DepthOf(queue, to)) {
+        queue.changes[from].source->AddChangesBeingPassedOn(-1);
+        from = queue.changes[from].cause;
+    }
+    while (DepthOf(queue, to) > DepthOf(queue, from)) {
+        queue.changes[to].source->AddChangesBeingPassedOn(1);
+        to = queue.changes[to].cause;
+    }
+    while (from != to) {
+        queue.changes[from].source->AddChangesBeingPassedOn(-1);
+        queue.changes[to].source->AddChangesBeingPassedOn(1);
+        from = queue.changes[from].cause;
+        to = queue.changes[to].cause;
+    }
+}
+
+// A change that came while another is being passed on.
+void Enqueue(PropagationQueue& queue, MutableExpressionNode* source)
+{
+    if (source->GetChangesBeingPassedOn() > 0) {
+        if (queue.circleChanges >= kMaxQueuedPropagations) {
+            // The node keeps its new value; what depends on it does not hear of it.
+            if (queue.dropped++ == 0) {
+                source->Retain();
+                queue.firstDropped = source;
+            }
+            return;
+        }
+        ++queue.circleChanges;
+    }
+    const int32_t depth = DepthOf(queue, queue.current) + 1;
+    if (queue.changes.Push({source, queue.current, depth})) {
+        source->Retain();
+        return;
+    }
+    RunThreePasses(source);  // no room to wait: at once, inside the running one
+}
+
 }  // namespace
 
 void PropagateValueChange(MutableExpressionNode* source)
@@ -199,24 +265,38 @@ void PropagateValueChange(MutableExpressionNode* source)
         return;
     PropagationQueue& queue = GetPropagationQueue();
     if (queue.running) {
-        if (queue.waiting.Push(source)) {
-            source->Retain();
-            return;
-        }
-        RunThreePasses(source);  // no room to wait: at once, inside the running one
+        Enqueue(queue, source);
         return;
     }
     queue.running = true;
-    RunThreePasses(source);
-    // Bindings that feed each other in a circle would refill the queue
-    // forever: after this many changes in a row the rest are dropped.
-    int32_t index = 0;
-    for (; index < queue.waiting.GetCount() && index < kMaxQueuedPropagations; ++index)
-        RunThreePasses(queue.waiting[index]);
-    for (int32_t i = 0; i < queue.waiting.GetCount(); ++i)
-        queue.waiting[i]->Release();
-    queue.waiting.Truncate(0);
+    queue.current = -1;
+    if (queue.changes.Push({source, -1, 0}))
+        source->Retain();
+    else
+        RunThreePasses(source);  // no room to record it: what it causes has no cause
+    for (int32_t index = 0; index < queue.changes.GetCount(); ++index) {
+        MoveCauseChain(queue, queue.current, index);
+        queue.current = index;
+        RunThreePasses(queue.changes[index].source);
+    }
+    MoveCauseChain(queue, queue.current, -1);
+    for (int32_t i = 0; i < queue.changes.GetCount(); ++i)
+        queue.changes[i].source->Release();
+    queue.changes.Truncate(0);
+    const int32_t dropped = queue.dropped;
+    MutableExpressionNode* const firstDropped = queue.firstDropped;
+    queue.current = -1;
+    queue.circleChanges = 0;
+    queue.dropped = 0;
+    queue.firstDropped = nullptr;
     queue.running = false;
+    if (firstDropped) {
+        ExpressionReport(firstDropped,
+            L"Changes that came round in a circle were cut: %1!d! change(s) of properties whose earlier change was "
+            L"still being passed on were dropped, and what depends on them keeps its old value.",
+            dropped);
+        firstDropped->Release();
+    }
 }
 
 }  // namespace tesk

@@ -20,9 +20,14 @@ void MarkListenersValid(MutableExpressionNode* node);
 
 // The three passes, started by a source whose value changed. A change started
 // by a listener while a propagation runs waits for it to finish, then runs.
+// A waiting change of a node whose earlier change is still being passed on
+// (it lies on the new change's chain of causes) has come round in a circle:
+// circles may go round until they settle, but only so often.
 void PropagateValueChange(MutableExpressionNode* source);
 
-// How many waiting changes one propagation runs after its own, at most.
+// How many changes that come round in a circle one propagation passes on; it
+// drops the ones after, and says so on the debugger output. Changes that form
+// no circle are never dropped, however long the chain.
 constexpr int kMaxQueuedPropagations = 10000;
 
 }  // namespace tesk

@@ -88,6 +88,14 @@ void ExpressionTraceWithValue(ExpressionNode* node, const wchar_t* format, ...)
     va_end(arguments);
 }
 
+void ExpressionReport(ExpressionNode* node, const wchar_t* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    WriteTrace(node, false, format, arguments);
+    va_end(arguments);
+}
+
 ExpressionTraceWriter SetExpressionTraceWriter(ExpressionTraceWriter writer)
 {
     const ExpressionTraceWriter previous = g_writer;

@@ -20,6 +20,10 @@ void ExpressionTrace(ExpressionNode* node, const wchar_t* format, ...);
 // The header also shows the node's text, quoted when it is a string.
 void ExpressionTraceWithValue(ExpressionNode* node, const wchar_t* format, ...);
 
+// A line in the form of ExpressionTrace, written even while the trace is off:
+// for faults in a document that its author has to hear of.
+void ExpressionReport(ExpressionNode* node, const wchar_t* format, ...);
+
 // Receives each piece of a trace line; null restores OutputDebugStringW.
 using ExpressionTraceWriter = void (*)(const wchar_t* text);
 ExpressionTraceWriter SetExpressionTraceWriter(ExpressionTraceWriter writer);

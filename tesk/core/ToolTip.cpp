@@ -134,12 +134,7 @@ void ToolTip::SetOwner(Element* owner)
     if (owner_ == owner)
         return;
     owner_ = owner;
-    VisitSubtree(
-        [](Element* element, void*) {
-            element->RebindAll(element, nullptr);
-            return static_cast<int>(kVisitContinue);
-        },
-        nullptr);
+    RebindSubtree(nullptr);
 }
 
 int32_t ToolTip::SetMillisecondsBeforeShow(int32_t milliseconds)

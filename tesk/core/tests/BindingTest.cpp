@@ -4,9 +4,11 @@
 #include "tesk/base/ValueConversions.h"
 #include "tesk/core/BindingList.h"
 #include "tesk/core/ElementCounters.h"
+#include "tesk/core/ExpressionPropagation.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/PropertyValue.h"
+#include "tesk/core/ToolTip.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 
@@ -68,6 +70,65 @@ std::wstring Bind(Element* element, const wchar_t* property, const wchar_t* expr
     const int32_t code = element->SetBinding(property, expression, element, &error);
     EXPECT_EQ(expected, code) << Narrow(error.CStr());
     return error.CStr();
+}
+
+// An owner whose tooltip holds a bound element that has a tooltip of its own
+// with another: all three bind Caption to the same name, which the tooltips
+// look up through their owners.
+struct OwnerWithToolTips {
+    OwnerWithToolTips(Tree& tree, Element* parent, const wchar_t* name)
+    {
+        owner = tree.Add(parent, new BoundElement());
+        auto* toolTip = new ToolTip();
+        tipContent = tree.Add(toolTip, new BoundElement());
+        owner->SetToolTip(toolTip);
+        auto* nestedToolTip = new ToolTip();
+        nestedTipContent = tree.Add(nestedToolTip, new BoundElement());
+        tipContent->SetToolTip(nestedToolTip);
+        for (BoundElement* element : {owner, tipContent, nestedTipContent})
+            Bind(element, L"Caption", name, kErrorNone);
+    }
+    std::vector<std::wstring> LastCaptions() const
+    {
+        std::vector<std::wstring> last;
+        for (BoundElement* element : {owner, tipContent, nestedTipContent})
+            last.push_back(element->captions.empty() ? L"<none>" : element->captions.back());
+        return last;
+    }
+
+    BoundElement* owner;
+    BoundElement* tipContent;
+    BoundElement* nestedTipContent;
+};
+
+// Expression properties for a binding test, and an element per link whose
+// Caption, when a binding applies it, sets one of those properties. The names
+// an expression uses must be defined first.
+struct Relays {
+    BoundElement* Add(const wchar_t* expression, const wchar_t* targetName)
+    {
+        elements.push_back(std::make_unique<BoundElement>());
+        BoundElement* relay = elements.back().get();
+        WideString error;
+        EXPECT_EQ(kErrorNone, relay->SetBinding(L"Caption", expression, &properties, &error)) << Narrow(error.CStr());
+        PropertyValue* target = properties.GetOrCreate(targetName);
+        target->Release();  // the collection keeps it
+        relay->onCaption = [relay, target]() { target->SetString(relay->captions.back().c_str()); };
+        return relay;
+    }
+    std::wstring Text(const wchar_t* name)
+    {
+        PropertyValue* property = properties.Find(name);
+        return property ? property->GetText() : L"<none>";
+    }
+
+    ExpressionPropertyCollection properties;  // outlives the bindings on it
+    std::vector<std::unique_ptr<BoundElement>> elements;
+};
+
+std::wstring LinkName(int index)
+{
+    return L"link" + std::to_wstring(index);
 }
 
 }  // namespace
@@ -277,6 +338,108 @@ TEST(Binding, ApplyAndRebindDirectly)
     EXPECT_EQ(kErrorNone, binding->Apply());
     EXPECT_EQ(2u, owner.captions.size());
     binding->ReleaseListener();
+}
+
+TEST(Binding, TooltipContentsFollowANameDefinedLaterAboveTheOwner)
+{
+    {
+        Tree tree;
+        OwnerWithToolTips scene(tree, tree.root, L"bindingTestTipWidth");
+        EXPECT_EQ((std::vector<std::wstring> {L"undefined", L"undefined", L"undefined"}), scene.LastCaptions());
+        tree.root->SetExpressionProperty(L"bindingTestTipWidth", 42);
+        EXPECT_EQ((std::vector<std::wstring> {L"42", L"42", L"42"}), scene.LastCaptions());
+        // Defined again on the owner itself: nearer for all three.
+        scene.owner->SetExpressionProperty(L"bindingTestTipWidth", 5);
+        EXPECT_EQ((std::vector<std::wstring> {L"5", L"5", L"5"}), scene.LastCaptions());
+    }
+    GetGlobalExpressionPropertyCollection().UndefineProperty(L"bindingTestTipWidth");
+}
+
+TEST(Binding, TooltipContentsFollowTheirOwnerIntoAnotherPanel)
+{
+    Tree tree;
+    tree.root->SetExpressionProperty(L"w", 42);
+    auto* panel = tree.Add(tree.root, new VerticalPanel());
+    panel->SetExpressionProperty(L"w", 7);
+    OwnerWithToolTips scene(tree, tree.root, L"w");
+    EXPECT_EQ((std::vector<std::wstring> {L"42", L"42", L"42"}), scene.LastCaptions());
+
+    // Detached and attached again, each step refreshing the inherited state.
+    Element* moved = tree.root->RemoveChild(tree.root->IndexOfChild(scene.owner));
+    ASSERT_EQ(scene.owner, moved);
+    ASSERT_EQ(kErrorNone, panel->AddChild(moved));
+    EXPECT_EQ((std::vector<std::wstring> {L"7", L"7", L"7"}), scene.LastCaptions());
+    panel->SetExpressionProperty(L"w", 8);
+    EXPECT_EQ((std::vector<std::wstring> {L"8", L"8", L"8"}), scene.LastCaptions());
+    tree.root->SetExpressionProperty(L"w", 43);
+    EXPECT_EQ((std::vector<std::wstring> {L"8", L"8", L"8"}), scene.LastCaptions());
+}
+
+TEST(Binding, ALongChainOfBindingsIsPassedOnToItsEnd)
+{
+    // Each link's binding sets the next link's property: far more changes
+    // than any circle may make, but none comes back to a property.
+    constexpr int kLinks = kMaxQueuedPropagations + 5;
+    Relays relays;
+    for (int i = 0; i <= kLinks; ++i)
+        relays.properties.SetString(LinkName(i).c_str(), L"");
+    for (int i = 0; i < kLinks; ++i)
+        relays.Add(LinkName(i).c_str(), LinkName(i + 1).c_str());
+    BoundElement* last = relays.elements.back().get();
+    DebugOutputCapture output;
+    relays.properties.SetString(L"link0", L"sent");
+    EXPECT_EQ(L"sent", last->captions.back());
+    EXPECT_EQ(L"sent", relays.Text(LinkName(kLinks).c_str()));
+    EXPECT_EQ(L"", output.Text()) << "nothing was cut";
+}
+
+TEST(Binding, ManyChangesOfOnePropertyFromOneChangeAreNoCircle)
+{
+    // One change sets the same property again and again from different
+    // bindings: each of those changes is passed on.
+    constexpr int kSetters = kMaxQueuedPropagations + 5;
+    Relays relays;
+    relays.properties.SetNumber(L"x", 0);
+    relays.properties.SetNumber(L"y", 0);
+    for (int i = 0; i < kSetters; ++i)
+        relays.Add((L"x + " + std::to_wstring(i)).c_str(), L"y");
+    BoundElement* reader = relays.Add(L"y", L"unused");
+    const size_t before = reader->captions.size();
+    DebugOutputCapture output;
+    relays.properties.SetNumber(L"x", 1000000);
+    EXPECT_EQ(before + kSetters, reader->captions.size());
+    EXPECT_EQ(std::to_wstring(1000000 + kSetters - 1), reader->captions.back());
+    EXPECT_EQ(L"", output.Text()) << "nothing was cut";
+}
+
+TEST(Binding, BindingsThatFeedEachOtherForeverAreCutAndSaySo)
+{
+    Relays relays;
+    relays.properties.SetNumber(L"p", 0);
+    relays.properties.SetNumber(L"q", 0);
+    BoundElement* toQ = relays.Add(L"p + 1", L"q");
+    BoundElement* toP = relays.Add(L"q + 1", L"p");
+    const size_t before = toQ->captions.size() + toP->captions.size();
+    {
+        DebugOutputCapture output;
+        relays.properties.SetNumber(L"p", 1);
+        // q's first change has not come round yet; every change after it has.
+        EXPECT_EQ(before + 1 + kMaxQueuedPropagations + 1, toQ->captions.size() + toP->captions.size());
+        const std::wstring& text = output.Text();
+        EXPECT_EQ(0u, text.rfind(L"[Expression 0x", 0)) << Narrow(text);
+        EXPECT_NE(std::wstring::npos,
+            text.find(L"; p] - Changes that came round in a circle were cut: 1 change(s) of properties whose earlier "
+                      L"change was still being passed on were dropped, and what depends on them keeps its old "
+                      L"value.\r\n"))
+            << Narrow(text);
+        EXPECT_EQ(text.find(L"\r\n") + 2, text.size()) << "one line";
+    }
+    // The next change starts afresh: the circle goes round again as far.
+    DebugOutputCapture again;
+    const size_t second = toQ->captions.size() + toP->captions.size();
+    relays.properties.SetNumber(L"p", -1000000);
+    EXPECT_EQ(second + 1 + kMaxQueuedPropagations + 1, toQ->captions.size() + toP->captions.size());
+    EXPECT_NE(std::wstring::npos, again.Text().find(L"1 change(s)"));
 }
 
 }  // namespace tesk

@@ -1,5 +1,6 @@
 #include "tesk/core/ElementParser.h"
 
+#include "tesk/core/Container.h"
 #include "tesk/core/DefaultsElementResource.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/ElementCounters.h"
@@ -7,6 +8,7 @@
 #include "tesk/core/ExpressionNodeRef.h"
 #include "tesk/core/ExpressionParser.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/StringElementResource.h"
 #include "tesk/core/ToolTip.h"
 #include "tesk/core/VerticalPanel.h"
@@ -322,6 +324,23 @@ TEST_F(MarkupTest, PropertiesBindingsExpressionPropertiesAndAnnotations)
     ExpressionNodeRef node;
     parsed.root->LookupOwnProperty(node, L"label");
     EXPECT_NE(nullptr, node.Get());
+}
+
+TEST_F(MarkupTest, BindingsInATooltipSeeAPropertyDefinedAfterThem)
+{
+    const Parsed parsed = ParseText(L"<VerticalPanel" + kNamespaces +
+        L"><Container Id='owner' MinWidth='~w'><ToolTip><Container Id='tip' MinWidth='~w'/></ToolTip></Container>"
+        L"<e:Property Name='w' NumberValue='42'/></VerticalPanel>");
+    ASSERT_NE(nullptr, parsed.root) << parsed.error;
+    Element* owner = parsed.root->FindById(L"owner");
+    ASSERT_NE(nullptr, owner);
+    ASSERT_NE(nullptr, owner->GetToolTip());
+    Element* tip = owner->GetToolTip()->FindById(L"tip");
+    Container reference;
+    reference.SetProperty(L"MinWidth", L"42");
+    EXPECT_EQ(PropertyOf(&reference, L"MinWidth"), PropertyOf(owner, L"MinWidth"));
+    EXPECT_EQ(PropertyOf(&reference, L"MinWidth"), PropertyOf(tip, L"MinWidth"));
+    GetGlobalExpressionPropertyCollection().UndefineProperty(L"w");
 }
 
 TEST_F(MarkupTest, AToolTipChildBecomesTheParentsToolTip)

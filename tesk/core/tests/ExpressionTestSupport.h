@@ -143,4 +143,31 @@ private:
     std::wstring log_;
 };
 
+// Collects what the expression machinery writes to the debugger output while
+// the trace stays off: the lines it writes in any case.
+class DebugOutputCapture {
+public:
+    DebugOutputCapture()
+    {
+        current_ = this;
+        previous_ = SetExpressionTraceWriter(&Write);
+    }
+    ~DebugOutputCapture()
+    {
+        SetExpressionTraceWriter(previous_);
+        current_ = nullptr;
+    }
+    DebugOutputCapture(const DebugOutputCapture&) = delete;
+    DebugOutputCapture& operator=(const DebugOutputCapture&) = delete;
+
+    const std::wstring& Text() const { return text_; }
+
+private:
+    static void Write(const wchar_t* text) { current_->text_ += text; }
+
+    static inline DebugOutputCapture* current_ = nullptr;
+    ExpressionTraceWriter previous_;
+    std::wstring text_;
+};
+
 }  // namespace tesk
