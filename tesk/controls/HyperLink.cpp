@@ -28,6 +28,16 @@ constexpr int32_t kIconFrames = 4;
 // Around the text: room for the focus rectangle.
 constexpr int32_t kTextMargin = 2;
 
+// A bitmap makes room for an icon and its padding even when a frame of it is
+// narrower than a pixel, so that measuring and painting place the text alike.
+bool IsIconBitmap(const BitmapRef& icon)
+{
+    if (icon.IsEmpty())
+        return false;
+    const SIZE size = icon.GetSize();
+    return size.cx > 0 && size.cy > 0;
+}
+
 const PropertyEntry kHyperLinkProperties[] = {
     MakeProperty<ColorAdapter, &HyperLink::SetHoverTextColor, &HyperLink::GetHoverTextColor>(L"HoverTextColor"),
     MakeProperty<TextAdapter, &HyperLink::SetIconImageId, &HyperLink::GetIconImageId>(L"IconImageId"),
@@ -124,7 +134,7 @@ void HyperLink::Measure(Size available)
         return;
     const BitmapRef icon = iconImage_.Resolve(this);
     const SIZE iconSize = GetIconSize();
-    const bool hasIcon = !icon.IsEmpty() && icon.GetSize().cx > 0 && icon.GetSize().cy > 0;
+    const bool hasIcon = IsIconBitmap(icon);
     const int32_t iconWidth = hasIcon ? SaturatingAdd(iconSize.cx, iconTextPadding_.ToPixels()) : 0;
 
     FontRef font;
@@ -147,7 +157,7 @@ void HyperLink::PaintContent(HDC dc, const Rect& content, bool highlighted)
 {
     const BitmapRef icon = iconImage_.Resolve(this);
     const SIZE iconSize = GetIconSize();
-    const bool hasIcon = iconSize.cx > 0;
+    const bool hasIcon = IsIconBitmap(icon);
     const int32_t iconWidth = hasIcon ? SaturatingAdd(iconSize.cx, iconTextPadding_.ToPixels()) : 0;
     const bool rightToLeft = IsEffectivelyRightToLeft();
     const bool disabled = HasFlag(kFlagEffectivelyDisabled);
@@ -165,7 +175,7 @@ void HyperLink::PaintContent(HDC dc, const Rect& content, bool highlighted)
     const int32_t blockHeight = std::max<int32_t>(iconSize.cy, textHeight + kTextMargin);
     const int32_t blockTop = content.top + std::max(content.Height() - blockHeight, 0) / 2;
 
-    if (hasIcon) {
+    if (hasIcon && iconSize.cx > 0) {
         const int32_t frame = !hasIconStates_ ? 0 : disabled ? 3 : pushed ? 2 : hot ? 1 : 0;
         const int32_t left = rightToLeft ? content.right - iconSize.cx : content.left;
         const int32_t top = blockTop + std::max(0, (lineHeight + kTextMargin - static_cast<int32_t>(iconSize.cy)) / 2);

@@ -364,6 +364,7 @@ void ScrollBarLogic::BeginThumbDrag(Point point)
     const int32_t along = horizontal_ ? point.x - screen.left : point.y - screen.top;
     grabOffset_ = along - thumb_ / 2 - pageBefore_ - firstArrow_;
     dragStartPosition_ = position_;
+    dragStartOffset_ = reversed_ ? pageAfter_ : pageBefore_;
     timer_.Stop();
     Repaint();
     UpdateHostWindow();
@@ -397,12 +398,23 @@ void ScrollBarLogic::DragThumb(Point point)
             const int64_t start = horizontal_ ? track.left : track.top;
             const int64_t end = horizontal_ ? track.right : track.bottom;
             const int64_t coordinate = horizontal_ ? point.x : point.y;
+            // The grab offset counts from the thumb's start plus half its
+            // length rounded down; seen from the far end, an odd thumb's
+            // other half is the longer one.
+            const int32_t nearHalf = thumb_ / 2;
+            const int32_t farHalf = thumb_ - nearHalf;
             int64_t raw =
-                reversed_ ? end + grabOffset_ - thumb_ / 2 - coordinate : coordinate - grabOffset_ - thumb_ / 2 - start;
-            // Beyond the track the position is at an end anyway; holding the
-            // offset to the track keeps the product small.
-            raw = std::min<int64_t>(std::max<int64_t>(raw, 0), trackLength);
-            position = ScaleRounded(static_cast<int64_t>(maximum_) + pageSize_, raw, trackLength);
+                reversed_ ? end + grabOffset_ - farHalf - coordinate : coordinate - grabOffset_ - nearHalf - start;
+            if (raw == dragStartOffset_) {
+                // Where the thumb was pressed, the position it had: several
+                // positions may share the thumb's pixel.
+                position = dragStartPosition_;
+            } else {
+                // Beyond the track the position is at an end anyway; holding
+                // the offset to the track keeps the product small.
+                raw = std::min<int64_t>(std::max<int64_t>(raw, 0), trackLength);
+                position = ScaleRounded(static_cast<int64_t>(maximum_) + pageSize_, raw, trackLength);
+            }
         } else {
             position = 0;
         }

@@ -128,6 +128,8 @@ private:
     UiTimer timer_;
     int32_t grabOffset_ = 0;
     int32_t dragStartPosition_ = 0;
+    // The thumb's distance from the track's end where position 0 lies.
+    int32_t dragStartOffset_ = 0;
     // Refreshing the hot part may drag the thumb, which sets the position,
     // which refreshes the hot part: one level is enough.
     bool refreshingHotPart_ = false;

@@ -656,6 +656,8 @@ void Slider::BeginDrag(Point point)
     GetThumbExtent(track, offset, length);
     grabOffset_ = AlongOf(point) - length / 2 - offset - (horizontal_ ? track.left : track.top);
     dragStartPosition_ = position_;
+    const int32_t trackLength = horizontal_ ? track.Width() : track.Height();
+    dragStartOffset_ = IsMirrored() ? trackLength - length - offset : offset;
     timer_.Stop();
     Invalidate(nullptr);
     UpdateHostWindow();
@@ -672,14 +674,26 @@ void Slider::DragTo(Point point)
     // mapped with the same scale that places the thumb, so the thumb stays
     // under it.
     const int32_t travel = trackLength - length;
-    int64_t raw = 0;
+    int32_t position = 0;
     if (trackLength > 0 && travel > 0) {
+        // The grab offset counts from the thumb's start plus half its length
+        // rounded down; seen from the far end, an odd thumb's other half is
+        // the longer one.
+        const int32_t nearHalf = length / 2;
+        const int32_t farHalf = length - nearHalf;
         const int64_t along = AlongOf(point);
-        raw = IsMirrored() ? static_cast<int64_t>(track.right) + grabOffset_ - length / 2 - along
-                           : along - grabOffset_ - length / 2 - (horizontal_ ? track.left : track.top);
-        raw = std::min<int64_t>(std::max<int64_t>(raw, 0), travel);
+        int64_t raw = IsMirrored() ? static_cast<int64_t>(track.right) + grabOffset_ - farHalf - along
+                                   : along - grabOffset_ - nearHalf - (horizontal_ ? track.left : track.top);
+        if (raw == dragStartOffset_) {
+            // Where the thumb was pressed, the position it had: several
+            // positions may share the thumb's pixel.
+            position = dragStartPosition_;
+        } else {
+            raw = std::min<int64_t>(std::max<int64_t>(raw, 0), travel);
+            position = ScaleRounded(maximum_, raw, travel);
+        }
     }
-    SetPosition(travel > 0 ? ScaleRounded(maximum_, raw, travel) : 0);
+    SetPosition(position);
     UpdateHostWindow();
 }
 

@@ -136,6 +136,8 @@ private:
     UiTimer timer_;
     int32_t grabOffset_ = 0;
     int32_t dragStartPosition_ = 0;
+    // The thumb's distance from the track's end where position 0 lies.
+    int32_t dragStartOffset_ = 0;
     ImageSource thumbImage_;
     SIZE thumbSize_ {0, 0};
     ImageSource trackImage_;

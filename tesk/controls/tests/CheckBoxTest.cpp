@@ -188,6 +188,37 @@ TEST_F(CheckBoxTest, MeasuresGlyphPaddingAndCaption)
     EXPECT_EQ(13, box->GetDesiredHeight());
 }
 
+TEST_F(CheckBoxTest, AStripTooNarrowForEightFramesGivesTheSystemGlyph)
+{
+    tesk_test::ThemeScope classic(false);
+    testsupport::TempFolder folder(L"checkbox");
+    ASSERT_TRUE(folder.Created());
+    tesk_test::PngSpec strip;
+    strip.width = 7;
+    strip.height = 20;
+    strip.colorType = 2;
+    strip.samples.assign(7 * 20 * 3, 0);
+    const std::wstring narrow = L"file:" + folder.Write(L"narrow.png", tesk_test::WritePng(strip));
+    CheckBox* box = AddCheckBox(L"box", L"");
+    ASSERT_EQ(kErrorNone, box->SetProperty(L"CheckMarkImageId", narrow.c_str()));
+    ShowWindow();
+    const SIZE glyph = box->GetGlyphSize();
+    EXPECT_EQ(13, glyph.cx) << "not a frame of no width";
+    EXPECT_EQ(13, glyph.cy);
+    box->Measure(Size {300, 300});
+    EXPECT_EQ(6 + 2 + 13, box->GetDesiredWidth());
+
+    // The classic frame control: a white box with a dark edge where a black
+    // frame of the strip would be.
+    const Rect r = box->GetBounds();
+    DibCanvas canvas(kControlWindowPlacement.Width(), kControlWindowPlacement.Height(), 24);
+    canvas.Clear(RGB(255, 0, 255));
+    box->Paint(canvas.Dc(), nullptr, false);
+    const int32_t top = r.top + std::max(0, (LineHeight(box) + 2 - 13) / 2);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), canvas.Pixel(r.left + 6, top + 6));
+    EXPECT_NE(RGB(255, 0, 255), canvas.Pixel(r.left, top + 6));
+}
+
 TEST_F(CheckBoxTest, ContentChildBesideTheGlyphMirroredForRightToLeft)
 {
     tesk_test::ThemeScope classic(false);

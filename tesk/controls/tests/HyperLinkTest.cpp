@@ -38,20 +38,20 @@ protected:
         }
         return link;
     }
-    // A 64 x 16 strip of four solid 16 x 16 frames.
-    std::wstring WriteIconStrip()
+    // A strip 16 pixels high of four solid frames, 64 wide unless told.
+    std::wstring WriteIconStrip(int width = 64)
     {
         tesk_test::PngSpec strip;
-        strip.width = 64;
+        strip.width = width;
         strip.height = 16;
         strip.colorType = 2;
         for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                const COLORREF color = kIconFrames[x / 16];
+            for (int x = 0; x < width; ++x) {
+                const COLORREF color = kIconFrames[x * 4 / width];
                 strip.samples.insert(strip.samples.end(), {GetRValue(color), GetGValue(color), GetBValue(color)});
             }
         }
-        return L"file:" + folder_.Write(L"icon.png", tesk_test::WritePng(strip));
+        return L"file:" + folder_.Write(L"icon" + std::to_wstring(width) + L".png", tesk_test::WritePng(strip));
     }
     SIZE TextSize(Element* element, const wchar_t* text)
     {
@@ -150,6 +150,80 @@ TEST_F(HyperLinkTest, MeasuresTextAndIcon)
     EXPECT_EQ(64, link->GetIconSize().cx) << "the whole strip is the icon";
     link->Measure(Size {500, 500});
     EXPECT_EQ(64 + 4 + text.cx + 2, link->GetDesiredWidth());
+}
+
+TEST_F(HyperLinkTest, TheTextMovesAsFarAsMeasuringMadeRoomForTheIcon)
+{
+    ASSERT_TRUE(folder_.Created());
+    HyperLink* link = AddLink(L"link", L"Read more");
+    ASSERT_EQ(kErrorNone, link->SetProperty(L"WordWrap", L"false"));
+    ASSERT_EQ(kErrorNone, link->SetProperty(L"TextColor", L"#FF0000"));
+    ShowWindow();
+    const std::wstring strip = WriteIconStrip();
+    const std::wstring narrow = WriteIconStrip(3);
+
+    // Measures and paints the link at its desired size; answers the desired
+    // width and the columns of the text's first and last red pixels.
+    struct Drawn {
+        int32_t width;
+        int32_t left;
+        int32_t right;
+    };
+    auto draw = [&]() {
+        link->Measure(Size {500, 500});
+        const int32_t width = link->GetDesiredWidth();
+        const int32_t height = link->GetDesiredHeight();
+        link->Arrange(Rect(0, 0, width, height));
+        DibCanvas canvas(width, height, 24);
+        canvas.Clear(RGB(255, 255, 255));
+        link->Paint(canvas.Dc(), nullptr, false);
+        Drawn drawn {width, -1, -1};
+        for (LONG x = 0; x < width; ++x) {
+            for (LONG y = 0; y < height; ++y) {
+                const COLORREF pixel = canvas.Pixel(x, y);
+                if (GetRValue(pixel) - GetGValue(pixel) > 50 && GetRValue(pixel) - GetBValue(pixel) > 50) {
+                    if (drawn.left < 0)
+                        drawn.left = x;
+                    drawn.right = x;
+                }
+            }
+        }
+        return drawn;
+    };
+
+    struct Case {
+        const wchar_t* icon;
+        bool states;
+        int32_t room;  // the icon's width and its padding
+    };
+    const Case cases[] = {
+        {L"", true, 0},
+        {strip.c_str(), true, 16 + 4},
+        {strip.c_str(), false, 64 + 4},
+        // A frame narrower than a pixel: no icon to see, but its padding stays.
+        {narrow.c_str(), true, 0 + 4},
+        {narrow.c_str(), false, 3 + 4},
+    };
+    for (const bool rightToLeft : {false, true}) {
+        ASSERT_EQ(kErrorNone, link->SetProperty(L"LayoutDirection", rightToLeft ? L"RightToLeft" : L"LeftToRight"));
+        ASSERT_EQ(kErrorNone, link->SetProperty(L"IconImageId", L""));
+        const Drawn plain = draw();
+        ASSERT_GE(plain.left, 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                << (rightToLeft ? "rtl " : "") << tesk_test::Narrow(c.icon) << (c.states ? " states" : ""));
+            ASSERT_EQ(kErrorNone, link->SetProperty(L"HasIconStates", c.states ? L"true" : L"false"));
+            ASSERT_EQ(kErrorNone, link->SetProperty(L"IconImageId", c.icon));
+            const Drawn drawn = draw();
+            EXPECT_EQ(plain.width + c.room, drawn.width);
+            if (rightToLeft) {
+                EXPECT_EQ(plain.width - plain.right + c.room, drawn.width - drawn.right)
+                    << "the text moved away from the right edge by the room";
+            } else {
+                EXPECT_EQ(plain.left + c.room, drawn.left) << "the text moved away from the left edge by the room";
+            }
+        }
+    }
 }
 
 TEST_F(HyperLinkTest, ColoursUnderlineAndIconFrameFollowTheState)

@@ -530,6 +530,89 @@ TEST_F(ScrollBarTest, ThumbDragKeepsTheThumbUnderThePointer)
     }
 }
 
+TEST_F(ScrollBarTest, APressOnTheThumbWithoutMovingKeepsThePosition)
+{
+    const int32_t arrow = ArrowSize();
+    struct Case {
+        bool horizontal;
+        bool rightToLeft;
+        int32_t track;
+        int32_t page;
+        int32_t maximum;
+        int32_t position;
+    };
+    // Odd thumbs (1 and 15 pixels), and ranges finer and coarser than a pixel.
+    const Case cases[] = {
+        {true, true, 60, 10, 990, 500},
+        {true, true, 60, 10, 990, 510},
+        {true, true, 60, 10, 990, 990},
+        {true, true, 100, 30, 170, 33},
+        {true, true, 60, 10, 30, 10},
+        {true, false, 60, 10, 990, 510},
+        {true, false, 100, 30, 170, 33},
+        {false, true, 60, 10, 990, 510},
+        {false, true, 100, 30, 170, 33},
+        {false, false, 60, 10, 30, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.horizontal ? "horizontal" : "vertical") << (c.rightToLeft ? " rtl" : "")
+                                        << " track " << c.track << " page " << c.page << " max " << c.maximum << " pos "
+                                        << c.position);
+        Element* bar = c.horizontal ? static_cast<Element*>(new HorizontalScrollBar) : new VerticalScrollBar;
+        if (c.rightToLeft) {
+            ASSERT_EQ(kErrorNone, bar->SetProperty(L"LayoutDirection", L"RightToLeft"));
+        }
+        const int32_t length = 2 * arrow + c.track;
+        MakeWindow(bar, c.horizontal ? Rect(10, 10, 10 + length, 10 + arrow) : Rect(10, 10, 10 + arrow, 10 + length));
+        ScrollBarLogic& logic = static_cast<ScrollBarControlBase*>(bar)->GetLogic();
+        logic.SetRange(c.page, c.maximum);
+        const int32_t thumb = logic.GetPartLength(kScrollPartThumb);
+        ASSERT_EQ(1, thumb % 2);
+        for (const int32_t into : {0, thumb / 2, thumb - 1}) {
+            SCOPED_TRACE(into);
+            logic.SetPosition(c.position);
+            ASSERT_EQ(c.position, logic.GetPosition());
+            const int32_t before = logic.GetPartLength(kScrollPartPageBefore);
+            const int32_t along = arrow + before + into;
+            const Point grab = c.horizontal ? Point(along, arrow / 2) : Point(arrow / 2, along);
+            Mouse(WM_LBUTTONDOWN, grab, MK_LBUTTON);
+            ASSERT_EQ(kScrollPartThumb, logic.GetPressedPart());
+            Mouse(WM_MOUSEMOVE, grab, MK_LBUTTON);
+            EXPECT_EQ(c.position, logic.GetPosition());
+            EXPECT_EQ(before, logic.GetPartLength(kScrollPartPageBefore));
+            Mouse(WM_LBUTTONUP, grab);
+            EXPECT_EQ(0, logic.GetPressedPart());
+            EXPECT_EQ(c.position, logic.GetPosition());
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(ScrollBarTest, RightToLeftTheThumbFollowsThePointerPixelForPixel)
+{
+    const int32_t arrow = ArrowSize();
+    auto* bar = new HorizontalScrollBar;
+    ASSERT_EQ(kErrorNone, bar->SetProperty(L"LayoutDirection", L"RightToLeft"));
+    MakeWindow(bar, Rect(10, 10, 10 + 2 * arrow + 60, 10 + arrow));
+    ScrollBarLogic& logic = bar->GetLogic();
+    // More positions than pixels, so that every pixel of the track is a place
+    // the thumb can be; its length is odd.
+    logic.SetRange(150, 850);
+    logic.SetPosition(500);
+    const int32_t before = logic.GetPartLength(kScrollPartPageBefore);
+    const int32_t thumb = logic.GetPartLength(kScrollPartThumb);
+    ASSERT_EQ(9, thumb);
+    const Point grab(arrow + before + thumb / 2, arrow / 2);
+    Mouse(WM_LBUTTONDOWN, grab, MK_LBUTTON);
+    ASSERT_EQ(kScrollPartThumb, logic.GetPressedPart());
+    for (const int32_t moved : {1, -1, 5, -13, 20, -before}) {
+        SCOPED_TRACE(moved);
+        Mouse(WM_MOUSEMOVE, Point(grab.x + moved, grab.y), MK_LBUTTON);
+        EXPECT_EQ(before + moved, logic.GetPartLength(kScrollPartPageBefore));
+    }
+    Mouse(WM_LBUTTONUP, grab);
+}
+
 TEST_F(ScrollBarTest, DraggingFarOffTheBarSnapsBackAndReturningResumes)
 {
     const int32_t arrow = ArrowSize();

@@ -235,6 +235,8 @@ Point ThumbPoint(Slider& slider, int32_t offset)
     int32_t ignored = 0;
     int32_t length = 0;
     slider.GetThumbExtent(track, ignored, length);
+    if (!slider.IsHorizontal())
+        return Point((content.left + content.right) / 2, track.top + offset + length / 2);
     return Point(track.left + offset + length / 2, (content.top + content.bottom) / 2);
 }
 
@@ -352,6 +354,78 @@ TEST_F(SliderTest, ThumbDragKeepsTheThumbUnderThePointer)
         }
         window_.reset();
     }
+}
+
+TEST_F(SliderTest, APressOnTheThumbWithoutMovingKeepsThePosition)
+{
+    struct Case {
+        bool horizontal;
+        bool rightToLeft;
+        int32_t length;  // the track is 2 pixels shorter, the thumb 11 long
+        int32_t maximum;
+        int32_t position;
+    };
+    // Ranges finer and coarser than a pixel of the thumb's travel.
+    const Case cases[] = {
+        {true, true, 213, 1000, 500},
+        {true, true, 213, 1000, 503},
+        {true, true, 213, 1000, 1000},
+        {true, true, 400, 7, 3},
+        {true, false, 213, 1000, 503},
+        {true, false, 60, 1000, 333},
+        {false, true, 213, 1000, 503},
+        {false, false, 60, 1000, 333},
+        {false, false, 400, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.horizontal ? "horizontal" : "vertical") << (c.rightToLeft ? " rtl" : "")
+                                        << " length " << c.length << " max " << c.maximum << " pos " << c.position);
+        Slider* slider = c.horizontal ? static_cast<Slider*>(new HorizontalSlider) : new VerticalSlider;
+        ASSERT_EQ(kErrorNone, slider->SetMaxPosition(c.maximum));
+        if (c.rightToLeft) {
+            ASSERT_EQ(kErrorNone, slider->SetProperty(L"LayoutDirection", L"RightToLeft"));
+        }
+        MakeWindow(slider, c.horizontal ? Rect(10, 10, 10 + c.length, 10 + 35) : Rect(10, 10, 10 + 35, 10 + c.length));
+        // The thumb's first, middle and last pixel along the slider.
+        for (const int32_t into : {-5, 0, 5}) {
+            SCOPED_TRACE(into);
+            slider->SetPosition(c.position);
+            ASSERT_EQ(c.position, slider->GetPosition());
+            const int32_t offset = ThumbOffset(*slider);
+            const Point centre = ThumbPoint(*slider, offset);
+            const Point grab = c.horizontal ? Point(centre.x + into, centre.y) : Point(centre.x, centre.y + into);
+            Mouse(WM_LBUTTONDOWN, grab, MK_LBUTTON);
+            ASSERT_EQ(kSliderPartThumb, slider->GetPressedPart());
+            Mouse(WM_MOUSEMOVE, grab, MK_LBUTTON);
+            EXPECT_EQ(c.position, slider->GetPosition());
+            EXPECT_EQ(offset, ThumbOffset(*slider));
+            Mouse(WM_LBUTTONUP, grab);
+            EXPECT_EQ(0, slider->GetPressedPart());
+            EXPECT_EQ(c.position, slider->GetPosition());
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(SliderTest, RightToLeftTheThumbFollowsThePointerPixelForPixel)
+{
+    auto* slider = new HorizontalSlider;
+    // More positions than pixels of travel (200), so that the thumb can stop
+    // at every pixel; it is 11 long.
+    ASSERT_EQ(kErrorNone, slider->SetMaxPosition(1000));
+    ASSERT_EQ(kErrorNone, slider->SetProperty(L"LayoutDirection", L"RightToLeft"));
+    MakeWindow(slider, Rect(10, 10, 10 + 213, 10 + 35));
+    slider->SetPosition(500);
+    const int32_t offset = ThumbOffset(*slider);
+    const Point grab = ThumbPoint(*slider, offset);
+    Mouse(WM_LBUTTONDOWN, grab, MK_LBUTTON);
+    ASSERT_EQ(kSliderPartThumb, slider->GetPressedPart());
+    for (const int32_t moved : {1, -1, 7, -40, 99, -offset}) {
+        SCOPED_TRACE(moved);
+        Mouse(WM_MOUSEMOVE, Point(grab.x + moved, grab.y), MK_LBUTTON);
+        EXPECT_EQ(offset + moved, ThumbOffset(*slider));
+    }
+    Mouse(WM_LBUTTONUP, grab);
 }
 
 // Classic drawing in a DIB, ticks in their own colour.

@@ -426,6 +426,25 @@ TEST_F(TabContainerTest, NoPagesNoTurn)
     EXPECT_TRUE(journal_->journal.empty());
 }
 
+TEST_F(TabContainerTest, APageElementNamedLikeAPartStaysThePagesOwn)
+{
+    // The pages come first, so a search of the whole template in document
+    // order would meet the page's panel before the buttons' part.
+    TabContainer* container = AddContainer(kPagesFirstTemplate);
+    Tab* first = NewTab(L"p0", L"Zero");
+    Element* own = Add(L"HorizontalPanel", L"TabButtons", first);
+    ASSERT_NE(nullptr, own);
+    ASSERT_EQ(kErrorNone, container->AddChild(first));
+    AddTab(container, L"p1", L"One");
+
+    ASSERT_NE(nullptr, container->GetTabButtonsPart());
+    EXPECT_NE(own, container->GetTabButtonsPart());
+    EXPECT_EQ(2, container->GetTabButtonsPart()->GetChildCount());
+    EXPECT_EQ(0, own->GetChildCount()) << "no tab buttons inside the page";
+    EXPECT_EQ(own, first->FindById(L"TabButtons")) << "the page still finds its own panel";
+    EXPECT_EQ("p0|b0", State(container));
+}
+
 TEST_F(TabContainerTest, NestedContainersKeepTheirOwnParts)
 {
     TabContainer* outer = AddContainer(kPagesFirstTemplate);
