@@ -214,8 +214,11 @@ public:
     // A missing Defaults does nothing. The settings' own results are ignored;
     // the answer is kErrorInvalidValue, with the reason in errorText, only
     // when a chain of bases leads back into itself or runs deeper than
-    // kMaxDefaultsDepth (what can be applied still is).
+    // kMaxDefaultsDepth (what can be applied still is), or when one call
+    // would apply more than kMaxDefaultsApplications Defaults, bases counted
+    // each time they are applied (nothing more is applied from there on).
     static constexpr int32_t kMaxDefaultsDepth = 32;
+    static constexpr int32_t kMaxDefaultsApplications = 4096;
     int32_t ApplyDefaults(const wchar_t* name, Element* lookup = nullptr, WideString* errorText = nullptr);
 
     // Typed casts: QueryType with the target class's id. Each is defined with

@@ -298,6 +298,20 @@ TEST_F(MarkupTest, ResourcesDefaultsAndVersions)
     EXPECT_NE(nullptr, version1.root) << "the namespace form in every version: " << version1.error;
 }
 
+TEST_F(MarkupTest, ADefaultsChainThatDoublesOnEveryLevelFailsFast)
+{
+    // 2^31 - 1 applications if nothing bounded them.
+    std::wstring document = L"<VerticalPanel><Resource.Defaults Id='L0' PaddingLeft='1'/>";
+    for (int i = 1; i < 30; ++i) {
+        const std::wstring below = L"L" + std::to_wstring(i - 1);
+        document += L"<Resource.Defaults Id='L" + std::to_wstring(i) + L"' Base='" + below + L"," + below + L"'/>";
+    }
+    document += L"\n<VerticalPanel.L29/></VerticalPanel>";
+    const Parsed parsed = ParseText(document);
+    EXPECT_EQ(nullptr, parsed.root);
+    EXPECT_EQ(L"Line 2, character 0: The Defaults \"L29\" apply more than 4096 Defaults in all.", parsed.error);
+}
+
 TEST_F(MarkupTest, PropertiesBindingsExpressionPropertiesAndAnnotations)
 {
     const Parsed parsed = ParseText(L"<VerticalPanel" + kNamespaces +
