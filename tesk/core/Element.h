@@ -242,6 +242,9 @@ public:
 
     // Tooltips. The element owns its tooltip and the window that shows it.
     void SetToolTip(ToolTip* toolTip);
+    // Gives the tooltip up without deleting it (null when there is none); it
+    // keeps this element as its owner until it is given to another.
+    ToolTip* ReleaseToolTip();
     ToolTip* GetToolTip() const { return toolTip_; }
     ToolTipWindow* GetToolTipWindow() const { return toolTipWindow_; }
     // Screen point.
@@ -410,6 +413,8 @@ protected:
     void DropFocusAndCapture();
 
 private:
+    // Hides and deletes the window that shows the tooltip, if any.
+    void DeleteToolTipWindow();
     // The nearest text style, from this element up, that has the member's bit.
     const TextStyle* FindTextStyleWith(uint32_t bit) const;
     int32_t SetDimension(Dimension& member, Dimension value);

@@ -396,6 +396,40 @@ TEST_F(MarkupTest, AWindowRootConfiguresItsHost)
     EXPECT_EQ(baseline, GetLiveElementCount());
 }
 
+TEST_F(MarkupTest, AFailedParseGivesTheHostItsOlderToolTipBack)
+{
+    struct Case {
+        const wchar_t* document;
+        bool parses;
+    } const cases[] = {
+        {L"<ToolTip><Nope/></ToolTip>", false},
+        {L"<ToolTip MillisecondsBeforeShow='-2'/>", false},
+        {L"<ToolTip><VerticalPanel/></ToolTip", false},
+        {L"<HostWindow><ToolTip/><VerticalPanel/><ToolTip/><Nope/></HostWindow>", false},
+        {L"<ToolTip Id='new'/>", true},
+        {L"<HostWindow><ToolTip/><ToolTip Id='new'/></HostWindow>", true},
+    };
+    const int32_t baseline = GetLiveElementCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        {
+            HostWindow host;
+            auto* older = new ToolTip;
+            ASSERT_EQ(kErrorNone, older->SetProperty(L"Id", L"older"));
+            host.SetToolTip(older);
+            const std::string bytes = Utf8(c.document);
+            ElementParser parser;
+            EXPECT_EQ(c.parses ? &host : nullptr, parser.ParseBuffer(bytes.data(), bytes.size(), &host))
+                << parser.GetErrorText();
+            ASSERT_NE(nullptr, host.GetToolTip());
+            EXPECT_STREQ(c.parses ? L"new" : L"older", host.GetToolTip()->GetId());
+            EXPECT_EQ(&host, host.GetToolTip()->GetOwner());
+            EXPECT_EQ(baseline + 2, GetLiveElementCount()) << "the host and one tooltip";
+        }
+        EXPECT_EQ(baseline, GetLiveElementCount());
+    }
+}
+
 TEST_F(MarkupTest, NestingHasALimit)
 {
     auto nested = [](int32_t depth) {
