@@ -371,6 +371,11 @@ public:
     // text (Text, RichText, RichTextRange, the buttons, DropDownItem,
     // ListBoxItem); false when there is none or it refused the text.
     bool SetDescendantText(const wchar_t* id, const wchar_t* text);
+    // The Image of that Id (this element or one below it), or null when
+    // there is none or it is no Image. Defined with Image.
+    Image* FindDescendantImage(const wchar_t* id);
+    // Sets the image id of that Image; false when there is none.
+    bool SetDescendantImage(const wchar_t* id, const wchar_t* imageId);
     Element* FindByChildId(int32_t childId);
     void MapPointToScreen(Point* point);
     void GetScreenContentRect(Rect& out);
