@@ -119,6 +119,21 @@ Image* Element::AsImage()
     return static_cast<Image*>(QueryType(Image::GetClassTypeId()));
 }
 
+Image* Element::FindDescendantImage(const wchar_t* id)
+{
+    Element* found = FindById(id);
+    return found ? found->AsImage() : nullptr;
+}
+
+bool Element::SetDescendantImage(const wchar_t* id, const wchar_t* imageId)
+{
+    Image* image = FindDescendantImage(id);
+    if (!image)
+        return false;
+    image->SetImageId(imageId);
+    return true;
+}
+
 Image::~Image()
 {
     timer_.Stop();

@@ -1,6 +1,5 @@
 #include "tesk/controls/KestDialog.h"
 
-#include "tesk/controls/Image.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
@@ -31,15 +30,6 @@ const PropertyEntry kKestDialogProperties[] = {
     MakeWriteOnlyProperty<DimensionAdapter, &KestDialog::SetKestDialogContentWidth>(L"KestDialogContentWidth"),
 };
 constexpr PropertyTable kKestDialogPropertyTable = MakePropertyTable(kKestDialogProperties);
-
-// The image id of the Image of that Id below the element; nothing when
-// there is none.
-void SetDescendantImage(Element& element, const wchar_t* id, const wchar_t* imageId)
-{
-    Element* found = element.FindById(id);
-    if (Image* image = found ? found->AsImage() : nullptr)
-        image->SetImageId(imageId);
-}
 
 }  // namespace
 
@@ -163,13 +153,13 @@ int32_t KestDialog::SetKestDialogTitle(const wchar_t* text)
 
 int32_t KestDialog::SetKestDialogIconId(const wchar_t* id)
 {
-    SetDescendantImage(*this, kIconPart, id);
+    SetDescendantImage(kIconPart, id);
     return kErrorNone;
 }
 
 int32_t KestDialog::SetKestDialogCobrandIconId(const wchar_t* id)
 {
-    SetDescendantImage(*this, kCobrandIconPart, id);
+    SetDescendantImage(kCobrandIconPart, id);
     return kErrorNone;
 }
 

@@ -214,8 +214,11 @@ public:
     // A missing Defaults does nothing. The settings' own results are ignored;
     // the answer is kErrorInvalidValue, with the reason in errorText, only
     // when a chain of bases leads back into itself or runs deeper than
-    // kMaxDefaultsDepth (what can be applied still is).
+    // kMaxDefaultsDepth (what can be applied still is), or when one call
+    // would apply more than kMaxDefaultsApplications Defaults, bases counted
+    // each time they are applied (nothing more is applied from there on).
     static constexpr int32_t kMaxDefaultsDepth = 32;
+    static constexpr int32_t kMaxDefaultsApplications = 4096;
     int32_t ApplyDefaults(const wchar_t* name, Element* lookup = nullptr, WideString* errorText = nullptr);
 
     // Typed casts: QueryType with the target class's id. Each is defined with
@@ -239,6 +242,9 @@ public:
 
     // Tooltips. The element owns its tooltip and the window that shows it.
     void SetToolTip(ToolTip* toolTip);
+    // Gives the tooltip up without deleting it (null when there is none); it
+    // keeps this element as its owner until it is given to another.
+    ToolTip* ReleaseToolTip();
     ToolTip* GetToolTip() const { return toolTip_; }
     ToolTipWindow* GetToolTipWindow() const { return toolTipWindow_; }
     // Screen point.
@@ -365,6 +371,11 @@ public:
     // text (Text, RichText, RichTextRange, the buttons, DropDownItem,
     // ListBoxItem); false when there is none or it refused the text.
     bool SetDescendantText(const wchar_t* id, const wchar_t* text);
+    // The Image of that Id (this element or one below it), or null when
+    // there is none or it is no Image. Defined with Image.
+    Image* FindDescendantImage(const wchar_t* id);
+    // Sets the image id of that Image; false when there is none.
+    bool SetDescendantImage(const wchar_t* id, const wchar_t* imageId);
     Element* FindByChildId(int32_t childId);
     void MapPointToScreen(Point* point);
     void GetScreenContentRect(Rect& out);
@@ -411,6 +422,8 @@ protected:
     void RebindSubtree(const wchar_t* changedName);
 
 private:
+    // Hides and deletes the window that shows the tooltip, if any.
+    void DeleteToolTipWindow();
     // The nearest text style, from this element up, that has the member's bit.
     const TextStyle* FindTextStyleWith(uint32_t bit) const;
     int32_t SetDimension(Dimension& member, Dimension value);

@@ -221,6 +221,8 @@ Element* ElementParser::Finish()
             delete root_;
         result = nullptr;
     }
+    // After a successful parse the host's older tooltip stays replaced.
+    hostsOlderToolTip_.reset();
     for (int32_t i = 0; i < stack_.GetCount(); ++i)
         delete static_cast<ElementStackEntry*>(stack_.At(i));
     stack_.FreeStorage();
@@ -243,6 +245,8 @@ void ElementParser::RemoveFromHost()
             host_->SetToolTip(nullptr);
         }
     }
+    if (hostsOlderToolTip_)
+        host_->SetToolTip(hostsOlderToolTip_.release());
 }
 
 ElementStackEntry* ElementParser::Top() const
@@ -656,9 +660,14 @@ bool ElementParser::AddChild(Element* parent, Element* child)
         return false;
     }
     if (ToolTip* toolTip = child->AsToolTip()) {
-        // The tooltip it replaces is deleted with it: forget it.
-        if (toHost && parent->GetToolTip())
-            attachedToHost_.Remove(parent->GetToolTip());
+        if (toHost && parent->GetToolTip()) {
+            // A tooltip this parse gave is deleted when replaced, so it is
+            // forgotten; the host's older one is kept aside, so that a failed
+            // parse can give it back.
+            ToolTip* replaced = parent->GetToolTip();
+            if (!attachedToHost_.Remove(replaced) && !hostsOlderToolTip_)
+                hostsOlderToolTip_.reset(parent->ReleaseToolTip());
+        }
         parent->SetToolTip(toolTip);
         return true;
     }

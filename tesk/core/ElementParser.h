@@ -13,9 +13,11 @@
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
 #include "tesk/core/TeskXmlParserBase.h"
+#include "tesk/core/ToolTip.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace tesk {
 
@@ -135,6 +137,8 @@ private:
     // tooltip): on failure exactly these are removed again.
     Element* host_ = nullptr;
     PointerArray attachedToHost_;
+    // The tooltip the host had before this parse replaced it.
+    std::unique_ptr<ToolTip> hostsOlderToolTip_;
     // The parser whose document includes this one, and this document's
     // identity, for the include limits.
     const ElementParser* includer_ = nullptr;

@@ -15,10 +15,14 @@ namespace tesk {
 namespace {
 
 // The Defaults being applied, outermost first: a base met again on this
-// chain would be applied without end.
+// chain would be applied without end. The count of applications bounds a
+// chain that names a base twice on each level, which neither the cycle nor
+// the depth check catches and which doubles its work with every level.
 struct DefaultsChain {
     const DefaultsElementResource* active[Element::kMaxDefaultsDepth];
     int32_t depth = 0;
+    int32_t applications = 0;
+    bool stopped = false;
     int32_t result = kErrorNone;
     WideString* errorText = nullptr;
 
@@ -70,11 +74,20 @@ void ApplyDefaultsChain(Element& element, const wchar_t* name, Element& lookup, 
         chain.Fail(name, L"\" are based on more than 32 levels of Defaults.");
         return;
     }
+    if (chain.applications == Element::kMaxDefaultsApplications) {
+        // Named after the outermost Defaults: the whole chain is too large,
+        // not the level where the count ran out.
+        static_assert(Element::kMaxDefaultsApplications == 4096, "the text names the limit");
+        chain.Fail(chain.active[0]->GetId().CStr(), L"\" apply more than 4096 Defaults in all.");
+        chain.stopped = true;
+        return;
+    }
+    ++chain.applications;
     chain.active[chain.depth++] = defaults;
     const StringList& bases = defaults->GetBaseNames();
-    for (int32_t i = 0; i < bases.GetCount(); ++i)
+    for (int32_t i = 0; i < bases.GetCount() && !chain.stopped; ++i)
         ApplyDefaultsChain(element, bases.At(i)->CStr(), lookup, chain);
-    for (int32_t i = 0; i < defaults->GetSettingCount(); ++i)
+    for (int32_t i = 0; i < defaults->GetSettingCount() && !chain.stopped; ++i)
         ApplySetting(element, *defaults->GetSetting(i));
     --chain.depth;
 }

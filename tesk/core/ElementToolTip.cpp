@@ -9,19 +9,33 @@
 
 namespace tesk {
 
-void Element::SetToolTip(ToolTip* toolTip)
+void Element::DeleteToolTipWindow()
 {
-    if (toolTip == toolTip_)
-        return;
     if (toolTipWindow_) {
         toolTipWindow_->SetState(kToolTipHidden);
         delete toolTipWindow_;
         toolTipWindow_ = nullptr;
     }
+}
+
+void Element::SetToolTip(ToolTip* toolTip)
+{
+    if (toolTip == toolTip_)
+        return;
+    DeleteToolTipWindow();
     delete toolTip_;
     toolTip_ = toolTip;
     if (toolTip_)
         toolTip_->SetOwner(this);
+}
+
+ToolTip* Element::ReleaseToolTip()
+{
+    // The window shows this tooltip only; the next track makes a new one.
+    DeleteToolTipWindow();
+    ToolTip* toolTip = toolTip_;
+    toolTip_ = nullptr;
+    return toolTip;
 }
 
 void Element::TrackToolTip(Point point)

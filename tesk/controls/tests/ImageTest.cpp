@@ -52,6 +52,46 @@ TEST(Image, RegisteredWithItsTypeIdAndCast)
     EXPECT_EQ(nullptr, panel.AsImage());
 }
 
+TEST(Image, FoundAndSetByIdFromAnAncestor)
+{
+    VerticalPanel root;
+    auto* icon = new Image;
+    ASSERT_EQ(kErrorNone, icon->SetProperty(L"Id", L"icon"));
+    ASSERT_EQ(kErrorNone, root.AddChild(icon));
+    auto* notAnImage = new VerticalPanel;
+    ASSERT_EQ(kErrorNone, notAnImage->SetProperty(L"Id", L"panel"));
+    ASSERT_EQ(kErrorNone, root.AddChild(notAnImage));
+    auto* sealed = new VerticalPanel;
+    ASSERT_EQ(kErrorNone, sealed->SetHideContentsFromOutsideSearchers(true));
+    ASSERT_EQ(kErrorNone, root.AddChild(sealed));
+    auto* hidden = new Image;
+    ASSERT_EQ(kErrorNone, hidden->SetProperty(L"Id", L"hidden"));
+    ASSERT_EQ(kErrorNone, sealed->AddChild(hidden));
+
+    struct Case {
+        Element* from;
+        const wchar_t* id;
+        Image* found;
+    } const cases[] = {
+        {&root, L"icon", icon},
+        {icon, L"icon", icon},
+        {&root, L"panel", nullptr},
+        {&root, L"hidden", nullptr},
+        {sealed, L"hidden", hidden},
+        {&root, L"missing", nullptr},
+        {&root, L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.found, c.from->FindDescendantImage(c.id));
+        ASSERT_EQ(kErrorNone, icon->SetProperty(L"ImageId", L""));
+        ASSERT_EQ(kErrorNone, hidden->SetProperty(L"ImageId", L""));
+        EXPECT_EQ(c.found != nullptr, c.from->SetDescendantImage(c.id, L"  file:icon.png "));
+        EXPECT_STREQ(c.found == icon ? L"file:icon.png" : L"", icon->GetImageId());
+        EXPECT_STREQ(c.found == hidden ? L"file:icon.png" : L"", hidden->GetImageId());
+    }
+}
+
 struct PropertyCase {
     const wchar_t* name;
     const wchar_t* text;  // null: only read

@@ -300,6 +300,20 @@ TEST_F(MarkupTest, ResourcesDefaultsAndVersions)
     EXPECT_NE(nullptr, version1.root) << "the namespace form in every version: " << version1.error;
 }
 
+TEST_F(MarkupTest, ADefaultsChainThatDoublesOnEveryLevelFailsFast)
+{
+    // 2^31 - 1 applications if nothing bounded them.
+    std::wstring document = L"<VerticalPanel><Resource.Defaults Id='L0' PaddingLeft='1'/>";
+    for (int i = 1; i < 30; ++i) {
+        const std::wstring below = L"L" + std::to_wstring(i - 1);
+        document += L"<Resource.Defaults Id='L" + std::to_wstring(i) + L"' Base='" + below + L"," + below + L"'/>";
+    }
+    document += L"\n<VerticalPanel.L29/></VerticalPanel>";
+    const Parsed parsed = ParseText(document);
+    EXPECT_EQ(nullptr, parsed.root);
+    EXPECT_EQ(L"Line 2, character 0: The Defaults \"L29\" apply more than 4096 Defaults in all.", parsed.error);
+}
+
 TEST_F(MarkupTest, PropertiesBindingsExpressionPropertiesAndAnnotations)
 {
     const Parsed parsed = ParseText(L"<VerticalPanel" + kNamespaces +
@@ -399,6 +413,40 @@ TEST_F(MarkupTest, AWindowRootConfiguresItsHost)
         EXPECT_EQ(baseline + 3, GetLiveElementCount());
     }
     EXPECT_EQ(baseline, GetLiveElementCount());
+}
+
+TEST_F(MarkupTest, AFailedParseGivesTheHostItsOlderToolTipBack)
+{
+    struct Case {
+        const wchar_t* document;
+        bool parses;
+    } const cases[] = {
+        {L"<ToolTip><Nope/></ToolTip>", false},
+        {L"<ToolTip MillisecondsBeforeShow='-2'/>", false},
+        {L"<ToolTip><VerticalPanel/></ToolTip", false},
+        {L"<HostWindow><ToolTip/><VerticalPanel/><ToolTip/><Nope/></HostWindow>", false},
+        {L"<ToolTip Id='new'/>", true},
+        {L"<HostWindow><ToolTip/><ToolTip Id='new'/></HostWindow>", true},
+    };
+    const int32_t baseline = GetLiveElementCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        {
+            HostWindow host;
+            auto* older = new ToolTip;
+            ASSERT_EQ(kErrorNone, older->SetProperty(L"Id", L"older"));
+            host.SetToolTip(older);
+            const std::string bytes = Utf8(c.document);
+            ElementParser parser;
+            EXPECT_EQ(c.parses ? &host : nullptr, parser.ParseBuffer(bytes.data(), bytes.size(), &host))
+                << parser.GetErrorText();
+            ASSERT_NE(nullptr, host.GetToolTip());
+            EXPECT_STREQ(c.parses ? L"new" : L"older", host.GetToolTip()->GetId());
+            EXPECT_EQ(&host, host.GetToolTip()->GetOwner());
+            EXPECT_EQ(baseline + 2, GetLiveElementCount()) << "the host and one tooltip";
+        }
+        EXPECT_EQ(baseline, GetLiveElementCount());
+    }
 }
 
 TEST_F(MarkupTest, NestingHasALimit)

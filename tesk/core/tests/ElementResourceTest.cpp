@@ -444,6 +444,41 @@ TEST_F(ElementResourceTest, DefaultsChainsThatLoopOrRunTooDeepStopWithAReason)
     EXPECT_EQ(L"39", element->captions.back());
 }
 
+TEST_F(ElementResourceTest, DefaultsNamingABaseTwiceApplyItTwiceUpToABound)
+{
+    VerticalPanel root;
+    auto* element = new StyledElement();
+    ASSERT_EQ(kErrorNone, root.AddChild(element));
+    // L0 <- L1 <- ... where each level names the one below twice, so Lk
+    // applies 2^(k+1) - 1 Defaults: L11 just fits under the bound, L12 not.
+    for (int i = 0; i <= 12; ++i) {
+        auto* defaults = MakeResource<DefaultsElementResource>((L"L" + std::to_wstring(i)).c_str());
+        if (i > 0) {
+            const std::wstring below = L"L" + std::to_wstring(i - 1);
+            ASSERT_EQ(kErrorNone, defaults->SetProperty(L"Base", (below + L", " + below).c_str()));
+        }
+        ASSERT_EQ(kErrorNone, defaults->SetProperty(L"Caption", std::to_wstring(i).c_str()));
+        ASSERT_TRUE(root.AddResource(defaults));
+    }
+
+    WideString error;
+    EXPECT_EQ(kErrorNone, element->ApplyDefaults(L"L2", nullptr, &error));
+    EXPECT_EQ((std::vector<std::wstring> {L"0", L"0", L"1", L"0", L"0", L"1", L"2"}), element->captions)
+        << "each copy of a base overrides the one before it";
+
+    element->captions.clear();
+    EXPECT_EQ(kErrorNone, element->ApplyDefaults(L"L11", nullptr, &error));
+    EXPECT_STREQ(L"", error.CStr());
+    ASSERT_EQ(4095u, element->captions.size());
+    EXPECT_EQ(L"0", element->captions.front());
+    EXPECT_EQ(L"11", element->captions.back());
+
+    element->captions.clear();
+    EXPECT_EQ(kErrorInvalidValue, element->ApplyDefaults(L"L12", nullptr, &error));
+    EXPECT_STREQ(L"The Defaults \"L12\" apply more than 4096 Defaults in all.", error.CStr());
+    EXPECT_LT(element->captions.size(), 4096u) << "nothing is applied after the bound";
+}
+
 TEST_F(ElementResourceTest, BitmapResourcesLoadByIdAndFromBase64)
 {
     const Bytes gif = MakeGif(3, 2, Solid(3, 2, RGB(255, 0, 0)));
