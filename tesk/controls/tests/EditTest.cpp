@@ -316,9 +316,11 @@ TEST_F(EditTest, TabMovesTheFocusBetweenElementsAndNativeControls)
     auto* after = new ProbeElement;
     for (Element* element : std::initializer_list<Element*> {before, edit, multiLine, after}) {
         ASSERT_EQ(kErrorNone, panel_->AddChild(element));
-        element->SetIsTabStop(true);
         element->SetMinHeight(Dimension(20));
     }
+    // The edits are tab stops of their own accord.
+    before->SetIsTabStop(true);
+    after->SetIsTabStop(true);
     CreateWindowWith(panel_);
     ShowWindow(window_->GetWindow(), SW_SHOW);
     SetActiveWindow(window_->GetWindow());
