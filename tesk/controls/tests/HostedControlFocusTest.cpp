@@ -132,5 +132,51 @@ TEST_F(HostedControlFocusTest, HostedControlsFromMarkupAreTabStopsInDocumentOrde
     }
 }
 
+TEST_F(HostedControlFocusTest, TypedTextFollowsTheFocusWhenAFocusedControlStopsTakingInput)
+{
+    Element* root = ShowDocument(kHostedControls);
+    ASSERT_NE(nullptr, root);
+    Element* edit = root->FindById(L"edit");
+    ASSERT_NE(nullptr, edit);
+    const HWND control = edit->GetOwnHwnd();
+    ASSERT_NE(nullptr, control);
+
+    struct Case {
+        const char* what;
+        bool onParent;
+        const wchar_t* name;
+        const wchar_t* off;
+        const wchar_t* on;
+    };
+    const Case cases[] = {
+        {"disabled", false, L"Disabled", L"true", L"false"},
+        {"collapsed", false, L"Collapsed", L"true", L"false"},
+        {"hidden", false, L"Visible", L"false", L"true"},
+        {"disabled parent", true, L"Disabled", L"true", L"false"},
+        {"collapsed parent", true, L"Collapsed", L"true", L"false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Element* changed = c.onParent ? root : edit;
+        SetWindowTextW(control, L"");
+        edit->SetFocus();
+        ASSERT_EQ(control, GetFocus());
+        ASSERT_TRUE(Type(L'x', control)) << "no keyboard input arrived";
+        ASSERT_EQ(L"x", GetWindowTextOf(control));
+
+        ASSERT_EQ(kErrorNone, changed->SetProperty(c.name, c.off));
+        EXPECT_EQ(window_.get(), GetFocusElement());
+        EXPECT_EQ(window_->GetWindow(), GetFocus()) << "the native focus went where the framework's did";
+        typing_->typed.clear();
+        EXPECT_TRUE(Type(L'y', control)) << "no keyboard input arrived";
+        EXPECT_EQ(L"x", GetWindowTextOf(control)) << "the control took no more text";
+        EXPECT_EQ(L"y", typing_->typed) << "the window element got the key";
+        EXPECT_EQ(window_.get(), GetFocusElement());
+
+        ASSERT_EQ(kErrorNone, changed->SetProperty(c.name, c.on));
+        PumpMessages();
+    }
+}
+
 }  // namespace
 }  // namespace tesk
