@@ -259,6 +259,8 @@ void ChildHwnd::SyncEnabled()
     const Element* owner = GetOwnerElement();
     const bool enabled = owner && owner->HasFlag(kFlagEffectivelyVisible) && !owner->HasFlag(kFlagEffectivelyDisabled);
     SetWindowDisabled(wrapper_.Get(), !enabled);
+    if (!enabled)
+        GiveUpNativeFocus();
 }
 
 void ChildHwnd::SyncVisibility()
@@ -270,7 +272,26 @@ void ChildHwnd::SyncVisibility()
     } else {
         ShowWindowNoActivate(wrapper_.Get(), false);
         SyncEnabled();
+        // A collapsed element keeps its wrapper enabled, only hidden.
+        GiveUpNativeFocus();
     }
+}
+
+void ChildHwnd::GiveUpNativeFocus()
+{
+    // Wine takes the focus from a disabled or hidden window only when that
+    // window itself has it, never from its focused child: the control would
+    // go on taking typed text while the framework's focus is elsewhere.
+    const HWND wrapper = wrapper_.Get();
+    const HWND focus = GetFocus();
+    if (!wrapper || !focus || (focus != wrapper && !IsChild(wrapper, focus)))
+        return;
+    // The focus element stays where the element's own handling put it.
+    if (WindowBase* host = GetHostWindow())
+        host->TakeNativeFocus();
+    // A host that cannot take the focus (hidden or disabled) leaves it nowhere.
+    if (GetFocus() == focus)
+        SetFocus(nullptr);
 }
 
 void ChildHwnd::SyncFont()

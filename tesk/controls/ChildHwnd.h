@@ -80,6 +80,9 @@ private:
     // The control's input passed on to the host window.
     void ObserveControlMessage(UINT message);
     void ReleaseDropTarget();
+    // Once the wrapper stops taking input: the native focus, when it is in
+    // here, goes to the host window.
+    void GiveUpNativeFocus();
     // Lets go of both windows; the one being destroyed already (from its own
     // WM_DESTROY) is neither destroyed again nor, when it is the wrapper, is
     // its control, which goes with it.

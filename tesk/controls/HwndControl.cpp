@@ -29,7 +29,11 @@ constexpr PropertyTable kHwndControlPropertyTable = MakePropertyTable(kHwndContr
 
 }  // namespace
 
-HwndControl::HwndControl(const wchar_t* controlClassName) : host_(controlClassName, this) {}
+HwndControl::HwndControl(const wchar_t* controlClassName) : host_(controlClassName, this)
+{
+    // The control takes the keyboard, so Tab has to reach it.
+    SetIsTabStop(true);
+}
 
 HwndControl::~HwndControl()
 {

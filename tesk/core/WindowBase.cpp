@@ -378,14 +378,20 @@ void WindowBase::SetFocusElement(Element* element)
     if (element && !element->IsShownAndEnabled())
         return;
     if (element) {
-        if (const HWND own = element->GetOwnHwnd()) {
+        if (const HWND own = element->GetOwnHwnd())
             ::SetFocus(own);
-        } else if (const HWND window = window_.Get()) {
-            GuardRaiser guard(focusGuard_);
-            ::SetFocus(window);
-        }
+        else
+            TakeNativeFocus();
     }
     tesk::SetFocusElement(element);
+}
+
+void WindowBase::TakeNativeFocus()
+{
+    if (const HWND window = window_.Get()) {
+        GuardRaiser guard(focusGuard_);
+        ::SetFocus(window);
+    }
 }
 
 void WindowBase::SetCapture()

@@ -79,6 +79,10 @@ public:
     void LayoutClient();
     void PostFakeMouseMove();
     void SetFocusElement(Element* element);
+    // The native focus comes to this window and the focus element stays as
+    // it is: neither this window's WM_SETFOCUS nor the WM_KILLFOCUS of the
+    // window that had the focus picks another one.
+    void TakeNativeFocus();
     void SetCapture();
     // Releases the native capture only while this window holds it.
     void ReleaseCapture();

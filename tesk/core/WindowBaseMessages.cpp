@@ -245,6 +245,10 @@ void WindowBase::OnSetFocus(Element* element)
 
 void WindowBase::OnKillFocus()
 {
+    // The focus is coming to this window on purpose, and whoever brings it
+    // sets the focus element.
+    if (focusGuard_ > 0)
+        return;
     tesk::SetFocusElement(nullptr);
 }
 

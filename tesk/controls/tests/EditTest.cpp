@@ -6,8 +6,10 @@
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/GdiHolders.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
+#include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -316,9 +318,11 @@ TEST_F(EditTest, TabMovesTheFocusBetweenElementsAndNativeControls)
     auto* after = new ProbeElement;
     for (Element* element : std::initializer_list<Element*> {before, edit, multiLine, after}) {
         ASSERT_EQ(kErrorNone, panel_->AddChild(element));
-        element->SetIsTabStop(true);
         element->SetMinHeight(Dimension(20));
     }
+    // The edits are tab stops of their own accord.
+    before->SetIsTabStop(true);
+    after->SetIsTabStop(true);
     CreateWindowWith(panel_);
     ShowWindow(window_->GetWindow(), SW_SHOW);
     SetActiveWindow(window_->GetWindow());
@@ -417,6 +421,33 @@ TEST_F(EditTest, TheNaturalSizeCountsLinesAndAverageCharacters)
     EXPECT_TRUE(window_->IsLayoutPending());
     multi->Measure(Size {500, 500});
     EXPECT_EQ(3 + 2 + 2 * lineHeight, multi->GetDesiredHeight());
+}
+
+// The box is as many average characters wide as the font the control draws
+// its text in, so a larger font widens it as it heightens it.
+TEST_F(EditTest, TheNaturalWidthCountsAverageCharactersOfTheControlsOwnFont)
+{
+    auto* edit = new Edit;
+    panel_ = new RecordingPanel;
+    ASSERT_EQ(kErrorNone, panel_->AddChild(edit));
+    CreateWindowWith(panel_);
+    const HWND control = edit->GetOwnHwnd();
+    ASSERT_NE(nullptr, control);
+    int32_t previousWidth = 0;
+    for (const wchar_t* size : {L"9", L"20"}) {
+        SCOPED_TRACE(testing::Message() << size);
+        ASSERT_EQ(kErrorNone, edit->SetProperty(L"FontSize", size));
+        edit->Measure(Size {500, 500});
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        ASSERT_NE(nullptr, font);
+        win32::WindowDc dc(nullptr);
+        SelectObjectSaver select(dc.get(), font);
+        TEXTMETRICW metrics = {};
+        ASSERT_TRUE(GetTextMetricsW(dc.get(), &metrics));
+        EXPECT_EQ(6 + 2 + 16 * metrics.tmAveCharWidth, edit->GetDesiredWidth());
+        EXPECT_GT(edit->GetDesiredWidth(), previousWidth);
+        previousWidth = edit->GetDesiredWidth();
+    }
 }
 
 TEST_F(EditTest, TheControlSitsBelowTheTopInsideTheBorder)
