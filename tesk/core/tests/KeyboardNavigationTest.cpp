@@ -1,4 +1,5 @@
 #include "tesk/base/FrameworkHooks.h"
+#include "tesk/base/TextFunctions.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/FrameworkInstall.h"
@@ -33,7 +34,7 @@ public:
     bool WantsEnterKey() const override { return wantsKeys; }
     bool WantsEscapeKey() const override { return wantsKeys; }
     bool WantsCharacters() const override { return wantsKeys; }
-    wchar_t GetAccessKey() const override { return accessKey; }
+    wchar_t GetAccessKey() const override { return label.empty() ? accessKey : FindMnemonicChar(label.c_str()); }
     void OnAccessKey() override { journal_->push_back("AccessKey " + name_); }
     bool OnKeyDown(UINT key, LPARAM, Element*) override
     {
@@ -62,6 +63,7 @@ public:
 
     bool wantsKeys = false;
     wchar_t accessKey = 0;
+    std::wstring label;  // when set, the access key is its mnemonic, as a control finds it
     int tabCount = 2;
 
 private:
@@ -250,6 +252,30 @@ TEST_F(KeyboardNavigationTest, KeysMoveTheFocusPressButtonsAndReachTheFocusEleme
         std::vector<std::string> seen = journal_;
         seen.insert(seen.end(), window_->journal.begin(), window_->journal.end());
         EXPECT_EQ(c.journal, seen);
+    }
+}
+
+TEST_F(KeyboardNavigationTest, AccessKeysMatchLettersOfEveryAlphabetInEitherCase)
+{
+    struct Case {
+        const wchar_t* label;
+        wchar_t typed;
+    };
+    const Case cases[] = {
+        {L"&\u00c4ndern", L'\u00e4'},               // Alt+a-umlaut
+        {L"&\u00e9diter", L'\u00c9'},               // Alt+E-acute
+        {L"&\u0424\u0430\u0439\u043b", L'\u0444'},  // Alt+Cyrillic ef
+        {L"&\u00e9diter", L'\u00e9'},
+        {L"&File", L'f'},
+    };
+    NavElement* first = Named("first");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.typed));
+        first->label = c.label;
+        Named("edit")->SetFocus();
+        journal_.clear();
+        EXPECT_TRUE(Feed(WM_SYSCHAR, c.typed, kAlt));
+        EXPECT_EQ(std::vector<std::string> {"AccessKey first"}, journal_);
     }
 }
 
