@@ -7,6 +7,7 @@
 #include "tesk/core/NavigationControls.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -416,13 +417,15 @@ LRESULT CALLBACK UiStateWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 TEST(KeyboardCuesTest, CuesFollowTheWindowsUiState)
 {
-    WNDCLASSEXW windowClass = {sizeof(windowClass)};
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &UiStateWndProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"KeyboardCuesTestWindow";
     ASSERT_NE(0, RegisterClassExW(&windowClass));
-    const HWND hwnd = CreateWindowExW(
-        0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, windowClass.hInstance, nullptr);
+    win32::UniqueWindow window(CreateWindowExW(
+        0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, windowClass.hInstance, nullptr));
+    const HWND hwnd = window.get();
     ASSERT_NE(nullptr, hwnd);
     struct Case {
         LONG_PTR state;
@@ -442,7 +445,7 @@ TEST(KeyboardCuesTest, CuesFollowTheWindowsUiState)
         EXPECT_EQ(c.acceleratorsShown, AreAcceleratorsShown(hwnd));
         EXPECT_EQ(c.focusRectsShown, AreFocusRectsShown(hwnd));
     }
-    DestroyWindow(hwnd);
+    window.reset();
     UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
     EXPECT_TRUE(AreAcceleratorsShown(nullptr));
     EXPECT_TRUE(AreFocusRectsShown(nullptr));
