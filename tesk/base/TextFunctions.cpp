@@ -1,5 +1,7 @@
 #include "tesk/base/TextFunctions.h"
 
+#include <windows.h>
+
 #include <cwchar>
 #include <cwctype>
 
@@ -72,6 +74,13 @@ bool CharIsAscii(wchar_t unit)
 wchar_t CharToUpper(wchar_t unit)
 {
     return static_cast<wchar_t>(towupper(unit));
+}
+
+wchar_t CharToUpperEveryLetter(wchar_t unit)
+{
+    wchar_t buffer[1] = {unit};
+    CharUpperBuffW(buffer, 1);
+    return buffer[0];
 }
 
 bool StrEquals(const wchar_t* a, const wchar_t* b)
@@ -215,7 +224,7 @@ wchar_t FindMnemonicChar(const wchar_t* text)
             ++p;  // "&&" is a literal ampersand
             continue;
         }
-        return p[1] == L'\0' ? 0 : CharToUpper(p[1]);
+        return p[1] == L'\0' ? 0 : CharToUpperEveryLetter(p[1]);
     }
     return 0;
 }

@@ -19,7 +19,11 @@ bool CharIsSpace(wchar_t unit);
 bool CharIsControl(wchar_t unit);
 bool CharIsLatin1(wchar_t unit);
 bool CharIsAscii(wchar_t unit);
+// The runtime's wide upper-casing, which maps only a to z in the default locale.
 wchar_t CharToUpper(wchar_t unit);
+// The system's upper-casing, which maps the letters of every script: access keys
+// use it, so a key matches in either case whatever the label's alphabet.
+wchar_t CharToUpperEveryLetter(wchar_t unit);
 
 // The framework's name comparison: exact and case-sensitive; null equals "".
 bool StrEquals(const wchar_t* a, const wchar_t* b);
@@ -44,7 +48,7 @@ const wchar_t* StrFindSpace(const wchar_t* text);
 // Copies at most size - 1 units, always terminates; returns the units copied.
 int32_t StrCopyBounded(wchar_t* destination, const wchar_t* source, int32_t size);
 
-// The upper-cased mnemonic after the first single "&", or 0.
+// The mnemonic after the first single "&", upper-cased by CharToUpperEveryLetter, or 0.
 wchar_t FindMnemonicChar(const wchar_t* text);
 
 }  // namespace tesk

@@ -2,11 +2,10 @@
 // Escape, access keys) and the wheel, handled before a queued message is
 // dispatched, and the modifier and button sets of the input messages.
 #include "tesk/base/OsVersion.h"
+#include "tesk/base/TextFunctions.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/NavigationControls.h"
 #include "tesk/core/WindowBase.h"
-
-#include <cwctype>
 
 namespace tesk {
 
@@ -189,7 +188,7 @@ void WindowBase::PressDefaultButton()
 
 bool WindowBase::HandleAccessKey(wchar_t character)
 {
-    AccessKeySearch search {static_cast<wchar_t>(std::towupper(character)), nullptr};
+    AccessKeySearch search {CharToUpperEveryLetter(character), nullptr};
     VisitElementsAfter(this, VisitAccessKey, &search);
     if (!search.found)
         return false;

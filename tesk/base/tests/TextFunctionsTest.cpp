@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tesk {
 
 TEST(TextFunctions, Lengths)
@@ -39,6 +41,20 @@ TEST(TextFunctions, CharacterClasses)
     EXPECT_FALSE(CharIsAscii(L'\x80'));
     EXPECT_EQ(L'A', CharToUpper(L'a'));
     EXPECT_EQ(L'1', CharToUpper(L'1'));
+}
+
+TEST(TextFunctions, UpperCaseOfEveryLetter)
+{
+    const std::pair<wchar_t, wchar_t> cases[] = {
+        {L'a', L'A'}, {L'A', L'A'}, {L'1', L'1'}, {L'&', L'&'}, {L'\u00e4', L'\u00c4'},  // a with diaeresis
+        {L'\u00e9', L'\u00c9'},                                                          // e with acute
+        {L'\u00c9', L'\u00c9'}, {L'\u0444', L'\u0424'},                                  // Cyrillic ef
+        {L'\u03c9', L'\u03a9'},                                                          // Greek omega
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.first));
+        EXPECT_EQ(c.second, CharToUpperEveryLetter(c.first));
+    }
 }
 
 TEST(TextFunctions, Equality)
@@ -154,6 +170,11 @@ TEST(TextFunctions, MnemonicChar)
     const std::pair<const wchar_t*, wchar_t> cases[] = {
         {L"Save &As", L'A'},
         {L"&file", L'F'},
+        // Letters beyond a to z are upper-cased too: '&\u00e9diter', '&\u00e4ndern', '&\u0444\u0430\u0439\u043b'.
+        {L"&\u00e9diter", L'\u00c9'},
+        {L"&\u00e4ndern", L'\u00c4'},
+        {L"&\u00c4ndern", L'\u00c4'},
+        {L"&\u0444\u0430\u0439\u043b", L'\u0424'},
         {L"Tom && Jerry", 0},
         {L"a&&&b", L'B'},
         {L"End&", 0},

@@ -76,7 +76,7 @@ void ControlsTest::SetUp()
 
 void ControlsTest::TearDown()
 {
-    if (HWND capture = GetCapture())
+    if (GetCapture())
         ReleaseCapture();
     window_.reset();
     PumpMessages();

@@ -1,4 +1,5 @@
 #include "tesk/base/FrameworkHooks.h"
+#include "tesk/base/TextFunctions.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/FrameworkInstall.h"
@@ -6,6 +7,7 @@
 #include "tesk/core/NavigationControls.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +35,7 @@ public:
     bool WantsEnterKey() const override { return wantsKeys; }
     bool WantsEscapeKey() const override { return wantsKeys; }
     bool WantsCharacters() const override { return wantsKeys; }
-    wchar_t GetAccessKey() const override { return accessKey; }
+    wchar_t GetAccessKey() const override { return label.empty() ? accessKey : FindMnemonicChar(label.c_str()); }
     void OnAccessKey() override { journal_->push_back("AccessKey " + name_); }
     bool OnKeyDown(UINT key, LPARAM, Element*) override
     {
@@ -62,6 +64,7 @@ public:
 
     bool wantsKeys = false;
     wchar_t accessKey = 0;
+    std::wstring label;  // when set, the access key is its mnemonic, as a control finds it
     int tabCount = 2;
 
 private:
@@ -253,6 +256,30 @@ TEST_F(KeyboardNavigationTest, KeysMoveTheFocusPressButtonsAndReachTheFocusEleme
     }
 }
 
+TEST_F(KeyboardNavigationTest, AccessKeysMatchLettersOfEveryAlphabetInEitherCase)
+{
+    struct Case {
+        const wchar_t* label;
+        wchar_t typed;
+    };
+    const Case cases[] = {
+        {L"&\u00c4ndern", L'\u00e4'},               // Alt+a-umlaut
+        {L"&\u00e9diter", L'\u00c9'},               // Alt+E-acute
+        {L"&\u0424\u0430\u0439\u043b", L'\u0444'},  // Alt+Cyrillic ef
+        {L"&\u00e9diter", L'\u00e9'},
+        {L"&File", L'f'},
+    };
+    NavElement* first = Named("first");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(c.typed));
+        first->label = c.label;
+        Named("edit")->SetFocus();
+        journal_.clear();
+        EXPECT_TRUE(Feed(WM_SYSCHAR, c.typed, kAlt));
+        EXPECT_EQ(std::vector<std::string> {"AccessKey first"}, journal_);
+    }
+}
+
 TEST_F(KeyboardNavigationTest, TheBaseLibrarysPreTranslationRoutesHereOnceInstalled)
 {
     const FrameworkHooks previous = GetFrameworkHooks();
@@ -390,13 +417,15 @@ LRESULT CALLBACK UiStateWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 TEST(KeyboardCuesTest, CuesFollowTheWindowsUiState)
 {
-    WNDCLASSEXW windowClass = {sizeof(windowClass)};
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &UiStateWndProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"KeyboardCuesTestWindow";
     ASSERT_NE(0, RegisterClassExW(&windowClass));
-    const HWND hwnd = CreateWindowExW(
-        0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, windowClass.hInstance, nullptr);
+    win32::UniqueWindow window(CreateWindowExW(
+        0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, windowClass.hInstance, nullptr));
+    const HWND hwnd = window.get();
     ASSERT_NE(nullptr, hwnd);
     struct Case {
         LONG_PTR state;
@@ -416,7 +445,7 @@ TEST(KeyboardCuesTest, CuesFollowTheWindowsUiState)
         EXPECT_EQ(c.acceleratorsShown, AreAcceleratorsShown(hwnd));
         EXPECT_EQ(c.focusRectsShown, AreFocusRectsShown(hwnd));
     }
-    DestroyWindow(hwnd);
+    window.reset();
     UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
     EXPECT_TRUE(AreAcceleratorsShown(nullptr));
     EXPECT_TRUE(AreFocusRectsShown(nullptr));

@@ -112,7 +112,8 @@ uint32_t ExpectedPixel(const PngSpec& params, int x, int y)
         return Premultiply(g, g, g, Sample8(params, at + 1));
     }
     case PNG_COLOR_TYPE_RGB_ALPHA:
-        return Premultiply(Sample8(params, at + 2), Sample8(params, at + 1), Sample8(params, at), Sample8(params, at + 3));
+        return Premultiply(
+            Sample8(params, at + 2), Sample8(params, at + 1), Sample8(params, at), Sample8(params, at + 3));
     }
     return 0xDEADBEEF;
 }

@@ -46,6 +46,9 @@ class SystemSettingsWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The watcher and the caches it drops are singletons: built under an
+        // application, the shutdown in TearDown frees them again.
+        ASSERT_TRUE(TeskApplication::Initialize(false));
         ThemeFunctions functions;
         functions.openThemeData = &FakeOpenThemeData;
         functions.closeThemeData = &FakeCloseThemeData;
@@ -59,6 +62,7 @@ protected:
         SetThemeColorWindowSource(nullptr);
         SetThemeFunctionsForTesting(nullptr);
         PumpMessages();
+        TeskApplication::Shutdown();
     }
 
     ThemeFunctions fakeTheme_;
@@ -198,7 +202,9 @@ TEST_F(SystemSettingsWatcherTest, ExitCleanUpDestroysTheWindowAndTheWatcher)
     TeskApplication::Shutdown();
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(IsSystemSettingsWatcherCreated());
-    // A later use builds a new one.
+    // A later use builds a new one (under an application again, so TearDown
+    // frees it).
+    ASSERT_TRUE(TeskApplication::Initialize(false));
     EXPECT_NE(nullptr, GetSettingsWatcherWindow());
 }
 

@@ -1,6 +1,7 @@
 #include "tesk/core/TextDrawing.h"
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/FontCache.h"
+#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,13 @@ class TextDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(application_.IsInitialized());
         ASSERT_TRUE(font_.Assign(L"Tahoma", 12.0f, false, 700, false));
         ASSERT_TRUE(italic_.Assign(L"Tahoma", 12.0f, true, 700, false));
     }
+    // First, so it ends last: the shutdown frees the font cache the fonts
+    // below were made in, which would otherwise outlive the test.
+    tesk_test::ApplicationScope application_;
     FontRef font_;
     FontRef italic_;
 };

@@ -7,6 +7,7 @@
 #include "tesk/core/ToolTipWindow.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/WindowUtilities.h"
+#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
@@ -82,6 +83,10 @@ TEST(ToolTipElement, StartsWithTheInfoColoursAndAnInnerPaddingOfTwo)
 
 TEST(ToolTipElement, LivesOnlyUnderATooltipWindow)
 {
+    // The refusals register their texts: under an application, so the list
+    // goes with it.
+    const tesk_test::ApplicationScope application;
+    ASSERT_TRUE(application.IsInitialized());
     VerticalPanel panel;
     auto* toolTip = new ToolTip;
     const int32_t code = panel.AddChild(toolTip);
