@@ -148,7 +148,8 @@ private:
 };
 
 #if !defined(_WIN64)
-static_assert(sizeof(ElementParser) == 52 + 32, "the base, root, stack, state, hooks, then the undo and include state");
+static_assert(sizeof(ElementParser) == 52 + 36,
+    "the base, root, stack, state, hooks, then the undo, the older tooltip and the include state");
 #endif
 
 }  // namespace tesk
