@@ -1,6 +1,7 @@
 #include "tesk/base/ValueConversions.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "win32/UniqueBstr.h"
 
 #include <oleauto.h>
 
@@ -13,19 +14,6 @@ namespace {
 
 // The invariant locale: numbers read and written the same on every machine.
 const LCID kInvariantLocale = 127;
-
-class SystemString {
-public:
-    SystemString() = default;
-    ~SystemString() { SysFreeString(text_); }
-    SystemString(const SystemString&) = delete;
-    SystemString& operator=(const SystemString&) = delete;
-    BSTR* Receive() { return &text_; }
-    BSTR Get() const { return text_; }
-
-private:
-    BSTR text_ = nullptr;
-};
 
 }  // namespace
 
@@ -157,12 +145,12 @@ float ParseFloat(const wchar_t* text, bool& ok)
 
 bool FormatFloat(float value, WideString& out)
 {
-    SystemString text;
-    if (FAILED(VarBstrFromR4(value, kInvariantLocale, 0, text.Receive()))) {
+    win32::UniqueBstr text;
+    if (FAILED(VarBstrFromR4(value, kInvariantLocale, 0, text.put()))) {
         out.Clear();
         return false;
     }
-    return out.Assign(text.Get(), static_cast<int32_t>(SysStringLen(text.Get())));
+    return out.Assign(text.get(), static_cast<int32_t>(SysStringLen(text.get())));
 }
 
 bool ParseBool(const wchar_t* text, bool& ok)

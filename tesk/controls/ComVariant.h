@@ -1,30 +1,14 @@
 #pragma once
 
-// Owners of the automation values the ActiveX hosts hand to their controls:
-// a BSTR freed with SysFreeString and a VARIANT cleared with VariantClear.
+// The owner of the automation values the ActiveX hosts hand to their controls:
+// a VARIANT cleared with VariantClear (strings are win32::UniqueBstr).
+
+#include "win32/UniqueBstr.h"
 
 #include <windows.h>
 #include <oleauto.h>
 
-#include <utility>
-
 namespace tesk {
-
-class OwnedBstr {
-public:
-    // A copy of the text; Get() is null when there was no memory.
-    explicit OwnedBstr(const wchar_t* text) : value_(SysAllocString(text ? text : L"")) {}
-    ~OwnedBstr() { SysFreeString(value_); }
-    OwnedBstr(const OwnedBstr&) = delete;
-    OwnedBstr& operator=(const OwnedBstr&) = delete;
-
-    BSTR Get() const { return value_; }
-    // Hands the string to a new owner.
-    BSTR Release() { return std::exchange(value_, nullptr); }
-
-private:
-    BSTR value_;
-};
 
 class OwnedVariant {
 public:
@@ -37,11 +21,11 @@ public:
     bool SetText(const wchar_t* text)
     {
         VariantClear(&value_);
-        OwnedBstr copy(text);
-        if (!copy.Get())
+        win32::UniqueBstr copy = win32::CopyToBstr(text);
+        if (!copy)
             return false;
         value_.vt = VT_BSTR;
-        value_.bstrVal = copy.Release();
+        value_.bstrVal = copy.release();
         return true;
     }
     void SetInt(LONG number)

@@ -9,6 +9,7 @@
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/WindowBase.h"
+#include "win32/UniqueBstr.h"
 
 #include <mshtmdid.h>
 #include <mshtmhst.h>
@@ -185,12 +186,12 @@ void WebBrowser::NavigateToUrl()
     IWebBrowser2* browser = GetBrowser();
     if (!browser)
         return;
-    OwnedBstr url(url_.IsEmpty() ? L"about:blank" : url_.CStr());
-    if (!url.Get())
+    const win32::UniqueBstr url = win32::CopyToBstr(url_.IsEmpty() ? L"about:blank" : url_.CStr());
+    if (!url)
         return;
     OwnedVariant flags;
     flags.SetInt(0);
-    browser->Navigate(url.Get(), flags.Get(), nullptr, nullptr, nullptr);
+    browser->Navigate(url.get(), flags.Get(), nullptr, nullptr, nullptr);
 }
 
 void WebBrowser::ApplyUserAgent()

@@ -4,6 +4,7 @@
 #include "tesk/controls/ComVariant.h"
 #include "tesk/controls/WebBrowser.h"
 #include "tesk/controls/WebBrowserSite.h"
+#include "win32/UniqueBstr.h"
 
 #include <exdisp.h>
 
@@ -13,12 +14,12 @@ namespace {
 
 void NavigateTo(IWebBrowser2* browser, const wchar_t* url)
 {
-    OwnedBstr text(url);
-    if (!text.Get())
+    const win32::UniqueBstr text = win32::CopyToBstr(url);
+    if (!text)
         return;
     OwnedVariant flags;
     flags.SetInt(0);
-    browser->Navigate(text.Get(), flags.Get(), nullptr, nullptr, nullptr);
+    browser->Navigate(text.get(), flags.Get(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace

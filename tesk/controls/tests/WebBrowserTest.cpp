@@ -8,6 +8,7 @@
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/WindowUtilities.h"
+#include "win32/UniqueBstr.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +166,8 @@ protected:
     VARIANT_BOOL BeforeNavigate(IDispatch* source, const wchar_t* url, UINT extraArguments = 0)
     {
         VARIANT_BOOL cancel = kUntouched;
-        OwnedBstr text(url);
-        VARIANT urlValue = Text(text.Get());
+        const win32::UniqueBstr text = win32::CopyToBstr(url);
+        VARIANT urlValue = Text(text.get());
         VARIANT flags = Int(0);
         VARIANT none = Empty();
         std::vector<VARIANT> arguments = {ByRefBool(&cancel), ByRefVariant(&none), ByRefVariant(&none),
@@ -178,15 +179,15 @@ protected:
     }
     void Completed(DISPID id, IDispatch* source, const wchar_t* url)
     {
-        OwnedBstr text(url);
-        VARIANT urlValue = Text(text.Get());
+        const win32::UniqueBstr text = win32::CopyToBstr(url);
+        VARIANT urlValue = Text(text.get());
         EXPECT_EQ(S_OK, fake_->Fire(id, {ByRefVariant(&urlValue), Dispatch(source)}));
     }
     VARIANT_BOOL NavigateError(IDispatch* source, const wchar_t* url, LONG status)
     {
         VARIANT_BOOL cancel = kUntouched;
-        OwnedBstr text(url);
-        VARIANT urlValue = Text(text.Get());
+        const win32::UniqueBstr text = win32::CopyToBstr(url);
+        VARIANT urlValue = Text(text.get());
         VARIANT statusValue = Int(status);
         VARIANT none = Empty();
         EXPECT_EQ(S_OK,
@@ -198,11 +199,11 @@ protected:
     VARIANT_BOOL NewWindow(const wchar_t* url, LONG flags)
     {
         VARIANT_BOOL cancel = kUntouched;
-        OwnedBstr text(url);
-        OwnedBstr context(L"http://example.test/opener");
+        const win32::UniqueBstr text = win32::CopyToBstr(url);
+        const win32::UniqueBstr context = win32::CopyToBstr(L"http://example.test/opener");
         EXPECT_EQ(S_OK,
             fake_->Fire(
-                DISPID_NEWWINDOW3, {Text(text.Get()), Text(context.Get()), Int(flags), ByRefBool(&cancel), Empty()}));
+                DISPID_NEWWINDOW3, {Text(text.get()), Text(context.get()), Int(flags), ByRefBool(&cancel), Empty()}));
         return cancel;
     }
     void CommandStateChange(LONG command, bool enable)
@@ -423,14 +424,14 @@ TEST_F(WebBrowserTest, EventsWhoseParametersDoNotMatchAreIgnored)
     EXPECT_EQ(S_OK, fake_->Fire(DISPID_DOWNLOADBEGIN, {}));
     EXPECT_EQ(S_OK, fake_->Fire(DISPID_DOWNLOADBEGIN, {Int(1)}));
     // Wrong types.
-    OwnedBstr url(L"http://example.test/");
-    VARIANT plainUrl = Text(url.Get());
+    const win32::UniqueBstr url = win32::CopyToBstr(L"http://example.test/");
+    VARIANT plainUrl = Text(url.get());
     EXPECT_EQ(S_OK, fake_->Fire(DISPID_NAVIGATECOMPLETE2, {plainUrl, Dispatch(top)}));
     EXPECT_EQ(S_OK, fake_->Fire(DISPID_COMMANDSTATECHANGE, {Int(1), Int(2)}));
     VARIANT_BOOL cancel = kUntouched;
-    EXPECT_EQ(S_OK, fake_->Fire(DISPID_NEWWINDOW3, {Text(url.Get()), Empty(), Int(0), Bool(false), Empty()}));
+    EXPECT_EQ(S_OK, fake_->Fire(DISPID_NEWWINDOW3, {Text(url.get()), Empty(), Int(0), Bool(false), Empty()}));
     EXPECT_EQ(
-        S_OK, fake_->Fire(DISPID_NEWWINDOW3, {Text(url.Get()), Empty(), Bool(true), ByRefBool(&cancel), Empty()}));
+        S_OK, fake_->Fire(DISPID_NEWWINDOW3, {Text(url.get()), Empty(), Bool(true), ByRefBool(&cancel), Empty()}));
     EXPECT_EQ(kUntouched, cancel);
     // Unknown events and a missing parameter block.
     EXPECT_EQ(S_OK, fake_->Fire(9999, {}));
@@ -720,8 +721,8 @@ TEST_F(WebBrowserTest, ALateCallFromTheBrowserFindsNoElement)
     CoTaskMemFree(key);
 
     VARIANT_BOOL cancel = kUntouched;
-    OwnedBstr url(L"http://example.test/late");
-    VARIANT urlValue = Text(url.Get());
+    const win32::UniqueBstr url = win32::CopyToBstr(L"http://example.test/late");
+    VARIANT urlValue = Text(url.get());
     VARIANT none = Empty();
     std::vector<VARIANT> arguments = {ByRefBool(&cancel), ByRefVariant(&none), ByRefVariant(&none), ByRefVariant(&none),
         ByRefVariant(&none), ByRefVariant(&urlValue), Dispatch(AsDispatch(fake_.Get()))};
