@@ -134,23 +134,14 @@ bool BulletedList::GetProperty(const wchar_t* name, WideString& out)
     return MultiChildPanel::GetProperty(name, out);
 }
 
-int32_t BulletedList::SetLayoutDimension(Dimension& member, Dimension value)
-{
-    if (value != member) {
-        member = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
 int32_t BulletedList::SetPaddingBetweenChildren(Dimension value)
 {
-    return SetLayoutDimension(paddingBetweenChildren_, value);
+    return SetLayoutField(paddingBetweenChildren_, value);
 }
 
 int32_t BulletedList::SetBulletTextPadding(Dimension value)
 {
-    return SetLayoutDimension(bulletTextPadding_, value);
+    return SetLayoutField(bulletTextPadding_, value);
 }
 
 int32_t BulletedList::SetBulletHorizontalAlignment(int32_t alignment)

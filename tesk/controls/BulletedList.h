@@ -97,7 +97,6 @@ public:
 private:
     void UpdateNumbering();
     void MeasureBullets();
-    int32_t SetLayoutDimension(Dimension& member, Dimension value);
 
     Dimension paddingBetweenChildren_;
     Dimension bulletTextPadding_;

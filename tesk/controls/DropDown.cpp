@@ -125,30 +125,21 @@ bool DropDown::GetProperty(const wchar_t* name, WideString& out)
 
 // Property values.
 
-int32_t DropDown::SetRepaintColor(ColorValue& member, ColorValue color)
-{
-    if (member != color) {
-        member = color;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
 int32_t DropDown::SetBorderColor(ColorValue color)
 {
     if (color.IsTransparent())
         return kErrorInvalidValue;
-    return SetRepaintColor(borderColor_, color);
+    return SetRepaintField(borderColor_, color);
 }
 
 int32_t DropDown::SetBackgroundColor(ColorValue color)
 {
-    return SetRepaintColor(backgroundColor_, color);
+    return SetRepaintField(backgroundColor_, color);
 }
 
 int32_t DropDown::SetHighlightedBackgroundColor(ColorValue color)
 {
-    return SetRepaintColor(highlightedBackgroundColor_, color);
+    return SetRepaintField(highlightedBackgroundColor_, color);
 }
 
 int32_t DropDown::SetLayoutImage(ImageSource& member, const wchar_t* id)
@@ -196,33 +187,24 @@ BitmapRef DropDown::ResolveHighlightedBackgroundImage()
     return highlightedBackgroundImage_.Resolve(this);
 }
 
-int32_t DropDown::SetLayoutDimension(Dimension& member, Dimension value)
-{
-    if (member != value) {
-        member = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
 int32_t DropDown::SetInnerPaddingLeft(Dimension value)
 {
-    return SetLayoutDimension(innerPaddingLeft_, value);
+    return SetLayoutField(innerPaddingLeft_, value);
 }
 
 int32_t DropDown::SetInnerPaddingTop(Dimension value)
 {
-    return SetLayoutDimension(innerPaddingTop_, value);
+    return SetLayoutField(innerPaddingTop_, value);
 }
 
 int32_t DropDown::SetInnerPaddingRight(Dimension value)
 {
-    return SetLayoutDimension(innerPaddingRight_, value);
+    return SetLayoutField(innerPaddingRight_, value);
 }
 
 int32_t DropDown::SetInnerPaddingBottom(Dimension value)
 {
-    return SetLayoutDimension(innerPaddingBottom_, value);
+    return SetLayoutField(innerPaddingBottom_, value);
 }
 
 void DropDown::GetInnerPaddingPixels(Rect& out) const

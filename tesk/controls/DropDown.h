@@ -157,9 +157,7 @@ public:
     BitmapRef ResolveHighlightedBackgroundImage();
 
 private:
-    int32_t SetRepaintColor(ColorValue& member, ColorValue color);
     int32_t SetLayoutImage(ImageSource& member, const wchar_t* id);
-    int32_t SetLayoutDimension(Dimension& member, Dimension value);
     // Selects the highlighted item (or keeps the selected one) and closes.
     void CommitPopupSelection();
     void AnnounceSelectionChange();

@@ -148,7 +148,7 @@ int32_t FlashPlayer::SetBackgroundColor(ColorValue color)
     // The player has no transparent background colour.
     if (color.IsTransparent())
         return kErrorInvalidValue;
-    if (backgroundColor_ != color) {
+    if (!backgroundColor_.SameColor(color)) {
         backgroundColor_ = color;
         PassProperty(PlayerProperty::BackgroundColor);
     }

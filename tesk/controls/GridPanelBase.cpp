@@ -83,11 +83,6 @@ const TrackSettingName kTrackSettingNames[] = {
     {L"BottomBorderColor", L"RightBorderColor", TrackField::BorderAfter, kGridTrackBorderAfter},
 };
 
-bool SameColor(ColorValue a, ColorValue b)
-{
-    return a == b || (a.IsTransparent() && b.IsTransparent());
-}
-
 bool IsCollapsed(const Element& element)
 {
     return element.HasFlag(kFlagEffectivelyCollapsed);
@@ -344,105 +339,69 @@ GridTrackSettings* GridPanelBase::FindTrackSettings(GridTrackSettings*& list, in
 
 // ---- default settings
 
-int32_t GridPanelBase::SetLayoutDimension(Dimension& member, Dimension value)
-{
-    if (member != value) {
-        member = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t GridPanelBase::SetLayoutBool(bool& member, bool value)
-{
-    if (member != value) {
-        member = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t GridPanelBase::SetLayoutInt(int32_t& member, int32_t value)
-{
-    if (member != value) {
-        member = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t GridPanelBase::SetBorderColor(ColorValue& member, ColorValue value)
-{
-    if (!SameColor(member, value)) {
-        member = value;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
 int32_t GridPanelBase::SetDefaultColumnPaddingLeft(Dimension value)
 {
-    return SetLayoutDimension(defaultColumnPaddingLeft_, value);
+    return SetLayoutField(defaultColumnPaddingLeft_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnPaddingRight(Dimension value)
 {
-    return SetLayoutDimension(defaultColumnPaddingRight_, value);
+    return SetLayoutField(defaultColumnPaddingRight_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnMinWidth(Dimension value)
 {
-    return SetLayoutDimension(defaultColumnMinWidth_, value);
+    return SetLayoutField(defaultColumnMinWidth_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnMaxWidth(Dimension value)
 {
-    return SetLayoutDimension(defaultColumnMaxWidth_, value);
+    return SetLayoutField(defaultColumnMaxWidth_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnFillHorizontal(bool value)
 {
-    return SetLayoutBool(defaultColumnFillHorizontal_, value);
+    return SetLayoutField(defaultColumnFillHorizontal_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnHorizontalAlignment(int32_t value)
 {
-    return SetLayoutInt(defaultColumnHorizontalAlignment_, value);
+    return SetLayoutField(defaultColumnHorizontalAlignment_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnLeftBorderColor(ColorValue value)
 {
-    return SetBorderColor(defaultColumnLeftBorderColor_, value);
+    return SetRepaintField(defaultColumnLeftBorderColor_, value);
 }
 int32_t GridPanelBase::SetDefaultColumnRightBorderColor(ColorValue value)
 {
-    return SetBorderColor(defaultColumnRightBorderColor_, value);
+    return SetRepaintField(defaultColumnRightBorderColor_, value);
 }
 int32_t GridPanelBase::SetDefaultRowPaddingTop(Dimension value)
 {
-    return SetLayoutDimension(defaultRowPaddingTop_, value);
+    return SetLayoutField(defaultRowPaddingTop_, value);
 }
 int32_t GridPanelBase::SetDefaultRowPaddingBottom(Dimension value)
 {
-    return SetLayoutDimension(defaultRowPaddingBottom_, value);
+    return SetLayoutField(defaultRowPaddingBottom_, value);
 }
 int32_t GridPanelBase::SetDefaultRowMinHeight(Dimension value)
 {
-    return SetLayoutDimension(defaultRowMinHeight_, value);
+    return SetLayoutField(defaultRowMinHeight_, value);
 }
 int32_t GridPanelBase::SetDefaultRowMaxHeight(Dimension value)
 {
-    return SetLayoutDimension(defaultRowMaxHeight_, value);
+    return SetLayoutField(defaultRowMaxHeight_, value);
 }
 int32_t GridPanelBase::SetDefaultRowFillVertical(bool value)
 {
-    return SetLayoutBool(defaultRowFillVertical_, value);
+    return SetLayoutField(defaultRowFillVertical_, value);
 }
 int32_t GridPanelBase::SetDefaultRowVerticalAlignment(int32_t value)
 {
-    return SetLayoutInt(defaultRowVerticalAlignment_, value);
+    return SetLayoutField(defaultRowVerticalAlignment_, value);
 }
 int32_t GridPanelBase::SetDefaultRowTopBorderColor(ColorValue value)
 {
-    return SetBorderColor(defaultRowTopBorderColor_, value);
+    return SetRepaintField(defaultRowTopBorderColor_, value);
 }
 int32_t GridPanelBase::SetDefaultRowBottomBorderColor(ColorValue value)
 {
-    return SetBorderColor(defaultRowBottomBorderColor_, value);
+    return SetRepaintField(defaultRowBottomBorderColor_, value);
 }
 
 // ---- layout

@@ -122,11 +122,6 @@ private:
     int32_t SetTrackSetting(bool row, int32_t index, const wchar_t* setting, const wchar_t* text);
     static GridTrackSettings* FindTrackSettings(GridTrackSettings*& list, int32_t index, bool create);
 
-    int32_t SetLayoutDimension(Dimension& member, Dimension value);
-    int32_t SetLayoutBool(bool& member, bool value);
-    int32_t SetLayoutInt(int32_t& member, int32_t value);
-    int32_t SetBorderColor(ColorValue& member, ColorValue value);
-
     Dimension defaultColumnPaddingLeft_;
     Dimension defaultColumnPaddingRight_;
     Dimension defaultColumnMinWidth_;

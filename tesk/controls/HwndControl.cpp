@@ -84,7 +84,7 @@ bool HwndControl::GetProperty(const wchar_t* name, WideString& out)
 
 int32_t HwndControl::SetBorderColor(ColorValue color)
 {
-    if (color == borderColor_)
+    if (color.SameColor(borderColor_))
         return kErrorNone;
     const bool borderChanges = borderColor_.IsTransparent() || color.IsTransparent();
     borderColor_ = color;

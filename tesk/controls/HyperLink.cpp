@@ -203,11 +203,7 @@ void HyperLink::PaintContent(HDC dc, const Rect& content, bool highlighted)
 
 int32_t HyperLink::SetHoverTextColor(ColorValue color)
 {
-    if (color != hoverTextColor_) {
-        hoverTextColor_ = color;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
+    return SetRepaintField(hoverTextColor_, color);
 }
 
 int32_t HyperLink::SetIconImageId(const wchar_t* id)

@@ -145,47 +145,38 @@ int32_t ListBox::SetMaxItemsVisible(int32_t count)
     return kErrorNone;
 }
 
-int32_t ListBox::SetRepaintColor(ColorValue& member, ColorValue color)
-{
-    if (member != color) {
-        member = color;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
 int32_t ListBox::SetBorderColor(ColorValue color)
 {
     if (color == ColorValue::Transparent())
         return kErrorInvalidValue;
-    return SetRepaintColor(borderColor_, color);
+    return SetRepaintField(borderColor_, color);
 }
 
 int32_t ListBox::SetDisabledBorderColor(ColorValue color)
 {
     if (color == ColorValue::Transparent())
         return kErrorInvalidValue;
-    return SetRepaintColor(disabledBorderColor_, color);
+    return SetRepaintField(disabledBorderColor_, color);
 }
 
 int32_t ListBox::SetBackgroundColor(ColorValue color)
 {
-    return SetRepaintColor(backgroundColor_, color);
+    return SetRepaintField(backgroundColor_, color);
 }
 
 int32_t ListBox::SetHighlightedBackgroundColor(ColorValue color)
 {
-    return SetRepaintColor(highlightedBackgroundColor_, color);
+    return SetRepaintField(highlightedBackgroundColor_, color);
 }
 
 int32_t ListBox::SetDisabledHighlightedBackgroundColor(ColorValue color)
 {
-    return SetRepaintColor(disabledHighlightedBackgroundColor_, color);
+    return SetRepaintField(disabledHighlightedBackgroundColor_, color);
 }
 
 int32_t ListBox::SetItemSeparatorColor(ColorValue color)
 {
-    return SetRepaintColor(itemSeparatorColor_, color);
+    return SetRepaintField(itemSeparatorColor_, color);
 }
 
 int32_t ListBox::SetHighlightedBackgroundImageId(const wchar_t* id)

@@ -148,7 +148,6 @@ private:
     void Bubble(bool (Element::*handler)(Element*));
     // The box: Element's content rectangle shrunk by the border.
     Rect GetInnerRect();
-    int32_t SetRepaintColor(ColorValue& member, ColorValue color);
     // The fill behind the selected item, by the list box's enabled state.
     ColorValue GetSelectionColor() const;
     void PaintItems(HDC dc, const Rect* clip);

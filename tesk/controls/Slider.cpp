@@ -195,47 +195,29 @@ int32_t Slider::SetTrackImageId(const wchar_t* id)
     return kErrorNone;
 }
 
-int32_t Slider::SetRepaintColor(ColorValue& member, ColorValue color)
-{
-    if (member != color) {
-        member = color;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
 int32_t Slider::SetTickMarkColor(ColorValue color)
 {
-    return SetRepaintColor(tickMarkColor_, color);
+    return SetRepaintField(tickMarkColor_, color);
 }
 
 int32_t Slider::SetDisabledTickMarkColor(ColorValue color)
 {
-    return SetRepaintColor(disabledTickMarkColor_, color);
-}
-
-int32_t Slider::SetLayoutDimension(Dimension& member, Dimension value)
-{
-    if (member != value) {
-        member = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
+    return SetRepaintField(disabledTickMarkColor_, color);
 }
 
 int32_t Slider::SetPaddingBetweenTickMarks(Dimension value)
 {
-    return SetLayoutDimension(paddingBetweenTickMarks_, value);
+    return SetLayoutField(paddingBetweenTickMarks_, value);
 }
 
 int32_t Slider::SetTickMarkThumbPadding(Dimension value)
 {
-    return SetLayoutDimension(tickMarkThumbPadding_, value);
+    return SetLayoutField(tickMarkThumbPadding_, value);
 }
 
 int32_t Slider::SetTickMarkLength(Dimension value)
 {
-    return SetLayoutDimension(tickMarkLength_, value);
+    return SetLayoutField(tickMarkLength_, value);
 }
 
 void Slider::MeasureParts()

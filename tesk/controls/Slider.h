@@ -123,8 +123,6 @@ private:
     void PaintTrack(HDC dc, const SliderGeometry& geometry, const ThemeHandle& theme);
     void PaintTicks(HDC dc, const SliderGeometry& geometry);
     void PaintThumb(HDC dc, const SliderGeometry& geometry, const ThemeHandle& theme);
-    int32_t SetLayoutDimension(Dimension& member, Dimension value);
-    int32_t SetRepaintColor(ColorValue& member, ColorValue color);
 
     bool horizontal_;
     int32_t maximum_ = 1;

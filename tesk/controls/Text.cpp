@@ -115,28 +115,19 @@ int32_t Text::AddText(const wchar_t* text)
     return SetText(text);
 }
 
-int32_t Text::SetRepaintValue(int32_t& member, int32_t value)
-{
-    if (member != value) {
-        member = value;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
 int32_t Text::SetTextClipping(int32_t clipping)
 {
-    return SetRepaintValue(textClipping_, clipping);
+    return SetRepaintField(textClipping_, clipping);
 }
 
 int32_t Text::SetHorizontalAlignment(int32_t alignment)
 {
-    return SetRepaintValue(horizontalAlignment_, alignment);
+    return SetRepaintField(horizontalAlignment_, alignment);
 }
 
 int32_t Text::SetVerticalAlignment(int32_t alignment)
 {
-    return SetRepaintValue(verticalAlignment_, alignment);
+    return SetRepaintField(verticalAlignment_, alignment);
 }
 
 int32_t Text::SetWordWrap(bool wordWrap)

@@ -63,7 +63,6 @@ public:
 private:
     // The MnemonicMode measuring and painting use.
     int32_t GetPrefixMode() const;
-    int32_t SetRepaintValue(int32_t& member, int32_t value);
 
     WideString text_;
     int32_t textClipping_ = 0;

@@ -49,6 +49,8 @@ public:
     COLORREF ToColorRef() const;
     // Transparent, or a named colour whose value is Transparent.
     bool IsTransparent() const;
+    // Paints as the other: equal, or both transparent whatever names them.
+    bool SameColor(ColorValue other) const { return *this == other || (IsTransparent() && other.IsTransparent()); }
     // The index into the named-colour list, -1 for other values and for
     // references past the end of the list.
     int32_t GetResourceIndex() const;

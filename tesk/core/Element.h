@@ -9,6 +9,7 @@
 #include "tesk/base/WideString.h"
 #include "tesk/core/ColorValue.h"
 #include "tesk/core/Dimension.h"
+#include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/Geometry.h"
 #include "tesk/core/IExpressionContext.h"
 #include "tesk/core/ObjectWithProperties.h"
@@ -421,7 +422,34 @@ protected:
     // subtree: a tooltip is no child, but its names resolve through its owner.
     void RebindSubtree(const wchar_t* changedName);
 
+    // A property setter's field: set when the value changed, then painted or
+    // laid out again; colours compare as they paint.
+    template <class T>
+    int32_t SetRepaintField(T& field, const T& value)
+    {
+        if (!SameFieldValue(field, value)) {
+            field = value;
+            Invalidate(nullptr);
+        }
+        return kErrorNone;
+    }
+    template <class T>
+    int32_t SetLayoutField(T& field, const T& value)
+    {
+        if (!SameFieldValue(field, value)) {
+            field = value;
+            InvalidateLayout();
+        }
+        return kErrorNone;
+    }
+
 private:
+    template <class T>
+    static bool SameFieldValue(const T& a, const T& b)
+    {
+        return a == b;
+    }
+    static bool SameFieldValue(ColorValue a, ColorValue b) { return a.SameColor(b); }
     // Hides and deletes the window that shows the tooltip, if any.
     void DeleteToolTipWindow();
     // The nearest text style, from this element up, that has the member's bit.

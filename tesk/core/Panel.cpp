@@ -37,11 +37,6 @@ const PropertyEntry kPanelProperties[] = {
 };
 constexpr PropertyTable kPanelPropertyTable = MakePropertyTable(kPanelProperties);
 
-bool SameColor(ColorValue a, ColorValue b)
-{
-    return a == b || (a.IsTransparent() && b.IsTransparent());
-}
-
 }  // namespace
 
 Panel::Panel()
@@ -181,12 +176,12 @@ PanelArea Panel::GetInnerArea()
 
 int32_t Panel::SetBackgroundColor(ColorValue color)
 {
-    return SetRepaintColor(backgroundColor_, color);
+    return SetRepaintField(backgroundColor_, color);
 }
 
 int32_t Panel::SetBackgroundGradientColor(ColorValue color)
 {
-    return SetRepaintColor(backgroundGradientColor_, color);
+    return SetRepaintField(backgroundGradientColor_, color);
 }
 
 int32_t Panel::SetBackgroundGradient(int32_t gradient)
@@ -200,7 +195,7 @@ int32_t Panel::SetBackgroundGradient(int32_t gradient)
 
 int32_t Panel::SetBorderColor(ColorValue color)
 {
-    return SetRepaintColor(borderColor_, color);
+    return SetRepaintField(borderColor_, color);
 }
 
 int32_t Panel::SetRoundedCorners(bool rounded)
@@ -214,12 +209,12 @@ int32_t Panel::SetRoundedCorners(bool rounded)
 
 int32_t Panel::SetHorizontalAlignment(int32_t alignment)
 {
-    return SetLayoutValue(horizontalAlignment_, alignment);
+    return SetLayoutField(horizontalAlignment_, alignment);
 }
 
 int32_t Panel::SetVerticalAlignment(int32_t alignment)
 {
-    return SetLayoutValue(verticalAlignment_, alignment);
+    return SetLayoutField(verticalAlignment_, alignment);
 }
 
 int32_t Panel::SetInnerPaddingLeft(Dimension value)
@@ -249,24 +244,6 @@ int32_t Panel::SetIsInvisibleToMouse(bool invisible)
         // The element under the mouse may change: let the window recompute it.
         if (HasFlag(kFlagEffectivelyVisible) && !HasFlag(kFlagEffectivelyCollapsed))
             PostFakeMouseMove();
-    }
-    return kErrorNone;
-}
-
-int32_t Panel::SetRepaintColor(ColorValue& member, ColorValue color)
-{
-    if (!SameColor(member, color)) {
-        member = color;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
-int32_t Panel::SetLayoutValue(int32_t& member, int32_t value)
-{
-    if (member != value) {
-        member = value;
-        InvalidateLayout();
     }
     return kErrorNone;
 }

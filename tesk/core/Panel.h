@@ -89,8 +89,6 @@ public:
     int32_t SetIsInvisibleToMouse(bool invisible);
 
 private:
-    int32_t SetRepaintColor(ColorValue& member, ColorValue color);
-    int32_t SetLayoutValue(int32_t& member, int32_t value);
     int32_t SetInnerPadding(Dimension& member, Dimension value);
 
     ColorValue backgroundColor_;
