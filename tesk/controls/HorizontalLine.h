@@ -1,14 +1,12 @@
 #pragma once
 
-// The element type "HorizontalLine" of markup: a one-pixel horizontal separator through the middle of its content
-// rectangle, in the inherited text colour (highlighted, disabled and plain colours follow the text style like text
-// does).
+// The element type "HorizontalLine" of markup: a horizontal separator line (see SeparatorLine).
 
-#include "tesk/core/Element.h"
+#include "tesk/controls/SeparatorLine.h"
 
 namespace tesk {
 
-class HorizontalLine : public Element {
+class HorizontalLine : public SeparatorLine {
 public:
     HorizontalLine();
 
@@ -19,9 +17,6 @@ public:
     const wchar_t* GetTypeName() const override;
     int32_t GetTypeId() const override;
     Element* QueryType(int32_t typeId) override;
-    void Measure(Size available) override;
-    void Paint(HDC dc, const Rect* clip, bool highlighted) override;
-    void OnTextColorChanged() override;
 };
 
 }  // namespace tesk
