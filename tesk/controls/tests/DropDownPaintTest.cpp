@@ -1,14 +1,14 @@
 #include "tesk/controls/tests/DropDownTestSupport.h"
 
 #include "tesk/base/OsVersion.h"
-#include "tesk/core/ResourceLocation.h"
+#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/tests/TestImages.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,40 +150,6 @@ TEST_F(DropDownPaintTest, DisabledAndRightToLeftBoxes)
     EXPECT_GT(CountPixels(canvas, RECT {25, 5, 154, 21}, IsReddish), 10);
 }
 
-// Image files served to the framework by name.
-std::map<std::wstring, tesk_test::Bytes> g_images;
-
-bool ServeImage(const ResourceLocation& location, const wchar_t*, const void** data, uint32_t* size,
-    void (**freeData)(const void* data))
-{
-    const auto found = g_images.find(location.GetName().CStr());
-    if (found == g_images.end())
-        return false;
-    *data = found->second.data();
-    *size = static_cast<uint32_t>(found->second.size());
-    *freeData = nullptr;
-    return true;
-}
-
-// An opaque PNG of side-by-side blocks, one colour each.
-tesk_test::Bytes MakeStrip(int blockWidth, int height, const std::vector<COLORREF>& colors)
-{
-    tesk_test::PngSpec png;
-    png.width = blockWidth * static_cast<int>(colors.size());
-    png.height = height;
-    png.colorType = 2;
-    for (int y = 0; y < height; ++y) {
-        for (const COLORREF color : colors) {
-            for (int x = 0; x < blockWidth; ++x) {
-                png.samples.push_back(GetRValue(color));
-                png.samples.push_back(GetGValue(color));
-                png.samples.push_back(GetBValue(color));
-            }
-        }
-    }
-    return tesk_test::WritePng(png);
-}
-
 TEST_F(DropDownPaintTest, ImagesGiveTheBoxAndArrowFramesOfEachState)
 {
     std::vector<COLORREF> boxFrames;
@@ -192,9 +158,9 @@ TEST_F(DropDownPaintTest, ImagesGiveTheBoxAndArrowFramesOfEachState)
     std::vector<COLORREF> arrowFrames;
     for (int i = 0; i < 8; ++i)
         arrowFrames.push_back(RGB(0, 30 * i, 220));
-    g_images[L"dropdown-box.png"] = MakeStrip(25, 10, boxFrames);
-    g_images[L"dropdown-arrow.png"] = MakeStrip(8, 10, arrowFrames);
-    ASSERT_TRUE(TeskApplication::SetResourceProvider(&ServeImage));
+    tesk_test::ImageProvider images;
+    images.Set(L"dropdown-box.png", tesk_test::MakeStripPng({boxFrames, 25, 10}));
+    images.Set(L"dropdown-arrow.png", tesk_test::MakeStripPng({arrowFrames, 8, 10}));
 
     DropDown* dropDown = MakeStyled();
     ASSERT_EQ(0, dropDown->SetProperty(L"DropDownImageId", L"dropdown-box.png"));
@@ -246,9 +212,6 @@ TEST_F(DropDownPaintTest, ImagesGiveTheBoxAndArrowFramesOfEachState)
     dropDown->SetFocus();
     PaintInto(canvas, *dropDown);
     EXPECT_EQ(0, CountColor(canvas, RECT {0, 0, 160, 26}, kSelectionFill));
-
-    TeskApplication::SetResourceProvider(nullptr);
-    g_images.clear();
 }
 
 TEST_F(DropDownPaintTest, TheListPaintsItsBorderAndTheHighlightedRow)
@@ -404,8 +367,8 @@ TEST_F(DropDownPaintTest, BeforeVistaTheThemedButtonIsTheOldPartOneInsetAndTheFo
 TEST_F(DropDownPaintTest, TheIconStandsBeforeTheTextAndFadesWhenDisabled)
 {
     constexpr COLORREF kIcon = RGB(200, 0, 200);
-    g_images[L"icon.png"] = MakeStrip(10, 10, {kIcon});
-    ASSERT_TRUE(TeskApplication::SetResourceProvider(&ServeImage));
+    tesk_test::ImageProvider images;
+    images.Set(L"icon.png", tesk_test::MakeStripPng({{kIcon}, 10, 10}));
     DropDown* dropDown = MakeStyled();
     DropDownItem* item = dropDown->GetItem(1);
     ASSERT_EQ(0, item->SetProperty(L"IconImageId", L"icon.png"));
@@ -433,9 +396,6 @@ TEST_F(DropDownPaintTest, TheIconStandsBeforeTheTextAndFadesWhenDisabled)
     EXPECT_NE(kIcon, faded);
     EXPECT_NE(kBackground, faded);
     EXPECT_NEAR(255 - (255 - 200) * 64 / 255, GetRValue(faded), 3) << "a quarter of the icon over the field";
-
-    TeskApplication::SetResourceProvider(nullptr);
-    g_images.clear();
 }
 
 }  // namespace

@@ -2,17 +2,16 @@
 #include "tesk/controls/HorizontalSlider.h"
 #include "tesk/controls/VerticalSlider.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
+#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/ResourceLocation.h"
 #include "tesk/core/SingleChildPanel.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/tests/TestImages.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include <cstdlib>
 #include <memory>
@@ -568,48 +567,14 @@ TEST_F(SliderPaintTest, TheThumbShowsHotPressedFocusedAndDisabledStates)
     EXPECT_EQ(-1, thumbState()) << "hidden: nothing";
 }
 
-// Image files served to the framework by name.
-std::map<std::wstring, tesk_test::Bytes> g_images;
-
-bool ServeImage(const ResourceLocation& location, const wchar_t*, const void** data, uint32_t* size,
-    void (**freeData)(const void* data))
-{
-    const auto found = g_images.find(location.GetName().CStr());
-    if (found == g_images.end())
-        return false;
-    *data = found->second.data();
-    *size = static_cast<uint32_t>(found->second.size());
-    *freeData = nullptr;
-    return true;
-}
-
-// An opaque PNG of side-by-side blocks, one colour each.
-tesk_test::Bytes MakeStrip(int blockWidth, int height, const std::vector<COLORREF>& colors)
-{
-    tesk_test::PngSpec png;
-    png.width = blockWidth * static_cast<int>(colors.size());
-    png.height = height;
-    png.colorType = 2;
-    for (int y = 0; y < height; ++y) {
-        for (const COLORREF color : colors) {
-            for (int x = 0; x < blockWidth; ++x) {
-                png.samples.push_back(GetRValue(color));
-                png.samples.push_back(GetGValue(color));
-                png.samples.push_back(GetBValue(color));
-            }
-        }
-    }
-    return tesk_test::WritePng(png);
-}
-
 TEST_F(SliderPaintTest, ImageStripsGiveTheThumbFrameOfItsStateAndTheTrackHalf)
 {
     const std::vector<COLORREF> frames = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0), RGB(50, 0, 0)};
     const COLORREF normalTrack = RGB(0, 160, 0);
     const COLORREF disabledTrack = RGB(0, 0, 160);
-    g_images[L"slider-thumb.png"] = MakeStrip(11, 21, frames);
-    g_images[L"slider-track.png"] = MakeStrip(20, 3, {normalTrack, disabledTrack});
-    ASSERT_TRUE(TeskApplication::SetResourceProvider(&ServeImage));
+    tesk_test::ImageProvider images;
+    images.Set(L"slider-thumb.png", tesk_test::MakeStripPng({frames, 11, 21}));
+    images.Set(L"slider-track.png", tesk_test::MakeStripPng({{normalTrack, disabledTrack}, 20, 3}));
 
     auto* slider = new HorizontalSlider;
     ASSERT_EQ(kErrorNone, slider->SetMaxPosition(10));
@@ -645,9 +610,6 @@ TEST_F(SliderPaintTest, ImageStripsGiveTheThumbFrameOfItsStateAndTheTrackHalf)
     paint();
     EXPECT_EQ(frames[3], canvas.Pixel(6, 17)) << "disabled";
     EXPECT_EQ(disabledTrack, canvas.Pixel(100, 17));
-
-    TeskApplication::SetResourceProvider(nullptr);
-    g_images.clear();
 }
 
 }  // namespace

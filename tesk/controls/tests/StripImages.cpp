@@ -4,7 +4,7 @@
 
 namespace tesk_test {
 
-std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wstring& name, const StripSpec& strip)
+Bytes MakeStripPng(const StripSpec& strip)
 {
     PngSpec png;
     png.width = static_cast<int>(strip.colors.size()) * strip.blockWidth;
@@ -25,8 +25,12 @@ std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wst
             static_cast<char>(strip.frames), 0, 0, 0, static_cast<char>(strip.frameCentiseconds), 0, 0, 0};
         png.chunksBeforeImage.push_back({"pAni", Bytes(chunk, sizeof(chunk))});
     }
-    const std::wstring path = folder.Write(name, WritePng(png));
-    return L"file:" + path;
+    return WritePng(png);
+}
+
+std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wstring& name, const StripSpec& strip)
+{
+    return L"file:" + folder.Write(name, MakeStripPng(strip));
 }
 
 }  // namespace tesk_test

@@ -2,9 +2,10 @@
 
 // PNG files for the image controls' tests: vertical stripes of solid colours
 // (one colour per equal-width column block), optionally marked as an
-// animation strip of frames, written into a temp folder and named by a
-// "file:" image id.
+// animation strip of frames, served as bytes or written into a temp folder and
+// named by a "file:" image id.
 
+#include "tesk/core/tests/TestImages.h"
 #include "testsupport/TempFolder.h"
 
 #include <windows.h>
@@ -23,6 +24,8 @@ struct StripSpec {
     int frameCentiseconds = 0;  // the chunk's time per frame
 };
 
+// The PNG's bytes.
+Bytes MakeStripPng(const StripSpec& strip);
 // Writes the PNG into the folder; the image id that loads it.
 std::wstring WriteStripPng(const testsupport::TempFolder& folder, const std::wstring& name, const StripSpec& strip);
 
