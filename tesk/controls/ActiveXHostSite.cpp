@@ -1,9 +1,9 @@
 #include "tesk/controls/ActiveXHostSite.h"
 
 #include "tesk/controls/ActiveXHostHwnd.h"
-#include "tesk/core/ComBoundary.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/ElementPointers.h"
+#include "win32/ComBoundary.h"
 
 namespace tesk {
 
@@ -129,7 +129,7 @@ HRESULT STDMETHODCALLTYPE ActiveXHostSite::OnInPlaceActivate()
 
 HRESULT STDMETHODCALLTYPE ActiveXHostSite::OnUIActivate()
 {
-    return ComBoundary([&] {
+    return win32::ComBoundary([&] {
         if (host_ && host_->GetHostWindow())
             SetFocusElement(host_->GetOwnerElement());
         return S_OK;
@@ -194,7 +194,7 @@ HRESULT STDMETHODCALLTYPE ActiveXHostSite::Invoke(
 {
     if (!parameters)
         return E_INVALIDARG;
-    ComBoundary([&] {
+    win32::ComBoundary([&] {
         if (host_)
             HandleEvent(id, *parameters, result);
         return S_OK;

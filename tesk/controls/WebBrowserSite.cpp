@@ -2,7 +2,7 @@
 
 #include "tesk/controls/ActiveXIds.h"
 #include "tesk/controls/WebBrowser.h"
-#include "tesk/core/ComBoundary.h"
+#include "win32/ComBoundary.h"
 #include "win32/UniqueHandle.h"
 
 #include <exdisp.h>
@@ -192,7 +192,7 @@ HRESULT STDMETHODCALLTYPE WebBrowserSite::ShowMessage(HWND, LPOLESTR, LPOLESTR, 
 
 HRESULT STDMETHODCALLTYPE WebBrowserSite::ShowHelp(HWND, LPOLESTR, UINT, DWORD, POINT, IDispatch*)
 {
-    return ComBoundary([&] {
+    return win32::ComBoundary([&] {
         if (owner_)
             owner_->OnShowHelp();
         return S_OK;

@@ -1,11 +1,11 @@
 #include "tesk/core/AccessibilityProxy.h"
 
 #include "tesk/base/WideString.h"
-#include "tesk/core/ComBoundary.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/TeskGlobalObject.h"
 #include "tesk/core/WindowBase.h"
+#include "win32/ComBoundary.h"
 
 #include <cstddef>
 #include <new>
@@ -179,7 +179,7 @@ AccessibilityProxy* AccessibilityProxy::GetParentProxy()
 
 HRESULT AccessibilityProxy::get_accParent(IDispatch** parent)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!parent)
             return E_POINTER;
         *parent = nullptr;
@@ -199,7 +199,7 @@ HRESULT AccessibilityProxy::get_accParent(IDispatch** parent)
 
 HRESULT AccessibilityProxy::get_accChildCount(long* count)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!count)
             return E_POINTER;
         *count = 0;
@@ -215,7 +215,7 @@ HRESULT AccessibilityProxy::get_accChildCount(long* count)
 
 HRESULT AccessibilityProxy::get_accChild(VARIANT child, IDispatch** out)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!out)
             return E_POINTER;
         *out = nullptr;
@@ -232,7 +232,7 @@ HRESULT AccessibilityProxy::get_accChild(VARIANT child, IDispatch** out)
 
 HRESULT AccessibilityProxy::get_accName(VARIANT child, BSTR* name)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!name)
             return E_POINTER;
         *name = nullptr;
@@ -250,7 +250,7 @@ HRESULT AccessibilityProxy::get_accName(VARIANT child, BSTR* name)
 
 HRESULT AccessibilityProxy::get_accValue(VARIANT child, BSTR* value)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!value)
             return E_POINTER;
         *value = nullptr;
@@ -273,7 +273,7 @@ HRESULT AccessibilityProxy::get_accDescription(VARIANT, BSTR*)
 
 HRESULT AccessibilityProxy::get_accRole(VARIANT child, VARIANT* role)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!role)
             return E_POINTER;
         SetChildIdVariant(role, ROLE_SYSTEM_CLIENT);
@@ -290,7 +290,7 @@ HRESULT AccessibilityProxy::get_accRole(VARIANT child, VARIANT* role)
 
 HRESULT AccessibilityProxy::get_accState(VARIANT child, VARIANT* state)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!state)
             return E_POINTER;
         SetChildIdVariant(state, 0);
@@ -317,7 +317,7 @@ HRESULT AccessibilityProxy::get_accHelpTopic(BSTR*, VARIANT, long*)
 
 HRESULT AccessibilityProxy::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!shortcut)
             return E_POINTER;
         *shortcut = nullptr;
@@ -338,7 +338,7 @@ HRESULT AccessibilityProxy::get_accKeyboardShortcut(VARIANT child, BSTR* shortcu
 
 HRESULT AccessibilityProxy::get_accFocus(VARIANT* focus)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!focus)
             return E_POINTER;
         VariantInit(focus);
@@ -372,7 +372,7 @@ HRESULT AccessibilityProxy::get_accDefaultAction(VARIANT, BSTR*)
 
 HRESULT AccessibilityProxy::accSelect(long flags, VARIANT child)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         ComPointer<IAccessible> descendant;
         const HRESULT resolved = ResolveChild(child, descendant);
         if (resolved != S_OK)
@@ -388,7 +388,7 @@ HRESULT AccessibilityProxy::accSelect(long flags, VARIANT child)
 
 HRESULT AccessibilityProxy::accLocation(long* left, long* top, long* width, long* height, VARIANT child)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!left || !top || !width || !height)
             return E_POINTER;
         *left = *top = *width = *height = 0;
@@ -410,7 +410,7 @@ HRESULT AccessibilityProxy::accLocation(long* left, long* top, long* width, long
 
 HRESULT AccessibilityProxy::accNavigate(long direction, VARIANT start, VARIANT* end)
 {
-    return ComBoundary([&]() -> HRESULT { return NavigateElements(direction, start, end); });
+    return win32::ComBoundary([&]() -> HRESULT { return NavigateElements(direction, start, end); });
 }
 
 HRESULT AccessibilityProxy::NavigateElements(long direction, const VARIANT& start, VARIANT* end)
@@ -450,7 +450,7 @@ HRESULT AccessibilityProxy::NavigateElements(long direction, const VARIANT& star
 
 HRESULT AccessibilityProxy::accHitTest(long x, long y, VARIANT* hit)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!hit)
             return E_POINTER;
         VariantInit(hit);
@@ -497,7 +497,7 @@ HRESULT AccessibilityProxy::put_accValue(VARIANT, BSTR)
 
 HRESULT AccessibilityProxy::GetWindow(HWND* window)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!window)
             return E_POINTER;
         *window = nullptr;
@@ -516,7 +516,7 @@ HRESULT AccessibilityProxy::ContextSensitiveHelp(BOOL)
 
 HRESULT AccessibilityProxy::Next(ULONG count, VARIANT* items, ULONG* fetched)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (count > 0 && !items)
             return E_POINTER;
         for (ULONG i = 0; i < count; ++i)
@@ -544,7 +544,7 @@ HRESULT AccessibilityProxy::Next(ULONG count, VARIANT* items, ULONG* fetched)
 
 HRESULT AccessibilityProxy::Skip(ULONG count)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!element_)
             return E_UNEXPECTED;
         PointerArray children;

@@ -1,7 +1,7 @@
 #include "tesk/core/SystemControlAccessibilityProxy.h"
 
-#include "tesk/core/ComBoundary.h"
 #include "tesk/core/Element.h"
+#include "win32/ComBoundary.h"
 
 #include <objbase.h>
 
@@ -76,7 +76,7 @@ bool SystemControlAccessibilityProxy::EnsureStandardObject()
 
 HRESULT SystemControlAccessibilityProxy::get_accChildCount(long* count)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!count)
             return E_POINTER;
         *count = 0;
@@ -88,7 +88,7 @@ HRESULT SystemControlAccessibilityProxy::get_accChildCount(long* count)
 
 HRESULT SystemControlAccessibilityProxy::get_accChild(VARIANT child, IDispatch** out)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!out)
             return E_POINTER;
         *out = nullptr;
@@ -100,7 +100,7 @@ HRESULT SystemControlAccessibilityProxy::get_accChild(VARIANT child, IDispatch**
 
 HRESULT SystemControlAccessibilityProxy::get_accName(VARIANT child, BSTR* name)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!name)
             return E_POINTER;
         *name = nullptr;
@@ -112,7 +112,7 @@ HRESULT SystemControlAccessibilityProxy::get_accName(VARIANT child, BSTR* name)
 
 HRESULT SystemControlAccessibilityProxy::get_accValue(VARIANT child, BSTR* value)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!value)
             return E_POINTER;
         *value = nullptr;
@@ -124,7 +124,7 @@ HRESULT SystemControlAccessibilityProxy::get_accValue(VARIANT child, BSTR* value
 
 HRESULT SystemControlAccessibilityProxy::get_accDescription(VARIANT child, BSTR* description)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!description)
             return E_POINTER;
         *description = nullptr;
@@ -136,7 +136,7 @@ HRESULT SystemControlAccessibilityProxy::get_accDescription(VARIANT child, BSTR*
 
 HRESULT SystemControlAccessibilityProxy::get_accRole(VARIANT child, VARIANT* role)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!role)
             return E_POINTER;
         SetI4(role, ROLE_SYSTEM_CLIENT);
@@ -148,7 +148,7 @@ HRESULT SystemControlAccessibilityProxy::get_accRole(VARIANT child, VARIANT* rol
 
 HRESULT SystemControlAccessibilityProxy::get_accState(VARIANT child, VARIANT* state)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!state)
             return E_POINTER;
         SetI4(state, 0);
@@ -160,7 +160,7 @@ HRESULT SystemControlAccessibilityProxy::get_accState(VARIANT child, VARIANT* st
 
 HRESULT SystemControlAccessibilityProxy::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!shortcut)
             return E_POINTER;
         *shortcut = nullptr;
@@ -172,7 +172,7 @@ HRESULT SystemControlAccessibilityProxy::get_accKeyboardShortcut(VARIANT child, 
 
 HRESULT SystemControlAccessibilityProxy::get_accFocus(VARIANT* focus)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!focus)
             return E_POINTER;
         VariantInit(focus);
@@ -184,7 +184,7 @@ HRESULT SystemControlAccessibilityProxy::get_accFocus(VARIANT* focus)
 
 HRESULT SystemControlAccessibilityProxy::get_accSelection(VARIANT* selection)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!selection)
             return E_POINTER;
         VariantInit(selection);
@@ -196,7 +196,7 @@ HRESULT SystemControlAccessibilityProxy::get_accSelection(VARIANT* selection)
 
 HRESULT SystemControlAccessibilityProxy::get_accDefaultAction(VARIANT child, BSTR* action)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!action)
             return E_POINTER;
         *action = nullptr;
@@ -208,7 +208,7 @@ HRESULT SystemControlAccessibilityProxy::get_accDefaultAction(VARIANT child, BST
 
 HRESULT SystemControlAccessibilityProxy::accSelect(long flags, VARIANT child)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!EnsureStandardObject())
             return E_UNEXPECTED;
         return standardObject_->accSelect(flags, child);
@@ -217,7 +217,7 @@ HRESULT SystemControlAccessibilityProxy::accSelect(long flags, VARIANT child)
 
 HRESULT SystemControlAccessibilityProxy::accLocation(long* left, long* top, long* width, long* height, VARIANT child)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!left || !top || !width || !height)
             return E_POINTER;
         *left = *top = *width = *height = 0;
@@ -229,7 +229,7 @@ HRESULT SystemControlAccessibilityProxy::accLocation(long* left, long* top, long
 
 HRESULT SystemControlAccessibilityProxy::accNavigate(long direction, VARIANT start, VARIANT* end)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         // Siblings are the framework's; only the control's own children are
         // the standard object's.
         if (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD)
@@ -245,7 +245,7 @@ HRESULT SystemControlAccessibilityProxy::accNavigate(long direction, VARIANT sta
 
 HRESULT SystemControlAccessibilityProxy::accHitTest(long x, long y, VARIANT* hit)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!hit)
             return E_POINTER;
         VariantInit(hit);
@@ -257,7 +257,7 @@ HRESULT SystemControlAccessibilityProxy::accHitTest(long x, long y, VARIANT* hit
 
 HRESULT SystemControlAccessibilityProxy::accDoDefaultAction(VARIANT child)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!EnsureStandardObject())
             return E_UNEXPECTED;
         return standardObject_->accDoDefaultAction(child);
@@ -266,7 +266,7 @@ HRESULT SystemControlAccessibilityProxy::accDoDefaultAction(VARIANT child)
 
 HRESULT SystemControlAccessibilityProxy::put_accName(VARIANT child, BSTR name)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!EnsureStandardObject())
             return E_UNEXPECTED;
         return standardObject_->put_accName(child, name);
@@ -275,7 +275,7 @@ HRESULT SystemControlAccessibilityProxy::put_accName(VARIANT child, BSTR name)
 
 HRESULT SystemControlAccessibilityProxy::put_accValue(VARIANT child, BSTR value)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!EnsureStandardObject())
             return E_UNEXPECTED;
         return standardObject_->put_accValue(child, value);
@@ -284,7 +284,7 @@ HRESULT SystemControlAccessibilityProxy::put_accValue(VARIANT child, BSTR value)
 
 HRESULT SystemControlAccessibilityProxy::GetWindow(HWND* window)
 {
-    return ComBoundary([&]() -> HRESULT {
+    return win32::ComBoundary([&]() -> HRESULT {
         if (!window)
             return E_POINTER;
         *window = nullptr;

@@ -7,7 +7,7 @@
 
 #include <new>
 
-namespace tesk {
+namespace win32 {
 
 template <class Body>
 HRESULT ComBoundary(Body body) noexcept
@@ -21,4 +21,4 @@ HRESULT ComBoundary(Body body) noexcept
     }
 }
 
-}  // namespace tesk
+}  // namespace win32
