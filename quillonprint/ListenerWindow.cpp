@@ -7,6 +7,7 @@
 #include "quillonprint/SessionEvent.h"
 #include "quillonprint/VUSB.h"
 #include "win32/ErrorConversion.h"
+#include "win32/WindowProcBoundary.h"
 
 namespace {
 
@@ -98,14 +99,19 @@ HRESULT CreateListenerWindow(HWND& window)
 
 LRESULT CALLBACK ListenerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Nothing may unwind through the system's dispatch. A message whose handling
-    // threw counts as handled; a refresh comes again with the next period.
-    try {
-        return HandleListenerMessage(window, message, wParam, lParam);
-    } catch (...) {
+    // A message whose handling threw counts as handled; a refresh comes again
+    // with the next period.
+    bool threw = true;
+    const LRESULT result = win32::WindowProcBoundary(
+        [&] {
+            const LRESULT answer = HandleListenerMessage(window, message, wParam, lParam);
+            threw = false;
+            return answer;
+        },
+        LRESULT(0));
+    if (threw)
         QP_TRACE_ERROR(L"QuillonPrint : message 0x%04x ended in an exception.\r\n", message);
-        return 0;
-    }
+    return result;
 }
 
 void EnableAutoPrint()

@@ -7,6 +7,7 @@
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
+#include "win32/WindowProcBoundary.h"
 
 #include <ole2.h>
 
@@ -389,17 +390,18 @@ LRESULT CALLBACK ChildHwnd::ControlProcedure(HWND window, UINT message, WPARAM w
     // Taken now: a WM_DESTROY puts the control's own procedure back and
     // forgets it, and the control must still see the message.
     const WNDPROC previous = self->previousProcedure_;
-    try {
-        self->ObserveControlMessage(message);
-        if (message != WM_DESTROY && message != WM_NCDESTROY) {
-            bool handled = false;
-            const LRESULT result = self->FilterControlMessage(message, wParam, lParam, handled);
-            if (handled)
-                return result;
-        }
-    } catch (...) {
-        // No exception may unwind through the system's dispatcher.
-    }
+    // A message whose filter threw still reaches the control.
+    bool handled = false;
+    const LRESULT result = win32::MessageHandlerBoundary(
+        [&](bool& answered) {
+            self->ObserveControlMessage(message);
+            if (message == WM_DESTROY || message == WM_NCDESTROY)
+                return LRESULT(0);
+            return self->FilterControlMessage(message, wParam, lParam, answered);
+        },
+        handled);
+    if (handled)
+        return result;
     return previous ? CallWindowProcW(previous, window, message, wParam, lParam)
                     : DefWindowProcW(window, message, wParam, lParam);
 }
@@ -460,14 +462,12 @@ LRESULT CALLBACK ChildHwnd::WrapperProcedure(HWND window, UINT message, WPARAM w
         return 0;
     }
     if (auto* self = reinterpret_cast<ChildHwnd*>(GetWindowUserData(window))) {
-        try {
-            bool handled = false;
-            const LRESULT result = self->HandleWrapperMessage(message, wParam, lParam, handled);
-            if (handled)
-                return result;
-        } catch (...) {
-            // No exception may unwind through the system's dispatcher.
-        }
+        // A message whose handling threw goes to the default procedure.
+        bool handled = false;
+        const LRESULT result = win32::MessageHandlerBoundary(
+            [&](bool& answered) { return self->HandleWrapperMessage(message, wParam, lParam, answered); }, handled);
+        if (handled)
+            return result;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

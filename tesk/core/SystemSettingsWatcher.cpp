@@ -9,6 +9,7 @@
 #include "tesk/core/TeskGlobalObject.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
+#include "win32/WindowProcBoundary.h"
 
 namespace tesk {
 
@@ -122,11 +123,7 @@ LRESULT CALLBACK SystemSettingsWatcherWndProc(HWND window, UINT message, WPARAM 
         SetWindowUserData(window, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     } else if (message == WM_SETTINGCHANGE) {
         if (auto* watcher = reinterpret_cast<SystemSettingsWatcher*>(GetWindowUserData(window))) {
-            try {
-                watcher->OnSettingChange();
-            } catch (...) {
-                // No exception may unwind through the system's dispatcher.
-            }
+            win32::WindowProcBoundary([&] { watcher->OnSettingChange(); });
         }
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "tesk/core/FrameworkWindowClass.h"
 #include "tesk/core/TeskGlobalObject.h"
 #include "win32/UniqueHandle.h"
+#include "win32/WindowProcBoundary.h"
 
 #include <new>
 
@@ -196,12 +197,11 @@ LRESULT CALLBACK UiTimerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     if (message != WM_TIMER)
         return DefWindowProcW(window, message, wParam, lParam);
-    try {
+    // A callback's failure ends here.
+    win32::WindowProcBoundary([&] {
         if (UiTimerEntry* entry = FindUiTimerEntry(static_cast<int32_t>(wParam)))
             entry->Fire();
-    } catch (...) {
-        // A callback's failure ends at the window procedure.
-    }
+    });
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "tesk/core/GdiHolders.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/WindowUtilities.h"
+#include "win32/WindowProcBoundary.h"
 
 #include <oleacc.h>
 
@@ -288,14 +289,10 @@ LRESULT CALLBACK WindowBaseWndProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     }
     if (auto* object = reinterpret_cast<WindowBase*>(GetWindowUserData(window))) {
+        // A message whose handling threw goes to the default procedure.
         bool handled = false;
-        LRESULT result = 0;
-        try {
-            result = object->HandleMessage(message, wParam, lParam, handled);
-        } catch (...) {
-            // No exception may unwind through the system's dispatcher.
-            handled = false;
-        }
+        const LRESULT result = win32::MessageHandlerBoundary(
+            [&](bool& answered) { return object->HandleMessage(message, wParam, lParam, answered); }, handled);
         if (handled)
             return result;
     }
