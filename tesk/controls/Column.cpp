@@ -14,9 +14,7 @@ namespace {
 int32_t GetParentRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'Column' elements can only be children of 'ColumnGridPanel' elements.");
-    return code;
+    return KeptErrorMessageCode(code, L"'Column' elements can only be children of 'ColumnGridPanel' elements.");
 }
 
 }  // namespace

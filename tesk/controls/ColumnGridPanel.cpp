@@ -16,9 +16,7 @@ namespace {
 int32_t GetChildRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'ColumnGridPanel' elements can only have 'Column' children.");
-    return code;
+    return KeptErrorMessageCode(code, L"'ColumnGridPanel' elements can only have 'Column' children.");
 }
 
 }  // namespace

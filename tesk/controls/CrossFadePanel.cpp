@@ -46,10 +46,7 @@ void CrossFadePanel::Register()
 int32_t CrossFadePanel::GetTooManyChildrenError()
 {
     static int32_t code = 0;
-    // Registered on first use; a failed registration (code 1) is tried again.
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'CrossFadePanel' elements cannot have more than two children.");
-    return code;
+    return KeptErrorMessageCode(code, L"'CrossFadePanel' elements cannot have more than two children.");
 }
 
 const wchar_t* CrossFadePanel::GetTypeName() const

@@ -45,9 +45,7 @@ constexpr PropertyTable kDropDownPropertyTable = MakePropertyTable(kDropDownProp
 int32_t GetChildRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'DropDown' elements can only have 'DropDownItem' children.");
-    return code;
+    return KeptErrorMessageCode(code, L"'DropDown' elements can only have 'DropDownItem' children.");
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ constexpr PropertyTable kDropDownItemPropertyTable = MakePropertyTable(kDropDown
 int32_t GetParentRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'DropDownItem' elements can only be children of 'DropDown' elements.");
-    return code;
+    return KeptErrorMessageCode(code, L"'DropDownItem' elements can only be children of 'DropDown' elements.");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ constexpr PropertyTable kIncludePropertyTable = MakePropertyTable(kIncludeProper
 // Registered once, so every failed include answers the same code.
 int32_t GetParseFailedError()
 {
-    static const int32_t code = RegisterErrorMessage(L"The included file failed to parse.");
-    return code;
+    static int32_t code = 0;
+    return KeptErrorMessageCode(code, L"The included file failed to parse.");
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ constexpr PropertyTable kListBoxPropertyTable = MakePropertyTable(kListBoxProper
 // Registered once, on first use, so every refusal answers the same code.
 int32_t GetOnlyItemChildrenError()
 {
-    static const int32_t code = RegisterErrorMessage(L"'ListBox' elements can only have 'ListBoxItem' children.");
-    return code;
+    static int32_t code = 0;
+    return KeptErrorMessageCode(code, L"'ListBox' elements can only have 'ListBoxItem' children.");
 }
 
 }  // namespace

@@ -32,9 +32,8 @@ constexpr PropertyTable kListBoxItemPropertyTable = MakePropertyTable(kListBoxIt
 
 int32_t GetOnlyInListBoxError()
 {
-    static const int32_t code =
-        RegisterErrorMessage(L"'ListBoxItem' elements can only be children of 'ListBox' elements.");
-    return code;
+    static int32_t code = 0;
+    return KeptErrorMessageCode(code, L"'ListBoxItem' elements can only be children of 'ListBox' elements.");
 }
 
 }  // namespace

@@ -78,9 +78,7 @@ void RichText::Register()
 int32_t RichText::GetChildRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'RichText' elements can only have 'RichTextRange' children.");
-    return code;
+    return KeptErrorMessageCode(code, L"'RichText' elements can only have 'RichTextRange' children.");
 }
 
 const wchar_t* RichText::GetTypeName() const

@@ -45,9 +45,7 @@ void RichTextRange::Register()
 int32_t RichTextRange::GetParentRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'RichTextRange' elements can only be children of 'RichText' elements.");
-    return code;
+    return KeptErrorMessageCode(code, L"'RichTextRange' elements can only be children of 'RichText' elements.");
 }
 
 const wchar_t* RichTextRange::GetTypeName() const

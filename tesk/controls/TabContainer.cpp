@@ -29,22 +29,22 @@ constexpr PropertyTable kTabContainerPropertyTable = MakePropertyTable(kTabConta
 // same code.
 int32_t GetOnlyTabChildrenError()
 {
-    static const int32_t code = RegisterErrorMessage(L"'TabContainer' elements can only have 'Tab' children.");
-    return code;
+    static int32_t code = 0;
+    return KeptErrorMessageCode(code, L"'TabContainer' elements can only have 'Tab' children.");
 }
 
 int32_t GetTemplateNotSetError()
 {
-    static const int32_t code = RegisterErrorMessage(
-        L"The 'Template' property must be set on the 'TabContainer' element before adding 'Tab' elements.");
-    return code;
+    static int32_t code = 0;
+    return KeptErrorMessageCode(
+        code, L"The 'Template' property must be set on the 'TabContainer' element before adding 'Tab' elements.");
 }
 
 int32_t GetTemplateFailedError()
 {
-    static const int32_t code = RegisterErrorMessage(
+    static int32_t code = 0;
+    return KeptErrorMessageCode(code,
         L"The template resource specified by the 'Template' property on the 'TabContainer' element failed to load.");
-    return code;
 }
 
 Tab* AsTab(Element* element)

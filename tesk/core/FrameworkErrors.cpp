@@ -87,4 +87,11 @@ const wchar_t* GetErrorMessage(int32_t code)
     return kBuiltInMessages[kErrorUnknown];
 }
 
+int32_t KeptErrorMessageCode(int32_t& code, const wchar_t* text)
+{
+    if (code >= 0 || StrIsEmpty(text) || lstrcmpW(GetErrorMessage(code), text) != 0)
+        code = RegisterErrorMessage(text);
+    return code;
+}
+
 }  // namespace tesk

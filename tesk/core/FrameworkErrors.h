@@ -31,5 +31,11 @@ enum FrameworkError : int32_t {
 int32_t RegisterErrorMessage(const wchar_t* text);
 // The text of code 1 for any code that is neither built in nor registered.
 const wchar_t* GetErrorMessage(int32_t code);
+// The code of a message that a class registers on first use and keeps in
+// `code` (a static, 0 at first). The application's clean-up frees the texts
+// while the static lives on: a kept code that no longer names `text`, or a
+// failed registration, is registered again, so after a restart the class
+// never answers another class's text or the unknown error.
+int32_t KeptErrorMessageCode(int32_t& code, const wchar_t* text);
 
 }  // namespace tesk

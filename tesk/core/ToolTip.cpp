@@ -29,9 +29,7 @@ constexpr int32_t kInnerPadding = 2;
 int32_t GetParentRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'ToolTip' elements cannot be children of other elements.");
-    return code;
+    return KeptErrorMessageCode(code, L"'ToolTip' elements cannot be children of other elements.");
 }
 
 // The ToolTipWindow class lives with the window; its type name is enough to

@@ -52,9 +52,7 @@ FrameworkWindowClass g_dropShadowClass(L"__Tesk_WndClass_ToolTipWindowDropShadow
 int32_t GetChildRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'ToolTipWindow' elements can only have 'ToolTip' children.");
-    return code;
+    return KeptErrorMessageCode(code, L"'ToolTipWindow' elements can only have 'ToolTip' children.");
 }
 
 bool SystemFlag(UINT action)

@@ -50,9 +50,7 @@ TeskGlobalObject<WindowList> g_windowList;
 int32_t GetParentRefusedError()
 {
     static int32_t code = 0;
-    if (code == 0 || code == kErrorUnknown)
-        code = RegisterErrorMessage(L"'WindowBase' elements cannot be children of other elements.");
-    return code;
+    return KeptErrorMessageCode(code, L"'WindowBase' elements cannot be children of other elements.");
 }
 
 WindowBase& AsWindow(Element& window)

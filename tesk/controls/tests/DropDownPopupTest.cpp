@@ -205,6 +205,9 @@ TEST_F(DropDownPopupTest, AClickOnTheOpenDropDownClosesItAndADisabledOneNeverOpe
     dropDown->SetDisabled(true);
     Click(Center(*dropDown));
     EXPECT_FALSE(dropDown->IsPopupOpen());
+    // The session's pointer may have entered it already (after an earlier
+    // test left a window of the thread active): let it leave first.
+    dropDown->OnMouseLeave();
     dropDown->OnMouseEnter();
     EXPECT_FALSE(dropDown->IsHot());
 }

@@ -104,11 +104,38 @@ void RegisterStandIn()
         Type == RegisteredElementType::Window || Type == RegisteredElementType::KestDialog);
 }
 
+constexpr RegisteredElementType kStandInTypes[] = {
+    RegisteredElementType::KestDialog, RegisteredElementType::Text, RegisteredElementType::Window};
+
+// Puts back what the test changes even when an assertion ends it early: a
+// stand-in left in the table would write to the test's dead order list at
+// the next application start of the program.
+class StandInRegistrations {
+public:
+    explicit StandInRegistrations(std::vector<std::wstring>& order) : savedHooks_(GetFrameworkHooks())
+    {
+        g_registrationOrder = &order;
+    }
+    ~StandInRegistrations()
+    {
+        if (TeskApplication::Get())
+            TeskApplication::Shutdown();
+        for (RegisteredElementType type : kStandInTypes)
+            SetElementTypeRegistration(type, nullptr);
+        g_registrationOrder = nullptr;
+        InstallFrameworkHooks(savedHooks_);
+    }
+    StandInRegistrations(const StandInRegistrations&) = delete;
+    StandInRegistrations& operator=(const StandInRegistrations&) = delete;
+
+private:
+    FrameworkHooks savedHooks_;
+};
+
 TEST(RegistrationTable, InitializeRunsTheInstalledTableInOrderOnce)
 {
-    const FrameworkHooks saved = GetFrameworkHooks();
     std::vector<std::wstring> order;
-    g_registrationOrder = &order;
+    const StandInRegistrations restore(order);
     // Filled out of order: the table, not the filling, decides the order.
     SetElementTypeRegistration(RegisteredElementType::KestDialog, RegisterStandIn<RegisteredElementType::KestDialog>);
     SetElementTypeRegistration(RegisteredElementType::Text, RegisterStandIn<RegisteredElementType::Text>);
@@ -128,12 +155,6 @@ TEST(RegistrationTable, InitializeRunsTheInstalledTableInOrderOnce)
     EXPECT_TRUE(IsWindowElementType(L"KestDialog"));
     EXPECT_FALSE(IsWindowElementType(L"Text"));
     EXPECT_EQ(1012, GetElementTypeId(L"Text"));
-
-    TeskApplication::Shutdown();
-    for (auto type : {RegisteredElementType::KestDialog, RegisteredElementType::Text, RegisteredElementType::Window})
-        SetElementTypeRegistration(type, nullptr);
-    g_registrationOrder = nullptr;
-    InstallFrameworkHooks(saved);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tesk/core/FunctionCallRegKeyValueExpression.h"
 #include "tesk/core/IExpressionListener.h"
 #include "tesk/core/UiTimer.h"
+#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ class ExpressionFunctionsTest : public testing::Test {
 protected:
     ExpressionFunctionsTest()
     {
+        EXPECT_TRUE(application_.IsInitialized());
         InstallExpressionFunctions();
         properties_.SetString(L"s", L"abcdef");
         properties_.SetString(L"one", L"a");
@@ -66,6 +68,8 @@ protected:
         properties_.GetOrCreate(L"u");  // never set: undefined
     }
 
+    // The timers and lists the functions build are freed again by the shutdown.
+    tesk_test::ApplicationScope application_;
     ExpressionPropertyCollection properties_;
 };
 

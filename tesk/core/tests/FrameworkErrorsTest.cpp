@@ -1,5 +1,6 @@
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/base/TeskApplication.h"
+#include "tesk/core/tests/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ TEST(FrameworkErrors, BuiltInCodesHaveTheirTexts)
 
 TEST(FrameworkErrors, RegisteredMessagesGetDescendingNegativeCodes)
 {
+    // A list built without an application would outlive every later shutdown.
+    const tesk_test::ApplicationScope application;
+    ASSERT_TRUE(application.IsInitialized());
     const int32_t first = RegisterErrorMessage(L"'WindowBase' elements cannot be children of other elements.");
     const int32_t second = RegisterErrorMessage(L"second");
     const int32_t again = RegisterErrorMessage(L"second");
@@ -65,6 +69,41 @@ TEST(FrameworkErrors, RegisteredMessagesGetDescendingNegativeCodes)
     EXPECT_EQ(1, RegisterErrorMessage(L""));
     EXPECT_EQ(1, RegisterErrorMessage(nullptr));
     EXPECT_EQ(again - 1, RegisterErrorMessage(L"next")) << "empty texts registered nothing";
+}
+
+TEST(FrameworkErrors, AKeptCodeIsRegisteredAgainOnlyWhenItNoLongerNamesItsText)
+{
+    int32_t kept = 0;
+    int32_t first = 0;
+    {
+        const tesk_test::ApplicationScope application;
+        ASSERT_TRUE(application.IsInitialized());
+        first = KeptErrorMessageCode(kept, L"kept text");
+        ASSERT_LT(first, 0);
+        EXPECT_EQ(first, kept);
+        EXPECT_EQ(first, KeptErrorMessageCode(kept, L"kept text")) << "registered once";
+        EXPECT_EQ(first - 1, RegisterErrorMessage(L"next")) << "nothing registered by the second call";
+    }
+    const struct {
+        const char* name;
+        int32_t othersBefore;  // texts registered by others in the new application
+    } cases[] = {{"the code names no entry", 0}, {"the code names another text", -first}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kept = first;
+        const tesk_test::ApplicationScope application;
+        ASSERT_TRUE(application.IsInitialized());
+        for (int32_t i = 0; i < c.othersBefore; ++i)
+            ASSERT_LT(RegisterErrorMessage(L"another text"), 0);
+        const int32_t again = KeptErrorMessageCode(kept, L"kept text");
+        EXPECT_EQ(again, kept);
+        EXPECT_STREQ(L"kept text", GetErrorMessage(again));
+        EXPECT_EQ(-(c.othersBefore + 1), again);
+    }
+    int32_t failed = kErrorUnknown;
+    const tesk_test::ApplicationScope application;
+    ASSERT_TRUE(application.IsInitialized());
+    EXPECT_EQ(-1, KeptErrorMessageCode(failed, L"tried again")) << "a failed registration is tried again";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tesk/core/HorizontalPanel.h"
 #include "tesk/core/OverlapPanel.h"
 #include "tesk/core/VerticalPanel.h"
+#include "tesk/core/tests/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,9 @@ TEST(Panels, PropertiesAndTypes)
 
 TEST(Panels, RegisterTheirElementTypes)
 {
+    // The registry is freed by the application's clean-up only.
+    const tesk_test::ApplicationScope application;
+    ASSERT_TRUE(application.IsInitialized());
     ASSERT_EQ(0, GetElementTypeCount());
     Container::Register();
     VerticalPanel::Register();

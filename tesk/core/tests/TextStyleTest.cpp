@@ -1,6 +1,7 @@
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/TestElements.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ class TextStyleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(application_.IsInitialized());
         grandparent_ = new StyledPanel("grandparent", journal_);
         parent_ = new StyledPanel("parent", journal_);
         child_ = new StyledPanel("child", journal_);
@@ -49,6 +51,8 @@ protected:
     }
     void TearDown() override { delete grandparent_; }
 
+    // Colour names the styles resolve build a list that the clean-up frees.
+    tesk_test::ApplicationScope application_;
     Journal journal_;
     StyledPanel* grandparent_ = nullptr;
     StyledPanel* parent_ = nullptr;

@@ -110,6 +110,9 @@ TEST(ToolTipElement, LivesOnlyUnderATooltipWindow)
 
 TEST(ToolTipElement, ElementOwnsItsTooltipAndReplacesItWhole)
 {
+    // The tooltip window, its timers and colours are freed again by the shutdown.
+    const tesk_test::ApplicationScope application;
+    ASSERT_TRUE(application.IsInitialized());
     const int32_t before = GetLiveElementCount();
     {
         Panel owner;
@@ -141,6 +144,9 @@ TEST(ToolTipElement, ElementOwnsItsTooltipAndReplacesItWhole)
 
 TEST(ToolTipElement, PaintsTheInfoBackgroundAndLaysItsChildInsideThePadding)
 {
+    // The tooltip window, its timers and colours are freed again by the shutdown.
+    const tesk_test::ApplicationScope application;
+    ASSERT_TRUE(application.IsInitialized());
     ToolTip toolTip;
     auto* probe = new ProbeElement(kRed);
     probe->SetMinWidth(Dimension(20));
@@ -177,6 +183,7 @@ class ToolTipStates : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(application_.IsInitialized());
         PumpMessages();
         host_ = std::make_unique<TestFrameWindow>(Rect(400, 400, 500, 460));
         owner_ = new ProbeElement(kRed);
@@ -198,6 +205,8 @@ protected:
     ToolTipWindow* Window() { return owner_->GetToolTipWindow(); }
     bool PopupShown() { return Window() && IsWindowShown(Window()->GetWindow()); }
 
+    // The timer window the tooltips start would otherwise outlive the test.
+    tesk_test::ApplicationScope application_;
     std::unique_ptr<TestFrameWindow> host_;
     ProbeElement* owner_ = nullptr;
     ToolTip* toolTip_ = nullptr;

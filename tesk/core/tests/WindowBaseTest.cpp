@@ -4,6 +4,7 @@
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/WindowUtilities.h"
+#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
@@ -35,7 +36,11 @@ const Rect kPendingPaintPlace(850, 300, 950, 360);
 
 class WindowBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { PumpMessages(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(application_.IsInitialized());
+        PumpMessages();
+    }
     void TearDown() override
     {
         window_.reset();
@@ -63,6 +68,8 @@ protected:
         UpdateWindow(window_->GetWindow());
     }
 
+    // The window list and the error texts the windows build are freed again.
+    tesk_test::ApplicationScope application_;
     std::unique_ptr<TestFrameWindow> window_;
 };
 
