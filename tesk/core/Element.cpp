@@ -1,7 +1,6 @@
 #include "tesk/core/Element.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/AccessibilityProxy.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/EnumerationTables.h"
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
 #include <utility>
 
 namespace tesk {
@@ -87,11 +85,7 @@ Element::~Element()
 {
     ClearGlobalReferences();
     SetToolTip(nullptr);
-    // A client may still hold the proxy: cut it off before this element goes.
-    if (AccessibilityProxy* proxy = std::exchange(accessibilityProxy_, nullptr)) {
-        proxy->SetElement(nullptr);
-        proxy->Release();
-    }
+    DetachAccessibilityProxy();
     delete textStyle_;
     textStyle_ = nullptr;
     delete resources_;
@@ -274,12 +268,6 @@ uint32_t Element::GetAccessibleState()
     if (GetFocusElement() == this)
         state |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED;
     return state;
-}
-
-void Element::CreateAccessibilityProxy(AccessibilityProxy** out)
-{
-    if (out)
-        *out = new (std::nothrow) AccessibilityProxy();
 }
 
 bool Element::OnVisibleChanging(bool)

@@ -444,6 +444,9 @@ protected:
     }
 
 private:
+    // Cuts a client-held proxy off from this element as it goes.
+    void DetachAccessibilityProxy();
+
     template <class T>
     static bool SameFieldValue(const T& a, const T& b)
     {

@@ -6,7 +6,25 @@
 
 #include <oleacc.h>
 
+#include <new>
+#include <utility>
+
 namespace tesk {
+
+void Element::CreateAccessibilityProxy(AccessibilityProxy** out)
+{
+    if (out)
+        *out = new (std::nothrow) AccessibilityProxy();
+}
+
+void Element::DetachAccessibilityProxy()
+{
+    // A client may still hold the proxy: cut it off before this element goes.
+    if (AccessibilityProxy* proxy = std::exchange(accessibilityProxy_, nullptr)) {
+        proxy->SetElement(nullptr);
+        proxy->Release();
+    }
+}
 
 AccessibilityProxy* Element::GetAccessibilityProxy()
 {
