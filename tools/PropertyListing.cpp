@@ -3,10 +3,10 @@
 #include "tesk/base/CursorNames.h"
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/EnumerationTables.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/EnumerationTables.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tools/TreeDump.h"
 
 #include <algorithm>

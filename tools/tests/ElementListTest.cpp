@@ -2,7 +2,7 @@
 // default of each of its properties, told apart from its base's.
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/ElementTypeRegistry.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tools/RenderArguments.h"
 #include "tools/RenderTool.h"
 
