@@ -31,7 +31,8 @@ bool ParseSize(const std::wstring& text, int& width, int& height)
 
 }  // namespace
 
-const char kRenderUsage[] = "usage: TeskRender.exe FILE --size WxH [--png OUT.png] [--dump] [--prop NAME]...";
+const char kRenderUsage[] = "usage: TeskRender.exe FILE --size WxH [--png OUT.png] [--dump] [--prop NAME]...\n"
+                            "       TeskRender.exe --list";
 
 bool ParseRenderArguments(const std::vector<std::wstring>& arguments, RenderArguments& out, std::string& error)
 {
@@ -52,6 +53,8 @@ bool ParseRenderArguments(const std::vector<std::wstring>& arguments, RenderArgu
                 return false;
             }
             out.pngPath = arguments[++i];
+        } else if (argument == L"--list") {
+            out.list = true;
         } else if (argument == L"--dump") {
             out.dump = true;
         } else if (argument == L"--prop") {
@@ -69,6 +72,13 @@ bool ParseRenderArguments(const std::vector<std::wstring>& arguments, RenderArgu
             error = "one document at a time";
             return false;
         }
+    }
+    if (out.list) {
+        if (arguments.size() != 1) {
+            error = "--list takes no other arguments";
+            return false;
+        }
+        return true;
     }
     if (out.file.empty()) {
         error = "no document given";

@@ -2,6 +2,7 @@
 
 // The command line of the markup renderer:
 //   TeskRender.exe FILE --size WxH [--png OUT.png] [--dump] [--prop NAME]...
+//   TeskRender.exe --list
 
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct RenderArguments {
     std::wstring pngPath;  // empty: no picture
     bool dump = false;
     std::vector<std::wstring> properties;
+    bool list = false;  // the element properties instead of a document
 };
 
 // Sizes above this are refused: the picture is one DIB in memory.
@@ -22,8 +24,8 @@ constexpr int kMaxRenderSide = 16384;
 
 extern const char kRenderUsage[];
 
-// False with the reason in error for anything but one file and a valid size;
-// the options may come in any order.
+// False with the reason in error for anything but one file and a valid size,
+// or --list alone; the options may come in any order.
 bool ParseRenderArguments(const std::vector<std::wstring>& arguments, RenderArguments& out, std::string& error);
 
 }  // namespace teskrender

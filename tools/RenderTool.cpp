@@ -3,6 +3,7 @@
 #include "tesk/core/markup/ElementParser.h"
 #include "tools/DialogFrameSource.h"
 #include "tools/DocumentPicture.h"
+#include "tools/PropertyListing.h"
 #include "tools/RenderArguments.h"
 #include "tools/TreeDump.h"
 
@@ -45,6 +46,10 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     if (!ParseRenderArguments(arguments, options, reason)) {
         err += reason + "\n" + kRenderUsage + "\n";
         return kRenderExitUsage;
+    }
+    if (options.list) {
+        out += ListElementProperties();
+        return kRenderExitOk;
     }
 
     const std::wstring document = FullPath(options.file);

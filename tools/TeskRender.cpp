@@ -1,6 +1,7 @@
 // TeskRender.exe FILE --size WxH [--png OUT.png] [--dump] [--prop NAME]...
 // Parses a markup document with the real framework, lays it out in the size
 // given and writes its picture and/or a text dump of its element tree.
+// TeskRender.exe --list prints every element type's properties as Markdown.
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"

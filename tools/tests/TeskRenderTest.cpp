@@ -6,6 +6,7 @@
 #include "tools/tests/PngPicture.h"
 #include "tools/tests/TeskRenderPath.h"
 
+#include "testsupport/Files.h"
 #include "testsupport/TempFolder.h"
 #include "win32/UniqueHandle.h"
 
@@ -277,6 +278,47 @@ TEST_F(TeskRender, TheProgramPrintsItsDumpAndExitCodes)
     run = RunProgram(L"--dump");
     EXPECT_EQ(2u, run.exitCode);
     EXPECT_NE(std::string::npos, run.out.find("usage: TeskRender.exe")) << run.out;
+}
+
+// The text without its carriage returns: a checkout may give the document
+// CRLF line ends, and the program's output is compared as LF lines.
+std::string WithoutCarriageReturns(const std::string& text)
+{
+    std::string lines;
+    for (char c : text) {
+        if (c != '\r')
+            lines += c;
+    }
+    return lines;
+}
+
+TEST_F(TeskRender, TheMarkupDocumentCarriesTheElementListOfThisBuild)
+{
+    const ProgramRun run = RunProgram(L"--list");
+    ASSERT_EQ(0u, run.exitCode) << run.out;
+
+    const std::string document = WithoutCarriageReturns(testsupport::ReadFileBytes(std::wstring(kMarkupDocument)));
+    const std::string begin = "<!-- element properties: produced by TeskRender.exe --list -->\n";
+    const std::string end = "<!-- end of element properties -->\n";
+    const size_t first = document.find(begin);
+    ASSERT_NE(std::string::npos, first) << "docs/markup.md lacks the line " << begin;
+    const size_t last = document.find(end, first);
+    ASSERT_NE(std::string::npos, last) << "docs/markup.md lacks the line " << end;
+    const std::string section = document.substr(first + begin.size(), last - first - begin.size());
+    const std::string listed = WithoutCarriageReturns(run.out);
+    if (section == listed)
+        return;
+    // The first line that differs, not the whole list twice.
+    size_t at = 0;
+    while (at < section.size() && at < listed.size() && section[at] == listed[at])
+        ++at;
+    const size_t lineStart = section.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1;
+    ADD_FAILURE() << "document: " << section.substr(from, section.find('\n', from) - from) << "\n"
+                  << "program:  " << listed.substr(from, listed.find('\n', from) - from) << "\n"
+                  << "The element properties in docs/markup.md differ from TeskRender.exe --list. Refresh them with\n"
+                     "  tools/refresh-element-list\n"
+                     "(it puts the program's output between the two marker lines) and commit the document.";
 }
 
 // The lines of a dump, without their line ends.
