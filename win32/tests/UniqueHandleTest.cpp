@@ -70,7 +70,8 @@ TEST_F(UniqueHandleTest, AReleasedHandleIsNeverClosedAndPutClosesTheOldOneFirst)
 // still knows it, so a test sees that the holder freed it with the right call.
 struct IconKind {
     using Holder = UniqueIcon;
-    static HICON Make() { return CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)); }
+    // IDI_APPLICATION, spelled wide: this program is built without UNICODE.
+    static HICON Make() { return CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(32512))); }
     static bool IsAlive(HICON icon)
     {
         ICONINFO info = {};
