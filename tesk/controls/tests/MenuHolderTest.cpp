@@ -1,4 +1,4 @@
-#include "tesk/controls/MenuHolder.h"
+#include "tesk/controls/windows/MenuHolder.h"
 
 #include "tesk/core/tests/ApplicationScope.h"
 #include "win32/UniqueHandle.h"
