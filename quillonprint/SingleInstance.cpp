@@ -66,13 +66,12 @@ bool IsAnotherInstanceRunning()
     tesk::WideString name;
     if (!BuildInstanceMutexName(name))
         return false;
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.CStr());
+    win32::UniqueKernelHandle mutex(CreateMutexW(nullptr, FALSE, name.CStr()));
     DWORD error = GetLastError();
+    const bool created = static_cast<bool>(mutex);
     if (mutex && !g_instanceMutex)
-        g_instanceMutex = mutex;
-    else if (mutex)
-        CloseHandle(mutex);
-    if (!mutex || error != ERROR_SUCCESS) {
+        g_instanceMutex = mutex.release();
+    if (!created || error != ERROR_SUCCESS) {
         QP_TRACE_INFO(L"QuillonPrint : Another running instance found.\r\n");
         return true;
     }

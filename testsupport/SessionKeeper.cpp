@@ -6,23 +6,24 @@
 // (which brings the desktop up at once), writes the file named by its argument
 // when it is ready, and waits until the prefix's wineserver is stopped.
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 int wmain(int argc, wchar_t** argv)
 {
-    HWND window =
-        CreateWindowExW(0, L"STATIC", L"test session keeper", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (window == nullptr)
+    const win32::UniqueWindow window(CreateWindowExW(
+        0, L"STATIC", L"test session keeper", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    if (!window)
         return 1;
     if (argc > 1) {
-        HANDLE ready = CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (ready == INVALID_HANDLE_VALUE)
+        const win32::UniqueKernelHandle ready(
+            CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!ready)
             return 2;
-        CloseHandle(ready);
     }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
         DispatchMessageW(&message);
-    DestroyWindow(window);
     return 0;
 }

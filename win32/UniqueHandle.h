@@ -117,6 +117,33 @@ struct GdiObjectTraits {
     static void Close(pointer h) noexcept { ::DeleteObject(h); }
 };
 
+// Icons and cursors this code made or loaded unshared; never a shared one
+// (LoadIcon, LR_SHARED), which the system frees itself.
+struct IconTraits {
+    using pointer = HICON;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::DestroyIcon(h); }
+};
+
+// A menu no window holds: a window destroys its own menu bar, and a submenu
+// goes with its parent menu.
+struct MenuTraits {
+    using pointer = HMENU;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::DestroyMenu(h); }
+};
+
+// A DC made with CreateCompatibleDC or CreateDC; a window's DC goes back with
+// ReleaseDC instead (WindowDc).
+struct MemoryDcTraits {
+    using pointer = HDC;
+    static pointer Invalid() noexcept { return nullptr; }
+    static bool IsValid(pointer h) noexcept { return h != nullptr; }
+    static void Close(pointer h) noexcept { ::DeleteDC(h); }
+};
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
@@ -126,5 +153,8 @@ using UniqueGlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueEventSource = UniqueHandle<EventSourceTraits>;
 using UniqueGdiObject = UniqueHandle<GdiObjectTraits>;
+using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 
 }  // namespace win32

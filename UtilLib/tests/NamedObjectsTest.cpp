@@ -100,8 +100,8 @@ TEST(SecurityAttributes, FromSddl)
     LPWSTR text = nullptr;
     ASSERT_TRUE(::ConvertSecurityDescriptorToStringSecurityDescriptorW(
         attributes.get()->lpSecurityDescriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
-    std::wstring dacl(text);
-    ::LocalFree(text);
+    const win32::UniqueLocalMemory owned(text);
+    const std::wstring dacl(text);
     EXPECT_NE(std::wstring::npos, dacl.find(L"(A;OICI;GA;;;WD)")) << dacl;
 
     // Objects made with them carry that descriptor.

@@ -6,6 +6,7 @@
 #include "UtilLib/tests/ScopedCleanup.h"
 
 #include "UtilLib/TruSecLib/TruSec.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 #include <sddl.h>
@@ -417,8 +418,8 @@ TEST(TraceLogFileSecurity, NewFileGrantsEveryoneWriteAndRotate)
     wchar_t* text = nullptr;
     ASSERT_TRUE(::ConvertSecurityDescriptorToStringSecurityDescriptorW(
         descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+    const win32::UniqueLocalMemory owned(text);
     EXPECT_STREQ(L"D:(A;;0x13019f;;;WD)", text);
-    ::LocalFree(text);
 }
 
 TEST_F(TraceLogTest, LineLockBelongsToTheThreadThatTookIt)

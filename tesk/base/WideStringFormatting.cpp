@@ -2,6 +2,7 @@
 #include "tesk/base/WideString.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "win32/UniqueHandle.h"
 
 #include <climits>
 #include <cstdarg>
@@ -80,8 +81,8 @@ bool WideString::FormatV(const wchar_t* format, va_list arguments)
         SetLastError(error);
         return false;
     }
+    const win32::UniqueLocalMemory buffer(produced);
     const bool ok = Assign(produced, static_cast<int32_t>(units));
-    LocalFree(produced);
     if (!ok)
         Clear();
     return ok;

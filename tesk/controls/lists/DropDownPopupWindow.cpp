@@ -230,7 +230,7 @@ void DropDownPopupWindow::SlideOpen(int32_t x, int32_t y, int32_t width, int32_t
     win32::WindowDc windowDc(window);
     if (!windowDc || width <= 0 || height <= 0)
         return;
-    win32::UniqueHandle<MemoryDcTraits> memory(CreateCompatibleDC(windowDc.get()));
+    win32::UniqueMemoryDc memory(CreateCompatibleDC(windowDc.get()));
     DibSection picture(24);
     if (!memory || !picture.Create(memory.get(), width, height))
         return;

@@ -12,7 +12,7 @@ bool PaintFadeLayers(HDC dc, DibSection& buffer, const Rect& content, const Fade
     const int32_t height = content.Height();
     if (width <= 0 || height <= 0)
         return true;
-    win32::UniqueHandle<MemoryDcTraits> memory(CreateCompatibleDC(dc));
+    win32::UniqueMemoryDc memory(CreateCompatibleDC(dc));
     if (!memory || !buffer.EnsureSize(dc, width, height))
         return false;
     SelectObjectSaver selected(memory.get(), buffer.Get());

@@ -8,6 +8,7 @@
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
+#include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -434,12 +435,13 @@ TEST_F(DropDownTest, AnEmptyDropDownMeasuresEightCharactersAndOpensNothing)
     DropDown* dropDown = MakeDropDown({});
     FontRef font;
     dropDown->GetInheritedFontRef(font);
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, font.GetHandle());
     TEXTMETRICW metrics = {};
-    ASSERT_TRUE(GetTextMetricsW(screen, &metrics));
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    {
+        const win32::WindowDc screen(nullptr);
+        const HGDIOBJ previous = SelectObject(screen.get(), font.GetHandle());
+        ASSERT_TRUE(GetTextMetricsW(screen.get(), &metrics));
+        SelectObject(screen.get(), previous);
+    }
     const int32_t line = MeasureText(L"", nullptr, font.GetHandle(), false, false).cy;
     ASSERT_GT(line, 0);
 

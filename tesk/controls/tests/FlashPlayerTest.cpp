@@ -293,17 +293,17 @@ TEST_F(FlashPlayerTest, ALateCallFromThePlayerFindsNoElement)
     EXPECT_EQ(E_FAIL, kept->GetWindow(&window));
     EXPECT_EQ(nullptr, window);
     EXPECT_EQ(S_OK, kept->OnUIActivate());
-    IOleInPlaceFrame* frame = nullptr;
-    IOleInPlaceUIWindow* document = nullptr;
+    ComPointer<IOleInPlaceFrame> frame;
+    ComPointer<IOleInPlaceUIWindow> document;
     RECT position = {1, 1, 1, 1}, clip = {};
     OLEINPLACEFRAMEINFO info = {};
     info.cb = sizeof(info);
     info.hwndFrame = reinterpret_cast<HWND>(1);
-    EXPECT_EQ(S_OK, kept->GetWindowContext(&frame, &document, &position, &clip, &info));
+    EXPECT_EQ(S_OK, kept->GetWindowContext(frame.Put(), document.Put(), &position, &clip, &info));
     EXPECT_EQ(nullptr, info.hwndFrame);
     EXPECT_EQ("0,0,0,0", RectText(position));
-    frame->Release();
-    document->Release();
+    frame.Assign(nullptr);
+    document.Assign(nullptr);
     kept.Assign(nullptr);
     EXPECT_EQ(0, ActiveXHostSite::GetLiveCount());
 }

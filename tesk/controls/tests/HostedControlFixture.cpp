@@ -4,6 +4,7 @@
 #include "tesk/controls/ControlsInstall.h"
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
+#include "win32/UniqueHandle.h"
 
 #include <ole2.h>
 
@@ -62,13 +63,14 @@ bool SetClipboardText(HWND owner, const wchar_t* text)
     bool ok = EmptyClipboard() != FALSE;
     if (ok && text) {
         const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        win32::UniqueGlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes));
         if (block) {
-            std::memcpy(GlobalLock(block), text, bytes);
-            GlobalUnlock(block);
-            ok = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-            if (!ok)
-                GlobalFree(block);
+            std::memcpy(GlobalLock(block.get()), text, bytes);
+            GlobalUnlock(block.get());
+            ok = SetClipboardData(CF_UNICODETEXT, block.get()) != nullptr;
+            // The clipboard owns the block once it took it.
+            if (ok)
+                block.release();
         } else {
             ok = false;
         }

@@ -9,6 +9,7 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,8 @@ HRESULT WINAPI FakeDrawThemeBackground(HTHEME, HDC dc, int part, int, const RECT
     g_theme->draws.push_back({part, Rect(rect->left, rect->top, rect->right, rect->bottom)});
     if ((part == 1 && g_theme->failBar) || (part == 3 && g_theme->failChunk))
         return E_FAIL;
-    HBRUSH brush = CreateSolidBrush(part == 1 ? kGreen : kMagenta);
-    FillRect(dc, rect, brush);
-    DeleteObject(brush);
+    const win32::UniqueGdiObject brush(CreateSolidBrush(part == 1 ? kGreen : kMagenta));
+    FillRect(dc, rect, static_cast<HBRUSH>(brush.get()));
     return S_OK;
 }
 HRESULT WINAPI FakeGetThemePartSize(HTHEME, HDC, int part, int, const RECT*, THEMESIZE, SIZE* size)

@@ -9,6 +9,7 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "win32/UniqueBstr.h"
+#include "win32/UniqueCoTaskMemory.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
@@ -652,8 +653,9 @@ TEST_F(WebBrowserTest, TheWheelGoesToTheDeepestBrowserWindowUnderThePointer)
     windowClass.lpszClassName = L"TeskWebBrowserTestDocument";
     RegisterClassExW(&windowClass);
     // The document window inside the browser window, and a frame inside that.
-    const HWND document = CreateWindowExW(0, windowClass.lpszClassName, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 200, 120,
-        fake_->window, nullptr, windowClass.hInstance, nullptr);
+    win32::UniqueWindow documentWindow(CreateWindowExW(0, windowClass.lpszClassName, nullptr, WS_CHILD | WS_VISIBLE, 0,
+        0, 200, 120, fake_->window, nullptr, windowClass.hInstance, nullptr));
+    const HWND document = documentWindow.get();
     const HWND innerFrame = CreateWindowExW(0, windowClass.lpszClassName, nullptr, WS_CHILD | WS_VISIBLE, 100, 60, 100,
         60, document, nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(nullptr, innerFrame);
@@ -672,7 +674,7 @@ TEST_F(WebBrowserTest, TheWheelGoesToTheDeepestBrowserWindowUnderThePointer)
         "wheel 240 at " + std::to_string(inDocument.x) + "," + std::to_string(inDocument.y),
     };
     EXPECT_EQ(expected, g_wheelJournal);
-    DestroyWindow(document);
+    documentWindow.reset();
 
     WebBrowser windowless;
     EXPECT_TRUE(windowless.OnMouseWheel(120, &at, &windowless)) << "no browser: the wheel bubbles on";
@@ -716,9 +718,8 @@ TEST_F(WebBrowserTest, ALateCallFromTheBrowserFindsNoElement)
     info.cbSize = sizeof(info);
     EXPECT_EQ(S_OK, keptHandler->GetHostInfo(&info));
     EXPECT_EQ(WebBrowser::kBaseHostFlags, info.dwFlags);
-    LPOLESTR key = nullptr;
-    keptHandler->GetOptionKeyPath(&key, 0);
-    CoTaskMemFree(key);
+    win32::UniqueCoTaskMemory<wchar_t> key;
+    keptHandler->GetOptionKeyPath(key.put(), 0);
 
     VARIANT_BOOL cancel = kUntouched;
     const win32::UniqueBstr url = win32::CopyToBstr(L"http://example.test/late");
@@ -839,13 +840,12 @@ TEST_F(WebBrowserTest, TheOptionKeyIsCreatedAndOpenedForReadingAndWritingOnly)
     ComPointer<IDocHostUIHandler> handler = SiteAs<IDocHostUIHandler>(browser, IID_IDocHostUIHandler);
 
     // First use: the key is created.
-    LPOLESTR path = nullptr;
-    EXPECT_EQ(S_OK, handler->GetOptionKeyPath(&path, 0));
-    ASSERT_NE(nullptr, path);
-    EXPECT_STREQ(L"Software\\Kest Networks", path);
-    EXPECT_EQ(46u, (wcslen(path) + 1) * sizeof(wchar_t));
-    CoTaskMemFree(path);
-    path = nullptr;
+    win32::UniqueCoTaskMemory<wchar_t> path;
+    EXPECT_EQ(S_OK, handler->GetOptionKeyPath(path.put(), 0));
+    ASSERT_NE(nullptr, path.get());
+    EXPECT_STREQ(L"Software\\Kest Networks", path.get());
+    EXPECT_EQ(46u, (wcslen(path.get()) + 1) * sizeof(wchar_t));
+    path.reset();
 
     // A key whose access list grants reading and writing and nothing more
     // (no deleting, no changing its security) is enough.
@@ -863,9 +863,8 @@ TEST_F(WebBrowserTest, TheOptionKeyIsCreatedAndOpenedForReadingAndWritingOnly)
     ASSERT_EQ(ERROR_ACCESS_DENIED,
         RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Kest Networks", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
             allAccess.put(), nullptr));
-    EXPECT_EQ(S_OK, handler->GetOptionKeyPath(&path, 0));
-    EXPECT_STREQ(L"Software\\Kest Networks", path);
-    CoTaskMemFree(path);
+    EXPECT_EQ(S_OK, handler->GetOptionKeyPath(path.put(), 0));
+    EXPECT_STREQ(L"Software\\Kest Networks", path.get());
 
     EXPECT_EQ(E_INVALIDARG, handler->GetOptionKeyPath(nullptr, 0));
     currentUser.EndRedirection();

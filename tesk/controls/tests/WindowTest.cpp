@@ -15,6 +15,7 @@
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 #include "testsupport/TempFolder.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,12 @@ std::wstring WriteIconFile()
         put32(0xFFFF0000);
     for (DWORD i = 0; i < kSide; ++i)
         put32(0);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const win32::UniqueKernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!file)
         return path;
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     return path;
 }
 
@@ -152,13 +153,11 @@ public:
     std::wstring ValuePath() const { return L"HKCU\\" + path_ + L"\\\\Placement"; }
     bool Write(DWORD type, const void* data, DWORD size) const
     {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
+        win32::UniqueRegKey key;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
+                nullptr) != ERROR_SUCCESS)
             return false;
-        const LONG result = RegSetValueExW(key, L"Placement", 0, type, static_cast<const BYTE*>(data), size);
-        RegCloseKey(key);
-        return result == ERROR_SUCCESS;
+        return RegSetValueExW(key.get(), L"Placement", 0, type, static_cast<const BYTE*>(data), size) == ERROR_SUCCESS;
     }
     std::vector<BYTE> Read(DWORD& type) const
     {
@@ -461,7 +460,8 @@ TEST_F(WindowTest, RemoveRedundantSeparatorsKeepsOneBetweenItems)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.items);
-        const HMENU menu = CreatePopupMenu();
+        const win32::UniqueMenu owner(CreatePopupMenu());
+        const HMENU menu = owner.get();
         HMENU submenu = nullptr;
         UINT id = 1;
         for (const char* p = c.items; *p; ++p) {
@@ -481,7 +481,6 @@ TEST_F(WindowTest, RemoveRedundantSeparatorsKeepsOneBetweenItems)
         if (submenu) {
             EXPECT_EQ("i-i", describe(submenu));
         }
-        DestroyMenu(menu);
     }
     RemoveRedundantSeparators(nullptr);
 }
@@ -942,7 +941,8 @@ TEST_F(WindowTest, MenuMessagesReachTheirHooks)
     RecordingWindow window;
     ASSERT_TRUE(window.CreateHiddenWindow(nullptr));
     window.journal.clear();
-    const HMENU menu = CreatePopupMenu();
+    const win32::UniqueMenu owner(CreatePopupMenu());
+    const HMENU menu = owner.get();
     window.probeMenu = menu;
     const HWND hwnd = window.GetWindow();
     SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
@@ -950,7 +950,6 @@ TEST_F(WindowTest, MenuMessagesReachTheirHooks)
     SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
     EXPECT_EQ(
         (std::vector<std::string> {"InitMenu", "InitMenuPopup 3", "InitMenuPopup 0 window menu"}), window.journal);
-    DestroyMenu(menu);
 }
 
 TEST_F(WindowTest, ActivateAsynchronouslyGoesThroughTheQueue)
@@ -976,11 +975,13 @@ TEST_F(WindowTest, MarkupBuildsAWindowWithItsContent)
     const char document[] = "<Window Title='Printers' CanResize='true' TitleBarStyle='Tool' PreferredWidth='300'>"
                             "  <VerticalPanel Id='body'/>"
                             "</Window>";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    WriteFile(file, document, sizeof(document) - 1, &written, nullptr);
-    CloseHandle(file);
+    {
+        const win32::UniqueKernelHandle file(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, file.get());
+        DWORD written = 0;
+        WriteFile(file.get(), document, sizeof(document) - 1, &written, nullptr);
+    }
     std::unique_ptr<Element> root(parser.Parse((L"file:" + path).c_str(), nullptr));
     DeleteFileW(path.c_str());
     ASSERT_NE(nullptr, root) << std::wstring(parser.GetErrorText() ? parser.GetErrorText() : L"");

@@ -4,6 +4,7 @@
 #include "tesk/controls/text/RichEditLibrary.h"
 #include "tesk/core/graphics/FontCache.h"
 #include "tesk/core/graphics/TextDrawing.h"
+#include "tesk/core/runtime/ComPointer.h"
 #include "win32/WindowDc.h"
 
 #include <algorithm>
@@ -45,15 +46,15 @@ RichTextFormatterHelper::RichTextFormatterHelper(const wchar_t* face, float size
       charFormat_(BuildRichEditCharFormat(face, size, italic, weight, underline, color)),
       paraFormat_(BuildRichEditParaFormat(horizontalAlignment, rightToLeft))
 {
-    IUnknown* unknown = nullptr;
-    if (FAILED(CreateRichEditTextServices(nullptr, this, &unknown)) || !unknown)
+    ComPointer<IUnknown> unknown;
+    if (FAILED(CreateRichEditTextServices(nullptr, this, unknown.Put())) || !unknown)
         return;
     if (IsRichEditVersionUsable()) {
         void* services = nullptr;
         if (SUCCEEDED(unknown->QueryInterface(kIidTextServices, &services)) && services)
             textServices_ = static_cast<ITextServices*>(services);
     }
-    unknown->Release();
+    unknown.Assign(nullptr);
     if (textServices_ && rightToLeft_)
         Send(EM_SETEDITSTYLE, SES_BIDI, SES_BIDI);
 }

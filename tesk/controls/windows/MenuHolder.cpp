@@ -57,15 +57,14 @@ void MenuHolder::Destroy()
 {
     if (!menu_)
         return;
-    DestroyMenu(menu_);
-    menu_ = nullptr;
+    menu_.reset();
     --g_heldMenuCount;
 }
 
 void MenuHolder::Attach(HMENU menu)
 {
     Destroy();
-    menu_ = menu;
+    menu_.reset(menu);
     if (menu_)
         ++g_heldMenuCount;
 }
@@ -74,7 +73,7 @@ void MenuHolder::Release()
 {
     if (!menu_)
         return;
-    menu_ = nullptr;
+    menu_.release();
     --g_heldMenuCount;
 }
 

@@ -3,6 +3,8 @@
 // The owner of one menu handle: the menu bar a window loads from a module's
 // menu resource until the window takes it over. UI thread only.
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -25,10 +27,10 @@ public:
     // no menu resource, and any failing step leaves the holder empty.
     void Load(const wchar_t* resourceId);
 
-    HMENU Get() const { return menu_; }
+    HMENU Get() const { return menu_.get(); }
 
 private:
-    HMENU menu_ = nullptr;
+    win32::UniqueMenu menu_;
 };
 
 // Menus that MenuHolder objects hold now (diagnostics and leak checks).

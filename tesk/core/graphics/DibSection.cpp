@@ -1,4 +1,5 @@
 #include "tesk/core/graphics/DibSection.h"
+#include "win32/WindowDc.h"
 
 namespace tesk {
 
@@ -77,11 +78,8 @@ int32_t DibSection::GetStride() const
 
 HBITMAP CreateDib(int32_t width, int32_t height, int32_t depth, void** bits)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateTopDownDib(screen, width, height, depth, bits);
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return bitmap;
+    const win32::WindowDc screen(nullptr);
+    return CreateTopDownDib(screen.get(), width, height, depth, bits);
 }
 
 int32_t GetLiveDibSectionCount()

@@ -2,6 +2,7 @@
 
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/graphics/GdiHolders.h"
+#include "win32/WindowDc.h"
 
 namespace tesk {
 
@@ -125,11 +126,10 @@ void InvalidateWindowRect(HWND window, const RECT* rect)
 
 bool IsLowColorDisplay()
 {
-    HDC screen = GetDC(nullptr);
+    const win32::WindowDc screen(nullptr);
     if (!screen)
         return false;
-    const int colorBits = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
-    ReleaseDC(nullptr, screen);
+    const int colorBits = GetDeviceCaps(screen.get(), PLANES) * GetDeviceCaps(screen.get(), BITSPIXEL);
     return colorBits < 9;
 }
 

@@ -1,14 +1,14 @@
 #include "tesk/core/graphics/GdiHolders.h"
 
+#include "win32/WindowDc.h"
+
 namespace tesk {
 
 bool MemoryDc::Create()
 {
     dc_.reset();
-    HDC screen = GetDC(nullptr);
-    dc_.reset(CreateCompatibleDC(screen));
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    win32::WindowDc screen(nullptr);
+    dc_.reset(CreateCompatibleDC(screen.get()));
     return static_cast<bool>(dc_);
 }
 
@@ -16,6 +16,7 @@ bool MemoryDc::Delete()
 {
     if (!dc_)
         return true;
+    // Deleted here rather than by the holder, whose reset cannot answer.
     return DeleteDC(dc_.release()) != FALSE;
 }
 

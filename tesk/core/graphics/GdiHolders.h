@@ -10,13 +10,6 @@
 
 namespace tesk {
 
-struct MemoryDcTraits {
-    using pointer = HDC;
-    static pointer Invalid() noexcept { return nullptr; }
-    static bool IsValid(pointer h) noexcept { return h != nullptr; }
-    static void Close(pointer h) noexcept { ::DeleteDC(h); }
-};
-
 // A memory DC compatible with the screen.
 class MemoryDc {
 public:
@@ -28,7 +21,7 @@ public:
     HDC Get() const { return dc_.get(); }
 
 private:
-    win32::UniqueHandle<MemoryDcTraits> dc_;
+    win32::UniqueMemoryDc dc_;
 };
 
 // One GDI object (brush, pen, font, bitmap, region), deleted with the holder.

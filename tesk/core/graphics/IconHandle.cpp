@@ -12,7 +12,7 @@ namespace {
 constexpr WORD kShieldIconId = 32518;  // IDI_SHIELD
 
 int32_t g_liveIconCount = 0;
-HICON g_shieldIcon = nullptr;
+win32::UniqueIcon g_shieldIcon;
 bool g_scaleDownBound = false;
 LoadIconWithScaleDownFunction g_loadIconWithScaleDown = nullptr;
 LoadIconWithScaleDownFunction g_loadIconWithScaleDownForTesting = nullptr;
@@ -58,7 +58,7 @@ void IconHandle::LoadSized(const wchar_t* id, int32_t width, int32_t height)
     if (!icon && !location.GetName().IsEmpty() && location.GetModule())
         icon = LoadImageW(location.GetModule(), location.GetName().CStr(), IMAGE_ICON, cx, cy, flags);
     if (icon) {
-        icon_ = static_cast<HICON>(icon);
+        icon_.reset(static_cast<HICON>(icon));
         ++g_liveIconCount;
     }
 }
@@ -72,8 +72,7 @@ void IconHandle::Destroy()
 {
     if (!icon_)
         return;
-    DestroyIcon(icon_);
-    icon_ = nullptr;
+    icon_.reset();
     --g_liveIconCount;
 }
 
@@ -92,17 +91,14 @@ HICON GetShieldIcon()
         if (load &&
             SUCCEEDED(load(nullptr, MAKEINTRESOURCEW(kShieldIconId), GetSystemMetrics(SM_CXSMICON),
                 GetSystemMetrics(SM_CYSMICON), &icon)))
-            g_shieldIcon = icon;
+            g_shieldIcon.reset(icon);
     }
-    return g_shieldIcon;
+    return g_shieldIcon.get();
 }
 
 void ResetShieldIcon()
 {
-    if (g_shieldIcon) {
-        DestroyIcon(g_shieldIcon);
-        g_shieldIcon = nullptr;
-    }
+    g_shieldIcon.reset();
 }
 
 void SetLoadIconWithScaleDownForTesting(LoadIconWithScaleDownFunction function)

@@ -3,6 +3,8 @@
 // Icons named by resource ids, and the system's small shield icon. UI thread
 // only.
 
+#include "win32/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -27,11 +29,11 @@ public:
     void LoadSmall(const wchar_t* id);
     void Destroy();
 
-    HICON Get() const { return icon_; }
-    bool IsEmpty() const { return icon_ == nullptr; }
+    HICON Get() const { return icon_.get(); }
+    bool IsEmpty() const { return !icon_; }
 
 private:
-    HICON icon_ = nullptr;
+    win32::UniqueIcon icon_;
 };
 
 // Icons that IconHandle objects hold now (diagnostics).

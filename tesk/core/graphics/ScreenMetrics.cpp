@@ -1,6 +1,7 @@
 #include "tesk/core/graphics/ScreenMetrics.h"
 
 #include "tesk/base/TeskApplication.h"
+#include "win32/WindowDc.h"
 
 namespace tesk {
 
@@ -26,11 +27,9 @@ RECT WorkAreaOfMonitor(HMONITOR monitor)
 int32_t GetScreenDpi()
 {
     if (g_screenDpi == 0) {
-        HDC screen = GetDC(nullptr);
-        if (screen) {
-            g_screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-            ReleaseDC(nullptr, screen);
-        }
+        const win32::WindowDc screen(nullptr);
+        if (screen)
+            g_screenDpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     }
     return g_screenDpi > 0 ? g_screenDpi : USER_DEFAULT_SCREEN_DPI;
 }

@@ -3,6 +3,7 @@
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/TextFunctions.h"
 #include "tesk/core/runtime/TeskGlobalObject.h"
+#include "win32/UniqueBstr.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -45,13 +46,10 @@ public:
 
     int32_t Add(const wchar_t* text)
     {
-        BSTR copy = SysAllocString(text);
-        if (!copy)
+        win32::UniqueBstr copy(SysAllocString(text));
+        if (!copy || !messages_.Append(copy.get()))
             return kErrorUnknown;
-        if (!messages_.Append(copy)) {
-            SysFreeString(copy);
-            return kErrorUnknown;
-        }
+        copy.release();
         return -messages_.GetCount();
     }
 

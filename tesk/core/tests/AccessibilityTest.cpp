@@ -7,6 +7,7 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "win32/UniqueBstr.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,8 @@ ComPointer<IAccessible> ProxyOf(Element& element)
 
 std::wstring TakeBstr(BSTR text)
 {
-    std::wstring result = text ? std::wstring(text, SysStringLen(text)) : std::wstring(L"<null>");
-    SysFreeString(text);
-    return result;
+    const win32::UniqueBstr owned(text);
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring(L"<null>");
 }
 
 // The frame:

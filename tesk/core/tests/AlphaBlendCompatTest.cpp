@@ -2,6 +2,7 @@
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,7 @@ TEST(SoftwareAlphaBlend, ADestinationWithoutDibIsBlendedThroughACopy)
     DibCanvas source(2, 2, 24, RGB(200, 100, 0));
     MemoryDc dc;
     ASSERT_TRUE(dc.Create());
-    HDC screen = GetDC(nullptr);
-    GdiObject device(CreateCompatibleBitmap(screen, 3, 3));
-    ReleaseDC(nullptr, screen);
+    GdiObject device(CreateCompatibleBitmap(win32::WindowDc(nullptr).get(), 3, 3));
     ASSERT_TRUE(device.Get());
     SelectObjectSaver select(dc.Get(), device.Get());
     GdiObject blue;

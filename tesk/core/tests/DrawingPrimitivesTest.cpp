@@ -312,6 +312,28 @@ TEST(GdiHolders, RestoreWhatTheyChanged)
     EXPECT_EQ(0, GetClipRgn(dc, static_cast<HRGN>(none.get()))) << "no clip region again";
 }
 
+TEST(GdiHolders, MemoryDcDeletesTheDcItReplacesAndAnswersDelete)
+{
+    HDC last = nullptr;
+    {
+        MemoryDc dc;
+        EXPECT_TRUE(dc.Delete()) << "nothing held";
+        ASSERT_TRUE(dc.Create());
+        const HDC first = dc.Get();
+        EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), GetObjectType(first));
+        ASSERT_TRUE(dc.Create());
+        const HDC second = dc.Get();
+        EXPECT_EQ(0u, GetObjectType(first)) << "a new DC replaces the held one";
+        EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), GetObjectType(second));
+        EXPECT_TRUE(dc.Delete());
+        EXPECT_EQ(nullptr, dc.Get());
+        EXPECT_EQ(0u, GetObjectType(second));
+        ASSERT_TRUE(dc.Create());
+        last = dc.Get();
+    }
+    EXPECT_EQ(0u, GetObjectType(last)) << "the holder deletes its DC";
+}
+
 TEST(GdiHolders, CyclesGiveBackEveryGdiObject)
 {
     auto cycle = [](int i) {

@@ -6,6 +6,7 @@
 #include "tesk/core/runtime/UiTimer.h"
 #include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -430,14 +431,16 @@ TEST_F(ExpressionFunctionsTest, RegKeyValueFollowsTheRegistry)
     for (int round = 0; round < 5 && node->GetKind() == ExpressionValueKindUndefined; ++round)
         ASSERT_TRUE(DeliverRegistryChange(node));
     EXPECT_STREQ(L"0", node->GetText());
-    HKEY sub = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, (key.Path() + L"\\Sub").c_str(), 0, KEY_SET_VALUE, &sub));
+    win32::UniqueRegKey sub;
+    ASSERT_EQ(
+        ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, (key.Path() + L"\\Sub").c_str(), 0, KEY_SET_VALUE, sub.put()));
     const DWORD seven = 7;
-    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(sub, L"Level", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), 4));
+    ASSERT_EQ(
+        ERROR_SUCCESS, RegSetValueExW(sub.get(), L"Level", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), 4));
     ASSERT_TRUE(DeliverRegistryChange(node));
     EXPECT_STREQ(L"7", node->GetText());
-    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(sub, L"Level"));
-    RegCloseKey(sub);
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(sub.get(), L"Level"));
+    sub.reset();
     ASSERT_TRUE(DeliverRegistryChange(node));
     EXPECT_EQ(ExpressionValueKindUndefined, node->GetKind());
     ASSERT_GE(counter.texts.size(), 3u);

@@ -4,6 +4,7 @@
 
 #include "tesk/core/tests/GdiObjectCount.h"
 #include "win32/UniqueHandle.h"
+#include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -146,18 +147,19 @@ TEST(FontRef, HoldsAndReleasesThroughTheProcessCache)
 {
     // Wine keeps objects of its own for the first font of a face it has to
     // substitute: make those before counting.
-    HDC screen = GetDC(nullptr);
-    for (const wchar_t* face : {L"Test Face", L"Cycle"}) {
-        for (BOOL italic : {FALSE, TRUE}) {
-            win32::UniqueGdiObject font(
-                CreateFontW(-12, 0, 0, 0, 400, italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face));
-            HGDIOBJ old = SelectObject(screen, font.get());
-            TEXTMETRICW metrics;
-            GetTextMetricsW(screen, &metrics);
-            SelectObject(screen, old);
+    {
+        const win32::WindowDc screen(nullptr);
+        for (const wchar_t* face : {L"Test Face", L"Cycle"}) {
+            for (BOOL italic : {FALSE, TRUE}) {
+                win32::UniqueGdiObject font(
+                    CreateFontW(-12, 0, 0, 0, 400, italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face));
+                HGDIOBJ old = SelectObject(screen.get(), font.get());
+                TEXTMETRICW metrics;
+                GetTextMetricsW(screen.get(), &metrics);
+                SelectObject(screen.get(), old);
+            }
         }
     }
-    ReleaseDC(nullptr, screen);
     const DWORD gdiObjects = tesk_test::CountGdiObjects();
     {
         FontRef first;

@@ -1,6 +1,7 @@
 #include "tesk/core/graphics/IconHandle.h"
 
 #include "tesk/base/WideString.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,22 @@ SIZE IconSize(HICON icon)
     ICONINFO info = {};
     if (!icon || !GetIconInfo(icon, &info))
         return SIZE {0, 0};
+    const win32::UniqueGdiObject maskBitmap(info.hbmMask);
+    const win32::UniqueGdiObject colorBitmap(info.hbmColor);
     BITMAP mask = {};
     GetObjectW(info.hbmMask, sizeof(mask), &mask);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
     return SIZE {mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2};
+}
+
+// Whether the system still knows the icon (a destroyed one has no bitmaps).
+bool IsLiveIcon(HICON icon)
+{
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return false;
+    const win32::UniqueGdiObject maskBitmap(info.hbmMask);
+    const win32::UniqueGdiObject colorBitmap(info.hbmColor);
+    return true;
 }
 
 class IconHandleTest : public ::testing::Test {
@@ -72,11 +83,13 @@ protected:
         GetTempPathW(MAX_PATH, folder);
         path_ = std::wstring(folder) + L"tesk-icon-" + std::to_wstring(GetCurrentProcessId()) + L".ico";
         const std::vector<BYTE> bytes = MakeIconFile({16, 32, 48});
-        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, file);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        {
+            const win32::UniqueKernelHandle file(
+                CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            ASSERT_NE(INVALID_HANDLE_VALUE, file.get());
+            DWORD written = 0;
+            WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        }
         wchar_t module[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, module, MAX_PATH);
         modulePath_ = module;
@@ -169,6 +182,48 @@ TEST(ShieldIcon, LoadedOnceAndDroppedOnReset)
     EXPECT_NE(nullptr, GetShieldIcon());
     EXPECT_EQ(3, loads);
     ResetShieldIcon();
+    SetLoadIconWithScaleDownForTesting(nullptr);
+}
+
+TEST_F(IconHandleTest, EveryWayOfLettingGoDestroysTheSystemIcon)
+{
+    const std::wstring id = L"file:" + path_;
+    HICON last = nullptr;
+    {
+        IconHandle icon;
+        icon.Load(id.c_str());
+        const HICON first = icon.Get();
+        ASSERT_TRUE(IsLiveIcon(first));
+        icon.LoadSmall(id.c_str());
+        const HICON second = icon.Get();
+        EXPECT_FALSE(IsLiveIcon(first)) << "a new load destroys the held icon";
+        ASSERT_TRUE(IsLiveIcon(second));
+        icon.Destroy();
+        EXPECT_TRUE(icon.IsEmpty());
+        EXPECT_FALSE(IsLiveIcon(second));
+        icon.Destroy();
+        icon.Load(id.c_str());
+        last = icon.Get();
+        ASSERT_TRUE(IsLiveIcon(last));
+    }
+    EXPECT_FALSE(IsLiveIcon(last)) << "the destructor destroys";
+    EXPECT_EQ(0, GetLiveIconCount());
+}
+
+HRESULT WINAPI CopyApplicationIcon(HINSTANCE, PCWSTR, int, int, HICON* icon)
+{
+    *icon = CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+    return *icon ? S_OK : E_FAIL;
+}
+
+TEST(ShieldIcon, ResetDestroysTheCachedIcon)
+{
+    SetLoadIconWithScaleDownForTesting(&CopyApplicationIcon);
+    ResetShieldIcon();
+    const HICON icon = GetShieldIcon();
+    ASSERT_TRUE(IsLiveIcon(icon));
+    ResetShieldIcon();
+    EXPECT_FALSE(IsLiveIcon(icon));
     SetLoadIconWithScaleDownForTesting(nullptr);
 }
 

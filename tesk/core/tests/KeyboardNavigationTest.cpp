@@ -343,7 +343,9 @@ TEST_F(KeyboardNavigationTest, SwitchTabNeedsAContainerWithTabs)
 
 TEST_F(KeyboardNavigationTest, OtherWindowsAndMessagesPassUntouched)
 {
-    const HWND plain = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const win32::UniqueWindow plainWindow(
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    const HWND plain = plainWindow.get();
     ASSERT_NE(nullptr, plain);
     Named("first")->SetFocus();
     for (UINT message : {WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR, WM_SYSCHAR, WM_MOUSEWHEEL}) {
@@ -357,7 +359,6 @@ TEST_F(KeyboardNavigationTest, OtherWindowsAndMessagesPassUntouched)
     }
     EXPECT_EQ("first", FocusName());
     EXPECT_TRUE(journal_.empty());
-    DestroyWindow(plain);
 }
 
 TEST_F(KeyboardNavigationTest, TheWheelGoesToTheElementUnderTheMouseNotToTheFocus)

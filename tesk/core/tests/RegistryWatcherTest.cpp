@@ -2,6 +2,7 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/runtime/UiTimer.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,8 @@ public:
               std::to_wstring(GetTickCount()))
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-            ERROR_SUCCESS)
-            RegCloseKey(key);
+        win32::UniqueRegKey key;
+        RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
     }
     ~TestRegistryKey() { RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str()); }
     TestRegistryKey(const TestRegistryKey&) = delete;
@@ -35,12 +34,9 @@ public:
 
     bool Create(const wchar_t* below) const
     {
-        HKEY key = nullptr;
-        const LONG status = RegCreateKeyExW(
-            HKEY_CURRENT_USER, Path(below).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        if (status == ERROR_SUCCESS)
-            RegCloseKey(key);
-        return status == ERROR_SUCCESS;
+        win32::UniqueRegKey key;
+        return RegCreateKeyExW(HKEY_CURRENT_USER, Path(below).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                   key.put(), nullptr) == ERROR_SUCCESS;
     }
     bool SetValue(const wchar_t* below, const wchar_t* name, DWORD value) const
     {

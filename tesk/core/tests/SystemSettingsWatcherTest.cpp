@@ -8,6 +8,7 @@
 #include "tesk/core/runtime/FrameworkWindowClass.h"
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -180,12 +181,11 @@ TEST_F(SystemSettingsWatcherTest, TheShieldIconIsLoadedAgainAfterASettingsChange
     EXPECT_EQ(1, g_shieldLoads);
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(first, &info));
+    const win32::UniqueGdiObject maskBitmap(info.hbmMask);
+    const win32::UniqueGdiObject colorBitmap(info.hbmColor);
     BITMAP mask = {};
     GetObjectW(info.hbmMask, sizeof(mask), &mask);
     EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), mask.bmWidth);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
 
     SendMessageW(GetSettingsWatcherWindow(), WM_SETTINGCHANGE, 0, 0);
     EXPECT_NE(nullptr, GetShieldIcon());

@@ -1,5 +1,7 @@
 #include "tesk/core/tests/TestImages.h"
 
+#include "win32/WindowDc.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -380,9 +382,8 @@ DibPixels ReadDib(HBITMAP bitmap)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     result.pixels.resize(count);
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, bitmap, 0, result.height, result.pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const win32::WindowDc screen(nullptr);
+    const int rows = GetDIBits(screen.get(), bitmap, 0, result.height, result.pixels.data(), &info, DIB_RGB_COLORS);
     if (rows != result.height)
         return DibPixels();
     result.topDown = memory == result.pixels;

@@ -7,6 +7,8 @@
 #include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "win32/UniqueHandle.h"
+#include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
 
@@ -187,9 +189,10 @@ TEST_F(WindowBaseTest, BackBufferPaintMatchesDirectPaint)
     InvalidateRect(window_->GetWindow(), nullptr, FALSE);
     UpdateWindow(window_->GetWindow());
     DibCanvas screen(48, 30, 24);
-    HDC windowDc = GetDC(window_->GetWindow());
-    BitBlt(screen.Dc(), 0, 0, 48, 30, windowDc, 0, 0, SRCCOPY);
-    ReleaseDC(window_->GetWindow(), windowDc);
+    {
+        const win32::WindowDc windowDc(window_->GetWindow());
+        BitBlt(screen.Dc(), 0, 0, 48, 30, windowDc.get(), 0, 0, SRCCOPY);
+    }
     for (int32_t y = 0; y < 30; ++y) {
         for (int32_t x = 0; x < 48; ++x)
             ASSERT_EQ(direct.Pixel(x, y), screen.Pixel(x, y)) << x << "," << y;
@@ -375,9 +378,8 @@ TEST_F(WindowBaseTest, RoundedCornersGiveARegionOnlyWithoutCaption)
         ASSERT_TRUE(window_->Create(c.style));
         window_->RequestLayout();
         PumpMessages();
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        const int kind = GetWindowRgn(window_->GetWindow(), region);
-        DeleteObject(region);
+        const win32::UniqueGdiObject region(CreateRectRgn(0, 0, 0, 0));
+        const int kind = GetWindowRgn(window_->GetWindow(), static_cast<HRGN>(region.get()));
         EXPECT_EQ(c.region, kind != ERROR);
     }
 }
@@ -533,12 +535,13 @@ TEST_F(WindowBaseTest, NativeCaptureLossReleasesTheElementsCapture)
     EXPECT_EQ(window_->GetWindow(), GetCapture());
     EXPECT_EQ(probe, GetCaptureElement());
     // Another window takes the native capture.
-    HWND other = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
-    ::SetCapture(other);
+    win32::UniqueWindow other(
+        CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr));
+    ::SetCapture(other.get());
     EXPECT_EQ(nullptr, GetCaptureElement());
-    EXPECT_EQ(other, GetCapture());
+    EXPECT_EQ(other.get(), GetCapture());
     ::ReleaseCapture();
-    DestroyWindow(other);
+    other.reset();
     // The element's own release does not come back through WM_CAPTURECHANGED.
     ASSERT_TRUE(probe->SetCapture());
     probe->ReleaseCapture();

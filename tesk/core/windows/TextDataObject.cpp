@@ -1,5 +1,7 @@
 #include "tesk/core/windows/TextDataObject.h"
 
+#include "win32/UniqueHandle.h"
+
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -94,20 +96,16 @@ HGLOBAL TextDataObject::MakeAnsiBlock() const
         WideCharToMultiByte(CP_ACP, 0, text_.CStr() ? text_.CStr() : L"", -1, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0)
         return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, static_cast<SIZE_T>(bytes));
+    win32::UniqueGlobalMemory block(GlobalAlloc(GMEM_ZEROINIT, static_cast<SIZE_T>(bytes)));
     if (!block)
         return nullptr;
-    void* memory = GlobalLock(block);
+    void* memory = GlobalLock(block.get());
     const int written = memory ? WideCharToMultiByte(CP_ACP, 0, text_.CStr() ? text_.CStr() : L"", -1,
                                      static_cast<char*>(memory), bytes, nullptr, nullptr)
                                : 0;
     if (memory)
-        GlobalUnlock(block);
-    if (written <= 0) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    return block;
+        GlobalUnlock(block.get());
+    return written > 0 ? block.release() : nullptr;
 }
 
 HGLOBAL TextDataObject::MakeUnicodeBlock() const

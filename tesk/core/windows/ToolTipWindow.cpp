@@ -9,6 +9,7 @@
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/windows/ToolTipPlacement.h"
 #include "tesk/core/windows/ToolTipShadow.h"
+#include "win32/UniqueHandle.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +76,9 @@ RECT CursorImageRect(POINT pointer)
     int32_t hotY = 0;
     ICONINFO info = {};
     if (HCURSOR cursor = GetCursor(); cursor && GetIconInfo(cursor, &info)) {
+        // GetIconInfo makes copies of the cursor's bitmaps for the caller.
+        const win32::UniqueGdiObject color(info.hbmColor);
+        const win32::UniqueGdiObject mask(info.hbmMask);
         BITMAP bitmap = {};
         if (info.hbmColor && GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap)) {
             width = bitmap.bmWidth;
@@ -85,10 +89,6 @@ RECT CursorImageRect(POINT pointer)
         }
         hotX = static_cast<int32_t>(info.xHotspot);
         hotY = static_cast<int32_t>(info.yHotspot);
-        if (info.hbmColor)
-            DeleteObject(info.hbmColor);
-        if (info.hbmMask)
-            DeleteObject(info.hbmMask);
     }
     const LONG left = pointer.x - hotX;
     const LONG top = pointer.y - hotY;

@@ -15,6 +15,7 @@
 #include "tesk/core/runtime/ResourceLocation.h"
 #include "tesk/core/runtime/TeskGlobalObject.h"
 #include "tesk/core/runtime/WindowUtilities.h"
+#include "win32/UniqueHandle.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -238,10 +239,10 @@ void WindowBase::Arrange(const Rect& rect)
             window, nullptr, bounds.left, bounds.top, bounds.Width(), bounds.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
         if (GetRoundedCorners() && (GetWindowStyle(window) & WS_CAPTION) == 0) {
             const SIZE size = GetWindowSize(window);
-            const HRGN region = CreateRoundedRectRegion(RECT {0, 0, size.cx, size.cy});
+            win32::UniqueGdiObject region(CreateRoundedRectRegion(RECT {0, 0, size.cx, size.cy}));
             // The system owns the region once SetWindowRgn took it.
-            if (region && !SetWindowRgn(window, region, TRUE))
-                DeleteObject(region);
+            if (region && SetWindowRgn(window, static_cast<HRGN>(region.get()), TRUE))
+                region.release();
         }
     }
     --arrangeDepth_;

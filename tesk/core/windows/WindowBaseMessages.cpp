@@ -6,6 +6,7 @@
 #include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "win32/WindowDc.h"
 #include "win32/WindowProcBoundary.h"
 
 #include <oleacc.h>
@@ -184,14 +185,11 @@ LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
 
 void WindowBase::PaintOnPalette()
 {
-    HDC screen = GetDC(nullptr);
+    const win32::WindowDc screen(nullptr);
     if (!screen)
         return;
-    {
-        PaletteSaver palette(screen, TeskApplication::GetPalette());
-        Invalidate(nullptr);
-    }
-    ReleaseDC(nullptr, screen);
+    PaletteSaver palette(screen.get(), TeskApplication::GetPalette());
+    Invalidate(nullptr);
 }
 
 void WindowBase::OnDestroy()
