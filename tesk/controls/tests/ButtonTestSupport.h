@@ -38,8 +38,6 @@ private:
     bool Record(const char* what, tesk::Element* source);
 };
 
-std::string Narrow(const wchar_t* text);
-
 // The system's visual styles, or none (the classic look), for one scope.
 class ThemeScope {
 public:

@@ -6,6 +6,7 @@
 #include "tesk/core/UiTimer.h"
 #include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ struct Case {
 void ExpectCases(const Case* cases, size_t count, IExpressionContext* context)
 {
     for (size_t i = 0; i < count; ++i)
-        EXPECT_EQ(cases[i].expected, Evaluate(cases[i].expression, context)) << Narrow(cases[i].expression);
+        EXPECT_EQ(cases[i].expected, Evaluate(cases[i].expression, context)) << win32::ToUtf8(cases[i].expression);
 }
 
 }  // namespace
@@ -283,7 +284,7 @@ TEST_F(ExpressionFunctionsTest, CurrentDateTimeIsOneSharedNodeOnATimer)
 
     EXPECT_EQ(ExpressionValueKindString, first->GetKind());
     const std::wstring shown = first->GetText();
-    EXPECT_EQ(19u, shown.size()) << Narrow(shown);
+    EXPECT_EQ(19u, shown.size()) << win32::ToUtf8(shown);
     EXPECT_EQ(L'T', shown[10]);
     EXPECT_LE(earliest, shown);
     EXPECT_GE(latest, shown);
