@@ -8,7 +8,7 @@
 #include "tesk/core/Element.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/VerticalPanel.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

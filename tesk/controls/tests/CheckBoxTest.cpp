@@ -6,8 +6,8 @@
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/ThemeHandle.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/TestImages.h"
 #include "testsupport/TempFolder.h"
 #include "win32/Utf8.h"
 

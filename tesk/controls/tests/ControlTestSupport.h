@@ -12,7 +12,7 @@
 #include "tesk/core/Geometry.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/UiTimer.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/ToolTip.h"
 #include "tesk/core/VerticalPanel.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 #include "win32/Utf8.h"
 
 #include <gtest/gtest.h>

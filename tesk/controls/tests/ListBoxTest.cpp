@@ -1,7 +1,6 @@
 #include "tesk/controls/ListBox.h"
 #include "tesk/controls/ListBoxItem.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/ElementParser.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FontCache.h"
@@ -11,7 +10,8 @@
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/WindowBase.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/StripImages.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

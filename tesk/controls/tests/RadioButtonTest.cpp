@@ -8,7 +8,7 @@
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/ThemeHandle.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 #include "win32/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 #include "tesk/controls/HorizontalSlider.h"
 #include "tesk/controls/VerticalSlider.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/SingleChildPanel.h"
 #include "tesk/core/ThemeHandle.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/ImageResources.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/ImageResources.h"
+#include "tesk/testsupport/StripImages.h"
+#include "tesk/testsupport/TestImages.h"
 
 #include <gtest/gtest.h>
 

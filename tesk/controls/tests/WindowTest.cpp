@@ -4,7 +4,6 @@
 #include "tesk/controls/ControlsInstall.h"
 #include "tesk/controls/MenuHolder.h"
 #include "tesk/controls/WindowPlacement.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/ElementParser.h"
 #include "tesk/core/ElementPointers.h"
 #include "tesk/core/ElementTypeRegistry.h"
@@ -12,8 +11,9 @@
 #include "tesk/core/LayeredWindowFunctions.h"
 #include "tesk/core/ScreenMetrics.h"
 #include "tesk/core/WindowUtilities.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/StripImages.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "tesk/core/SystemControlAccessibilityProxy.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/WindowBase.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tesk/core/AlphaBlendCompat.h"
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/GdiHolders.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "tesk/core/BitmapRef.h"
 #include "tesk/core/GdiHolders.h"
 #include "tesk/core/SystemSettingsWatcher.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/GdiObjectCount.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/GdiObjectCount.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include <gtest/gtest.h>
 

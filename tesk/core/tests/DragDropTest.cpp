@@ -5,7 +5,7 @@
 #include "tesk/core/TextDataObject.h"
 #include "tesk/core/WindowBase.h"
 #include "tesk/core/tests/TestElements.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 #include <ole2.h>

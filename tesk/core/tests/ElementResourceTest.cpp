@@ -9,7 +9,7 @@
 #include "tesk/core/ResourceCollection.h"
 #include "tesk/core/StringElementResource.h"
 #include "tesk/core/VerticalPanel.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include "tesk/base/TextFunctions.h"
 

@@ -4,8 +4,8 @@
 #include "tesk/core/FunctionCallRegKeyValueExpression.h"
 #include "tesk/core/IExpressionListener.h"
 #include "tesk/core/UiTimer.h"
-#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
+#include "tesk/testsupport/ApplicationScope.h"
 #include "win32/Utf8.h"
 
 #include <gtest/gtest.h>

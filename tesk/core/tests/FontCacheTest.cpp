@@ -2,7 +2,7 @@
 #include "tesk/core/FontNames.h"
 #include "tesk/core/TextStyle.h"
 
-#include "tesk/core/tests/GdiObjectCount.h"
+#include "tesk/testsupport/GdiObjectCount.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

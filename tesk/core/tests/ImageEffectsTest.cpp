@@ -1,7 +1,7 @@
 #include "tesk/core/ImageEffects.h"
 #include "tesk/core/BitmapRef.h"
 #include "tesk/core/DibSection.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/ImageResources.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "tesk/core/DecodedImageDib.h"
 #include "tesk/core/GifDecoder.h"
 #include "tesk/core/PngDecoder.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "tesk/core/MultiChildPanel.h"
 #include "tesk/core/NavigationControls.h"
 #include "tesk/core/WindowBase.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

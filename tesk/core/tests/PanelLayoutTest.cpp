@@ -5,7 +5,7 @@
 #include "tesk/core/HorizontalPanel.h"
 #include "tesk/core/OverlapPanel.h"
 #include "tesk/core/VerticalPanel.h"
-#include "tesk/core/tests/ApplicationScope.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tesk/core/OverlapPanel.h"
 #include "tesk/core/PanelBackground.h"
 #include "tesk/core/VerticalPanel.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tesk/core/IconHandle.h"
 #include "tesk/core/ThemeHandle.h"
 #include "tesk/core/WindowUtilities.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tesk/core/TextStyle.h"
 #include "tesk/core/Element.h"
 #include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/TestElements.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 

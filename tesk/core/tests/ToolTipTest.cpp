@@ -7,9 +7,9 @@
 #include "tesk/core/ToolTipWindow.h"
 #include "tesk/core/VerticalPanel.h"
 #include "tesk/core/WindowUtilities.h"
-#include "tesk/core/tests/ApplicationScope.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/ApplicationScope.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include "tesk/core/DrawingPrimitives.h"
 
