@@ -24,15 +24,6 @@ void ProbeElement::Paint(HDC dc, const tesk::Rect* clip, bool)
         tesk::FillSolidRect(dc, content, tesk::ColorValue(static_cast<int32_t>(color_)));
 }
 
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 int CountQueuedMessages(HWND window, UINT message)
 {
     // Take them out and put them back in the same order.

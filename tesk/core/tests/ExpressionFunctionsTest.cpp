@@ -6,6 +6,7 @@
 #include "tesk/core/UiTimer.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 #include "tesk/testsupport/ApplicationScope.h"
+#include "testsupport/WaitUntil.h"
 #include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -302,9 +303,7 @@ TEST_F(ExpressionFunctionsTest, CurrentDateTimeIsOneSharedNodeOnATimer)
     // listeners; one that finds the same second tells nobody.
     ChangeCounter counter;
     ASSERT_TRUE(second->AddListener(&counter));
-    const DWORD start = GetTickCount();
-    while (LocalIsoNow() == shown && GetTickCount() - start < 5000)
-        Sleep(10);
+    testsupport::WaitUntil([&] { return LocalIsoNow() != shown; }, 5000);
     TickNow(clock->GetTimer());
     ASSERT_EQ(1u, counter.texts.size());
     EXPECT_EQ(L"now " + std::wstring(first->GetText()), counter.texts[0]);
