@@ -1,7 +1,7 @@
 #include "tesk/testsupport/ImageResources.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ResourceLocation.h"
+#include "tesk/core/runtime/ResourceLocation.h"
 
 #include <png.h>
 

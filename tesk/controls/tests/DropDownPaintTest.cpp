@@ -1,7 +1,7 @@
 #include "tesk/controls/tests/DropDownTestSupport.h"
 
 #include "tesk/base/OsVersion.h"
-#include "tesk/core/ThemeHandle.h"
+#include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/testsupport/DibCanvas.h"
 #include "tesk/testsupport/ImageResources.h"
 #include "tesk/testsupport/StripImages.h"

@@ -1,0 +1,309 @@
+#include "tesk/controls/lists/DropDownItem.h"
+
+#include "tesk/base/TextFunctions.h"
+#include "tesk/controls/lists/DropDown.h"
+#include "tesk/controls/lists/IconTextItem.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/PropertyAdapters.h"
+#include "tesk/core/elements/PropertyEntry.h"
+#include "tesk/core/elements/SingleChildSlot.h"
+#include "tesk/core/graphics/TextStyle.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+
+#include <new>
+
+namespace tesk {
+
+namespace {
+
+constexpr int32_t kAccessibleRoleListItem = 34;   // ROLE_SYSTEM_LISTITEM
+constexpr uint32_t kAccessibleStateSelected = 2;  // STATE_SYSTEM_SELECTED
+
+const PropertyEntry kDropDownItemProperties[] = {
+    MakeProperty<TextAdapter, &DropDownItem::SetText, &DropDownItem::GetText>(L"Text"),
+    MakeProperty<TextAdapter, &DropDownItem::SetIconImageId, &DropDownItem::GetIconImageId>(L"IconImageId"),
+    MakeProperty<DimensionAdapter, &DropDownItem::SetIconTextPadding, &DropDownItem::GetIconTextPadding>(
+        L"IconTextPadding"),
+};
+constexpr PropertyTable kDropDownItemPropertyTable = MakePropertyTable(kDropDownItemProperties);
+
+int32_t GetParentRefusedError()
+{
+    static int32_t code = 0;
+    return KeptErrorMessageCode(code, L"'DropDownItem' elements can only be children of 'DropDown' elements.");
+}
+
+}  // namespace
+
+DropDownItem* Element::AsDropDownItem()
+{
+    return static_cast<DropDownItem*>(QueryType(DropDownItem::GetClassTypeId()));
+}
+
+DropDownItem::~DropDownItem()
+{
+    delete child_;
+    child_ = nullptr;
+}
+
+int32_t DropDownItem::GetClassTypeId()
+{
+    static int32_t typeId = 0;
+    return AllocateTypeIdOnce(typeId);
+}
+
+Element* DropDownItem::Create()
+{
+    return new (std::nothrow) DropDownItem;
+}
+
+void DropDownItem::Register()
+{
+    RegisterElementType(L"DropDownItem", GetClassTypeId(), &DropDownItem::Create, false);
+}
+
+const wchar_t* DropDownItem::GetTypeName() const
+{
+    return L"DropDownItem";
+}
+
+int32_t DropDownItem::GetTypeId() const
+{
+    return GetClassTypeId();
+}
+
+Element* DropDownItem::QueryType(int32_t typeId)
+{
+    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
+}
+
+int32_t DropDownItem::SetProperty(const wchar_t* name, const wchar_t* text)
+{
+    if (const PropertyEntry* entry = FindPropertyEntry(kDropDownItemPropertyTable, name))
+        return entry->set(*this, text);
+    return Element::SetProperty(name, text);
+}
+
+void DropDownItem::EnumPropertyNames(PointerArray& names)
+{
+    AppendPropertyNames(kDropDownItemPropertyTable, names);
+    Element::EnumPropertyNames(names);
+}
+
+bool DropDownItem::GetProperty(const wchar_t* name, WideString& out)
+{
+    if (const PropertyEntry* entry = FindReadablePropertyEntry(kDropDownItemPropertyTable, name))
+        return entry->get(*this, out);
+    return Element::GetProperty(name, out);
+}
+
+DropDown* DropDownItem::GetOwner() const
+{
+    Element* parent = GetParent();
+    return parent ? parent->AsDropDown() : nullptr;
+}
+
+bool DropDownItem::IsSelectedItem() const
+{
+    const DropDown* owner = GetOwner();
+    return owner && owner->GetSelectedItem() == this;
+}
+
+void DropDownItem::CloseOwnerPopupIfSelected()
+{
+    if (IsSelectedItem())
+        GetOwner()->ClosePopup();
+}
+
+void DropDownItem::ClearSelectionIfSelected()
+{
+    if (IsSelectedItem())
+        GetOwner()->SelectIndex(-1);
+}
+
+int32_t DropDownItem::SetText(const wchar_t* text)
+{
+    if (StrEquals(text_.CStr(), text))
+        return kErrorNone;
+    if (!text_.Assign(text))
+        return kErrorOutOfMemory;
+    CloseOwnerPopupIfSelected();
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+int32_t DropDownItem::SetIconImageId(const wchar_t* id)
+{
+    if (StrEquals(iconImage_.GetImageId().CStr(), id))
+        return kErrorNone;
+    if (!iconImage_.Set(id))
+        return kErrorOutOfMemory;
+    CloseOwnerPopupIfSelected();
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+int32_t DropDownItem::SetIconTextPadding(Dimension value)
+{
+    if (iconTextPadding_ == value)
+        return kErrorNone;
+    iconTextPadding_ = value;
+    CloseOwnerPopupIfSelected();
+    InvalidateLayout();
+    return kErrorNone;
+}
+
+int32_t DropDownItem::AddText(const wchar_t* text)
+{
+    return StrIsBlank(text) ? kErrorNone : SetText(text);
+}
+
+int32_t DropDownItem::SetParent(Element* parent)
+{
+    if (parent && !parent->AsDropDown())
+        return GetParentRefusedError();
+    return Element::SetParent(parent);
+}
+
+int32_t DropDownItem::AddChild(Element* child)
+{
+    return AddSingleChild(*this, child_, child);
+}
+
+Element* DropDownItem::GetChild(int32_t index) const
+{
+    return index == 0 ? child_ : nullptr;
+}
+
+int32_t DropDownItem::GetChildCount() const
+{
+    return child_ ? 1 : 0;
+}
+
+Element* DropDownItem::RemoveChild(int32_t index)
+{
+    return RemoveSingleChild(*this, child_, index);
+}
+
+void DropDownItem::OnHostWindowChanged()
+{
+    if (child_)
+        child_->SetHostWindow(GetHostWindow());
+}
+
+void DropDownItem::Measure(Size available)
+{
+    if (MeasureIfCollapsed())
+        return;
+    Size content {0, 0};
+    if (child_) {
+        child_->Measure(AvailableToContentSize(available));
+        content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
+    } else {
+        content = MeasureIconText(*this, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr());
+    }
+    const Size desired = ContentToDesiredSize(content);
+    SetDesiredSize(desired.width, desired.height);
+}
+
+void DropDownItem::Arrange(const Rect& rect)
+{
+    Element::Arrange(rect);
+    if (child_) {
+        Rect content;
+        GetContentRect(content);
+        child_->Arrange(content);
+    }
+}
+
+void DropDownItem::Paint(HDC dc, const Rect* clip, bool highlighted)
+{
+    if (!DropDown::IsItemShown(this))
+        return;
+    Rect content;
+    GetContentRect(content);
+    if (!content.Intersects(clip))
+        return;
+    if (child_) {
+        child_->Paint(dc, clip, highlighted);
+        return;
+    }
+    PaintIconText(dc, *this, content, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr(), highlighted);
+}
+
+Element* DropDownItem::HitTest(Point point)
+{
+    Element* hit = Element::HitTest(point);
+    if (hit == this && child_) {
+        if (Element* inChild = child_->HitTest(point))
+            return inChild;
+    }
+    return hit;
+}
+
+bool DropDownItem::IsAccessible() const
+{
+    return true;
+}
+
+void DropDownItem::GetAccessibleName(WideString& out)
+{
+    out.Assign(text_);
+}
+
+int32_t DropDownItem::GetAccessibleRole()
+{
+    return kAccessibleRoleListItem;
+}
+
+uint32_t DropDownItem::GetAccessibleState()
+{
+    return Element::GetAccessibleState() | (IsSelectedItem() ? kAccessibleStateSelected : 0);
+}
+
+bool DropDownItem::OnVisibleChanging(bool visible)
+{
+    if (!visible)
+        ClearSelectionIfSelected();
+    InvalidateLayout();
+    return true;
+}
+
+bool DropDownItem::OnCollapsedChanging(bool collapsed)
+{
+    if (collapsed)
+        ClearSelectionIfSelected();
+    InvalidateLayout();
+    return true;
+}
+
+bool DropDownItem::OnDisabledChanging(bool disabled)
+{
+    if (disabled)
+        ClearSelectionIfSelected();
+    Invalidate(nullptr);
+    return true;
+}
+
+void DropDownItem::OnRightToLeftChanged(bool rightToLeft)
+{
+    Element::OnRightToLeftChanged(rightToLeft);
+    CloseOwnerPopupIfSelected();
+}
+
+void DropDownItem::OnFontChanged()
+{
+    Element::OnFontChanged();
+    InvalidateLayout();
+    CloseOwnerPopupIfSelected();
+}
+
+void DropDownItem::OnTextColorChanged()
+{
+    Element::OnTextColorChanged();
+    Invalidate(nullptr);
+    CloseOwnerPopupIfSelected();
+}
+
+}  // namespace tesk

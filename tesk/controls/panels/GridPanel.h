@@ -1,0 +1,46 @@
+#pragma once
+
+// A grid whose own children are the cells, placed row by row when Columns is
+// set and column by column when Rows is set.
+
+#include "tesk/controls/panels/GridPanelBase.h"
+
+#include <cstdint>
+
+namespace tesk {
+
+class GridPanel : public GridPanelBase {
+public:
+    GridPanel() = default;
+
+    static int32_t GetClassTypeId();
+    // The element type "GridPanel" of markup.
+    static Element* Create();
+    static void Register();
+
+    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
+    void EnumPropertyNames(PointerArray& names) override;
+    bool GetProperty(const wchar_t* name, WideString& out) override;
+    const wchar_t* GetTypeName() const override;
+    int32_t GetTypeId() const override;
+    Element* QueryType(int32_t typeId) override;
+
+    // Both counts are answered in either mode: the one not set is derived
+    // from the number of children.
+    int32_t GetColumnCount() const override;
+    int32_t GetRowCount() const override;
+    Element* GetCell(int32_t row, int32_t column) const override;
+
+    bool IsColumnsMode() const { return columnsMode_; }
+    // 4 for a count below 1 or above kMaxTrackCount.
+    int32_t SetColumns(int32_t count);
+    int32_t SetRows(int32_t count);
+
+private:
+    int32_t OtherCount() const;
+
+    bool columnsMode_ = true;
+    int32_t count_ = 1;
+};
+
+}  // namespace tesk

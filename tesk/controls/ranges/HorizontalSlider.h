@@ -1,0 +1,24 @@
+#pragma once
+
+// The slider element "HorizontalSlider".
+
+#include "tesk/controls/ranges/Slider.h"
+
+#include <cstdint>
+
+namespace tesk {
+
+class HorizontalSlider : public Slider {
+public:
+    HorizontalSlider() : Slider(true) {}
+
+    static int32_t GetClassTypeId();
+    static Element* Create();
+    static void Register();
+
+    const wchar_t* GetTypeName() const override;
+    int32_t GetTypeId() const override;
+    Element* QueryType(int32_t typeId) override;
+};
+
+}  // namespace tesk

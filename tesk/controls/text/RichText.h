@@ -1,0 +1,124 @@
+#pragma once
+
+// A paragraph of differently formatted runs, one RichTextRange child each.
+// One run is drawn with the framework's plain text drawing, like Text; two or
+// more are laid out by a RichTextFormatter through the system's rich edit
+// text services.
+
+#include "tesk/base/PointerArray.h"
+#include "tesk/base/WideString.h"
+#include "tesk/core/elements/Element.h"
+
+#include <cstdint>
+
+namespace tesk {
+
+class RichTextFormatter;
+class RichTextRange;
+
+class RichText : public Element {
+public:
+    static constexpr int32_t kUnlimitedLines = 0x7FFFFFFF;
+
+    RichText() = default;
+    ~RichText() override;
+    RichText(const RichText&) = delete;
+    RichText& operator=(const RichText&) = delete;
+
+    static int32_t GetClassTypeId();
+    // The element type "RichText" of markup.
+    static Element* Create();
+    static void Register();
+
+    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
+    void EnumPropertyNames(PointerArray& names) override;
+    bool GetProperty(const wchar_t* name, WideString& out) override;
+    const wchar_t* GetTypeName() const override;
+    int32_t GetTypeId() const override;
+    Element* QueryType(int32_t typeId) override;
+    void Measure(Size available) override;
+    void Paint(HDC dc, const Rect* clip, bool highlighted) override;
+    int32_t AddChild(Element* child) override;
+    // The ranges follow the element into its window, as a panel's children do.
+    void OnHostWindowChanged() override;
+    // A non-empty text becomes a new plain range at the end.
+    int32_t AddText(const wchar_t* text) override;
+    wchar_t GetAccessKey() const override;
+    bool IsAccessible() const override;
+    void GetAccessibleName(WideString& out) override;
+    int32_t GetAccessibleRole() override;
+    void OnDisabledChanged(bool disabled) override;
+    void OnRightToLeftChanged(bool rightToLeft) override;
+    void OnFontChanged() override;
+    void OnTextColorChanged() override;
+    void OnAccessKey() override;
+    Element* GetChild(int32_t index) const override;
+    int32_t GetChildCount() const override;
+    Element* RemoveChild(int32_t index) override;
+
+    // The texts of the ranges that are not collapsed themselves, ampersands
+    // kept; cached until a range changes.
+    const wchar_t* GetText() const;
+    // Replaces all ranges by one plain range with the text, unless the only
+    // range holds that text already.
+    int32_t SetText(const wchar_t* text);
+    // DT_END_ELLIPSIS, DT_WORD_ELLIPSIS, DT_PATH_ELLIPSIS or 0.
+    int32_t GetTextClipping() const { return textClipping_; }
+    int32_t SetTextClipping(int32_t clipping);
+    bool GetWordWrap() const { return wordWrap_; }
+    int32_t SetWordWrap(bool wordWrap);
+    int32_t GetHorizontalAlignment() const { return horizontalAlignment_; }
+    int32_t SetHorizontalAlignment(int32_t alignment);
+    int32_t GetVerticalAlignment() const { return verticalAlignment_; }
+    int32_t SetVerticalAlignment(int32_t alignment);
+    // Both refuse 0 and below with kErrorInvalidValue.
+    int32_t GetMinLines() const { return minLines_; }
+    int32_t SetMinLines(int32_t lines);
+    int32_t GetMaxLines() const { return maxLines_; }
+    int32_t SetMaxLines(int32_t lines);
+    bool GetShowAccelerator() const { return showAccelerator_; }
+    int32_t SetShowAccelerator(bool show);
+
+    // The range becomes the last child; false (nothing changed) when it
+    // cannot be attached or stored.
+    bool AppendRange(RichTextRange* range);
+    // The range, detached and now the caller's, or null outside the ranges.
+    RichTextRange* RemoveRange(int32_t index);
+    // Removes and deletes every range, last first.
+    void DeleteAllRanges();
+    RichTextRange* GetRange(int32_t index) const;
+    int32_t GetRangeCount() const { return ranges_.GetCount(); }
+
+    // The formatter of the current runs, built when missing; null when it
+    // cannot be made.
+    RichTextFormatter* GetFormatter();
+    RichTextFormatter* GetExistingFormatter() const { return formatter_; }
+    void ReleaseFormatter();
+
+    // From the ranges.
+    void OnRangeTextChanged();
+    void OnRangeStyleChanged();
+
+    // The code of "'RichText' elements can only have 'RichTextRange'
+    // children.", registered on first use.
+    static int32_t GetChildRefusedError();
+
+private:
+    int32_t GetMnemonicMode() const;
+    void ClearTextCache();
+    void ApplyLineLimits(HDC dc, HFONT font, SIZE& size) const;
+
+    mutable WideString textCache_;
+    mutable bool textCacheCurrent_ = false;
+    int32_t textClipping_ = 0;
+    bool wordWrap_ = true;
+    int32_t horizontalAlignment_ = 0;
+    int32_t verticalAlignment_ = 0;
+    int32_t minLines_ = 1;
+    int32_t maxLines_ = kUnlimitedLines;
+    bool showAccelerator_ = false;
+    RichTextFormatter* formatter_ = nullptr;  // owned
+    PointerArray ranges_;                     // RichTextRange*, owned, in document order
+};
+
+}  // namespace tesk
