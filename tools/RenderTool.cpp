@@ -6,6 +6,7 @@
 #include "tools/PropertyListing.h"
 #include "tools/RenderArguments.h"
 #include "tools/TreeDump.h"
+#include "win32/Utf8.h"
 
 #include <windows.h>
 
@@ -58,7 +59,7 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     const std::wstring resourceId = L"file:" + document;
     std::unique_ptr<tesk::Element> root(parser.Parse(resourceId.c_str(), nullptr));
     if (!root) {
-        out += "error: " + ToUtf8(parser.GetErrorText()) + "\n";
+        out += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
         return kRenderExitFailed;
     }
 
@@ -70,7 +71,7 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
             return kRenderExitFailed;
         }
         if (!picture.WritePng(options.pngPath)) {
-            err += "error: the picture could not be written to " + ToUtf8(options.pngPath) + "\n";
+            err += "error: the picture could not be written to " + win32::ToUtf8(options.pngPath) + "\n";
             return kRenderExitFailed;
         }
     }

@@ -3,6 +3,7 @@
 #include "tesk/base/WideString.h"
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "win32/Utf8.h"
 
 #include <windows.h>
 
@@ -37,19 +38,6 @@ std::wstring EscapeDumpValue(const std::wstring& value)
         }
     }
     return escaped;
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty())
-        return std::string();
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return std::string();
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
-    return bytes;
 }
 
 namespace {
@@ -116,7 +104,7 @@ std::string DumpElementTree(tesk::Element* root, const std::vector<std::wstring>
             if (element->GetProperty(name.c_str(), value))
                 line += L' ' + name + L"=\"" + EscapeDumpValue(value.CStr()) + L'"';
         }
-        out += ToUtf8(line);
+        out += win32::ToUtf8(line);
         out += '\n';
 
         for (int32_t i = element->GetChildCount(); i-- > 0;) {

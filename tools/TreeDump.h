@@ -18,6 +18,4 @@ std::string DumpElementTree(tesk::Element* root, const std::vector<std::wstring>
 // Backslash, quote, CR, LF and tab as \\ \" \r \n \t.
 std::wstring EscapeDumpValue(const std::wstring& value);
 
-std::string ToUtf8(const std::wstring& text);
-
 }  // namespace teskrender

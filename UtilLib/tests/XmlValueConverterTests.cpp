@@ -1,5 +1,7 @@
 #include "UtilLib/XmlValueConverter.h"
 
+#include "win32/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <oleauto.h>
@@ -11,11 +13,6 @@
 namespace utillib {
 
 namespace {
-
-std::string Utf8(const wchar_t* w)
-{
-    return std::string(w, w + wcslen(w));
-}
 
 HRESULT ConvertWide(const std::wstring& text, int32_t type, void* field, int32_t size,
     XmlRowTypeData converter = XmlRowTypeData(), bool* changed = nullptr, bool track = true)
@@ -113,7 +110,8 @@ TEST(XmlValueConverter, NumbersAddressesAndFixedForms)
         {XmlZero17, 2, L"12", "00 00", S_OK},
     };
     for (const NumberCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " size " << c.size << " \"" << Utf8(c.text) << '"');
+        SCOPED_TRACE(
+            testing::Message() << "type " << c.type << " size " << c.size << " \"" << win32::ToUtf8(c.text) << '"');
         uint8_t field[16];
         std::memset(field, 0xEE, sizeof field);
         EXPECT_EQ(c.hr, ConvertWide(c.text, c.type, field, c.size));
@@ -171,7 +169,7 @@ TEST(XmlValueConverter, GuidsStopAtTheFirstMissingPart)
         {L"6B29FC40-CA47-1067-B31D-00DD010662DA", 15, "EE EE EE EE EE EE EE EE EE EE EE EE EE EE EE", E_INVALIDARG},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Utf8(c.text));
+        SCOPED_TRACE(win32::ToUtf8(c.text));
         uint8_t field[17];
         std::memset(field, 0xEE, sizeof field);
         EXPECT_EQ(c.hr, ConvertWide(c.text, XmlGuid, field, c.size));
@@ -431,7 +429,7 @@ TEST(XmlValueConverter, Variants)
     EXPECT_EQ(VT_EMPTY, v.vt);
     // By-reference and non-scalar types are refused and leave it empty.
     for (const wchar_t* text : {L"[16387]5", L"[9]0", L"[8200]x", L"[65539]1"}) {
-        SCOPED_TRACE(Utf8(text));
+        SCOPED_TRACE(win32::ToUtf8(text));
         EXPECT_EQ(E_INVALIDARG, ConvertWide(text, XmlVariant, &v, sizeof v));
         EXPECT_EQ(VT_EMPTY, v.vt);
     }
@@ -460,7 +458,7 @@ TEST(XmlValueConverter, DatesAndVersions)
         {XmlDateIsoAsWritten, L"not a date", E_INVALIDARG, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << " " << Utf8(c.text));
+        SCOPED_TRACE(testing::Message() << c.type << " " << win32::ToUtf8(c.text));
         SYSTEMTIME st {};
         st.wYear = 1999;
         st.wMonth = 1;

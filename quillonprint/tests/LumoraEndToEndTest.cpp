@@ -9,6 +9,7 @@
 
 #include "quillonprint/tests/LumoraHarness.h"
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 size_t Occurrences(const std::wstring& text, const std::wstring& part)
 {
     size_t count = 0;
@@ -42,8 +38,8 @@ size_t Occurrences(const std::wstring& text, const std::wstring& part)
 // The trace message with its line end, as the program writes it.
 #define EXPECT_TRACE(process, text)                                                                                    \
     EXPECT_TRUE(WaitForTrace(process, std::wstring(L"QuillonPrint : ") + (text) + L"\r\n", kWait))                     \
-        << Narrow(text) << "\nin:\n"                                                                                   \
-        << Narrow(TraceOf(process))
+        << win32::ToUtf8(text) << "\nin:\n"                                                                            \
+        << win32::ToUtf8(TraceOf(process))
 
 // The printer manager's trace log file, without its byte-order mark.
 std::wstring ReadTraceLog()
@@ -206,13 +202,13 @@ TEST_F(LumoraEndToEnd, UnlockWithThePrinterUnpluggedLogsNothingOnLaterRefreshes)
             return Occurrences(TraceOf(process), L"session disconnect, disabling auto print.") >= 2;
         },
         kWait))
-        << Narrow(TraceOf(process));
+        << win32::ToUtf8(TraceOf(process));
 
     // Nothing changed since the printer went: no line is repeated and nothing is started.
     std::wstring trace = TraceOf(process);
-    EXPECT_EQ(1u, Occurrences(trace, L"session connect, enabling auto print.")) << Narrow(trace);
-    EXPECT_EQ(2u, Occurrences(trace, L"updating state for Printer -- Office Laser.")) << Narrow(trace);
-    EXPECT_EQ(1u, Occurrences(trace, L"VUSB::Init() -- printer is not plugged in.")) << Narrow(trace);
+    EXPECT_EQ(1u, Occurrences(trace, L"session connect, enabling auto print.")) << win32::ToUtf8(trace);
+    EXPECT_EQ(2u, Occurrences(trace, L"updating state for Printer -- Office Laser.")) << win32::ToUtf8(trace);
+    EXPECT_EQ(1u, Occurrences(trace, L"VUSB::Init() -- printer is not plugged in.")) << win32::ToUtf8(trace);
     EXPECT_EQ(1u, Calls("QvrlnkStartAutoPrnConnect").size());
     EXPECT_EQ(1u, Calls("QvrlnkEndAutoPrnConnect").size());
 
@@ -223,8 +219,8 @@ TEST_F(LumoraEndToEnd, UnlockWithThePrinterUnpluggedLogsNothingOnLaterRefreshes)
     ASSERT_TRUE(WaitForCalls("QvrlnkStartAutoPrnConnect", 2, kWait));
     EXPECT_PRED2(StartsWith, Calls("QvrlnkStartAutoPrnConnect")[1], StartLine("Office Laser"));
     trace = TraceOf(process);
-    EXPECT_EQ(3u, Occurrences(trace, L"updating state for Printer -- Office Laser.")) << Narrow(trace);
-    EXPECT_EQ(1u, Occurrences(trace, L"VUSB::Init() -- printer is not plugged in.")) << Narrow(trace);
+    EXPECT_EQ(3u, Occurrences(trace, L"updating state for Printer -- Office Laser.")) << win32::ToUtf8(trace);
+    EXPECT_EQ(1u, Occurrences(trace, L"VUSB::Init() -- printer is not plugged in.")) << win32::ToUtf8(trace);
 }
 
 TEST_F(LumoraEndToEnd, NewServerAddressRebuildsTheConnection)
@@ -432,11 +428,11 @@ TEST_F(LumoraEndToEnd, EndSessionEndsTheProgramOnlyWhenTheSessionEnds)
     // and its product version from the program's version resource.
     std::wstring log = ReadTraceLog();
     const std::wstring header = L"Tarnell Systems log file. Product version [1.0.0.0]. Build type [ship]. OS version ";
-    EXPECT_EQ(header, log.substr(0, header.size())) << Narrow(log.substr(0, log.find(L'\n')));
+    EXPECT_EQ(header, log.substr(0, header.size())) << win32::ToUtf8(log.substr(0, log.find(L'\n')));
     EXPECT_NE(std::wstring::npos,
         log.find(L"] QuillonPrint : VUSB::Init() -- refresh printer (Office Laser) with ip address "
                  L"(167880896).\r\n"))
-        << Narrow(log);
+        << win32::ToUtf8(log);
 }
 
 TEST_F(LumoraEndToEnd, WithoutTheClientLibraryItKeepsTryingUntilTheLibraryIsThere)

@@ -1,6 +1,7 @@
 #include "quillonprint/tests/LumoraHarness.h"
 
 #include "quillonprint/tests/StandInJournalReader.h"
+#include "testsupport/WaitUntil.h"
 
 #include <algorithm>
 
@@ -141,14 +142,14 @@ bool LumoraHarness::IsRunning(HANDLE process)
 
 HWND LumoraHarness::WaitForListener(DWORD ms)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND window = FindWindowW(L"Quillon Print - Event Listener Window", nullptr))
-            return window;
-        if (GetTickCount() - start > ms)
-            return nullptr;
-        Sleep(20);
-    }
+    HWND window = nullptr;
+    testsupport::WaitUntil(
+        [&] {
+            window = FindWindowW(L"Quillon Print - Event Listener Window", nullptr);
+            return window != nullptr;
+        },
+        ms);
+    return window;
 }
 
 void LumoraHarness::SetWorld(const std::vector<std::string>& lines)
@@ -168,14 +169,7 @@ std::vector<std::string> LumoraHarness::Calls(const std::string& exportName) con
 
 bool LumoraHarness::WaitForJournal(const std::function<bool(const std::vector<std::string>&)>& done, DWORD ms)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (done(Journal()))
-            return true;
-        if (GetTickCount() - start > ms)
-            return false;
-        Sleep(25);
-    }
+    return testsupport::WaitUntil([&] { return done(Journal()); }, ms);
 }
 
 bool LumoraHarness::WaitForCalls(const std::string& exportName, size_t count, DWORD ms)

@@ -10,6 +10,7 @@
 
 #include "quillonprint/tests/LumoraHarness.h"
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 namespace {
 
@@ -61,11 +62,6 @@ std::wstring VersionString(std::vector<BYTE>& block, const wchar_t* name)
     if (block.empty() || !VerQueryValueW(block.data(), query.c_str(), &value, &length) || !value)
         return L"(missing)";
     return static_cast<const wchar_t*>(value);
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
 }
 
 std::string VersionText(DWORD high, DWORD low)
@@ -123,7 +119,7 @@ TEST(LumoraResources, VersionBlockGivesTheProductVersion)
         {L"OriginalFilename", L"Lumora.exe"},
     };
     for (const auto& field : fields) {
-        SCOPED_TRACE(Narrow(field.name));
+        SCOPED_TRACE(win32::ToUtf8(field.name));
         EXPECT_EQ(std::wstring(field.text), VersionString(block, field.name));
     }
 

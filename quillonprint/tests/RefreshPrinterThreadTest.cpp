@@ -5,6 +5,7 @@
 #include "quillonprint/ListenerWindow.h"
 #include "quillonprint/RefreshPrinterThread.h"
 #include "quillonprint/SessionEvent.h"
+#include "testsupport/WaitUntil.h"
 #include "win32/UniqueHandle.h"
 
 namespace {
@@ -43,15 +44,13 @@ private:
 // Waits for the next refresh message posted to this thread's window.
 bool WaitForRefresh(HWND window, DWORD ms)
 {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG message;
-        if (PeekMessageW(&message, window, GetRefreshPrinterMessage(), GetRefreshPrinterMessage(), PM_REMOVE))
-            return true;
-        if (GetTickCount() - start > ms)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
-    }
+    const UINT refresh = GetRefreshPrinterMessage();
+    return testsupport::WaitUntil(
+        [&] {
+            MSG message;
+            return PeekMessageW(&message, window, refresh, refresh, PM_REMOVE) != FALSE;
+        },
+        ms);
 }
 
 TEST(RefreshPrinterThread, PostsAtOnceThenEveryFiveSecondsWhileTheSessionIsActive)

@@ -12,6 +12,7 @@
 #include "quillonprint/QvrlnkApi.h"
 #include "standins/qvrlnk/StandInJournal.h"
 #include "standins/qvrlnk/StandInWorld.h"
+#include "win32/Utf8.h"
 
 using namespace qvrlnk;
 
@@ -62,7 +63,7 @@ bool IsCleared(const void* buffer, uint32_t bytes)
 // A text of the parameter block, quoted; the library is told its texts end at a terminator.
 std::string Quoted(const wchar_t* text)
 {
-    return text ? "\"" + ToUtf8(text) + "\"" : std::string("(null)");
+    return text ? "\"" + win32::ToUtf8(text) + "\"" : std::string("(null)");
 }
 
 void CopyBounded(wchar_t* field, size_t units, const std::wstring& text)

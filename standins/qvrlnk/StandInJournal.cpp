@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
 #include "win32/UniqueHandle.h"
 
 void AppendJournalLine(const std::wstring& path, const std::string& line)
@@ -16,18 +14,4 @@ void AppendJournalLine(const std::wstring& path, const std::string& line)
     DWORD written = 0;
     WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     FlushFileBuffers(file.get());
-}
-
-std::string ToUtf8(const wchar_t* text)
-{
-    if (!text)
-        return "(null)";
-    int units = static_cast<int>(std::wcslen(text));
-    if (units == 0)
-        return {};
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text, units, &narrow[0], bytes, nullptr, nullptr);
-    return narrow;
 }

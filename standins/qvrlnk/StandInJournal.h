@@ -5,4 +5,3 @@
 #include <string>
 
 void AppendJournalLine(const std::wstring& path, const std::string& line);
-std::string ToUtf8(const wchar_t* text);

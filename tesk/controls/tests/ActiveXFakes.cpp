@@ -4,6 +4,7 @@
 
 #include "tesk/controls/hosted/ActiveXControlFactory.h"
 #include "tesk/controls/hosted/ActiveXIds.h"
+#include "win32/Utf8.h"
 
 #include <oleauto.h>
 #include <olectl.h>
@@ -320,7 +321,7 @@ void* FakeWebBrowser::FindInterface(REFIID iid)
 
 HRESULT STDMETHODCALLTYPE FakeWebBrowser::Navigate(BSTR url, VARIANT* flags, VARIANT*, VARIANT*, VARIANT*)
 {
-    std::string line = "Navigate " + Narrow(url);
+    std::string line = "Navigate " + win32::ToUtf8(url);
     if (!flags || flags->vt != VT_I4 || flags->lVal != 0)
         line += " (flags not VT_I4 0)";
     Note(line);
@@ -344,7 +345,7 @@ std::string VariantText(const VARIANT& value)
     char text[32];
     switch (value.vt) {
     case VT_BSTR:
-        return "\"" + Narrow(value.bstrVal) + "\"";
+        return "\"" + win32::ToUtf8(value.bstrVal) + "\"";
     case VT_I4:
         std::snprintf(text, sizeof(text), "0x%06lX", static_cast<unsigned long>(value.lVal));
         return text;
@@ -389,7 +390,7 @@ HRESULT STDMETHODCALLTYPE FakeFlashPlayer::Invoke(
     if (flags != DISPATCH_PROPERTYPUT || !parameters || parameters->cArgs != 1 || parameters->cNamedArgs != 1 ||
         !parameters->rgdispidNamedArgs || parameters->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
         return DISP_E_PARAMNOTOPTIONAL;
-    Note("put " + Narrow(kFlashPropertyNames[index]) + "=" + VariantText(parameters->rgvarg[0]));
+    Note("put " + win32::ToUtf8(kFlashPropertyNames[index]) + "=" + VariantText(parameters->rgvarg[0]));
     return S_OK;
 }
 

@@ -6,8 +6,8 @@
 #include "tesk/core/graphics/FontCache.h"
 #include "tesk/core/graphics/TextDrawing.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include <gtest/gtest.h>
 

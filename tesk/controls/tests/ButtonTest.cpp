@@ -4,9 +4,10 @@
 #include "tesk/core/graphics/IconHandle.h"
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/TestImages.h"
 #include "testsupport/TempFolder.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
@@ -191,7 +192,7 @@ TEST_F(ButtonTest, DefaultButtonArbitrationAcrossTheTree)
         std::string names;
         for (Button* button : {z, a, b, c, d}) {
             if (button->IsCurrentDefault())
-                names += tesk_test::Narrow(button->GetId());
+                names += win32::ToUtf8(button->GetId());
         }
         return names;
     };
@@ -259,7 +260,7 @@ TEST_F(ButtonTest, KnownButtonsSendTheirCommandToTheWindow)
         {L"Back", {"MenuCommand 51"}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(tesk_test::Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         ASSERT_EQ(kErrorNone, button->SetProperty(L"KnownButton", c.name));
         window_->journal.clear();
         root_->journal.clear();
@@ -315,7 +316,7 @@ TEST_F(ButtonTest, PropertiesRoundTripAndRefuseBadValues)
     for (int32_t i = 0; i < 16; ++i)
         EXPECT_STREQ(cases[i].name, static_cast<const wchar_t*>(names.At(i))) << i;
     for (const Case& c : cases) {
-        SCOPED_TRACE(tesk_test::Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         WideString text;
         ASSERT_TRUE(button->GetProperty(c.name, text));
         EXPECT_STREQ(c.defaultText, text.CStr());

@@ -6,6 +6,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,8 @@ testing::Environment* const g_privateDesktop = testing::AddGlobalTestEnvironment
 
 bool JournalPanel::Record(const char* what, tesk::Element* source)
 {
-    journal.push_back(std::string(what) + " " + Narrow(source ? source->GetId() : L"?"));
+    journal.push_back(std::string(what) + " " + win32::ToUtf8(source ? source->GetId() : L"?"));
     return false;
-}
-
-std::string Narrow(const wchar_t* text)
-{
-    std::string out;
-    for (const wchar_t* p = text; p && *p; ++p)
-        out += static_cast<char>(*p);
-    return out;
 }
 
 ThemeScope::ThemeScope(bool themed)
@@ -96,7 +89,7 @@ void ControlsTest::ShowWindow()
 tesk::Element* ControlsTest::Add(const wchar_t* typeName, const wchar_t* id, tesk::Element* parent)
 {
     tesk::ElementFactory factory = tesk::GetElementFactory(typeName);
-    EXPECT_NE(nullptr, factory) << Narrow(typeName);
+    EXPECT_NE(nullptr, factory) << win32::ToUtf8(typeName);
     if (!factory)
         return nullptr;
     tesk::Element* element = factory();

@@ -8,7 +8,7 @@
 #include "tesk/core/elements/Element.h"
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/graphics/ThemeHandle.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -37,8 +37,6 @@ public:
 private:
     bool Record(const char* what, tesk::Element* source);
 };
-
-std::string Narrow(const wchar_t* text);
 
 // The system's visual styles, or none (the classic look), for one scope.
 class ThemeScope {

@@ -6,9 +6,10 @@
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/TestImages.h"
 #include "testsupport/TempFolder.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
@@ -93,7 +94,7 @@ TEST_F(CheckBoxTest, PropertiesRoundTrip)
         EXPECT_STREQ(cases[i].name, static_cast<const wchar_t*>(names.At(i)));
     EXPECT_STREQ(L"Text", static_cast<const wchar_t*>(names.At(4))) << "then ButtonBase's rows";
     for (const Case& c : cases) {
-        SCOPED_TRACE(tesk_test::Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         WideString text;
         ASSERT_TRUE(box->GetProperty(c.name, text));
         EXPECT_STREQ(c.defaultText, text.CStr());

@@ -12,7 +12,7 @@
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/Geometry.h"
 #include "tesk/core/runtime/UiTimer.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "tesk/controls/tests/DropDownTestSupport.h"
 
 #include "tesk/base/OsVersion.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/graphics/ThemeHandle.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/ImageResources.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/ImageResources.h"
+#include "tesk/testsupport/StripImages.h"
+#include "tesk/testsupport/TestImages.h"
 
 #include <gtest/gtest.h>
 

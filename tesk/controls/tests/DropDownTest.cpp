@@ -8,6 +8,7 @@
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
+#include "win32/Utf8.h"
 #include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,6 @@ std::wstring Read(Element& element, const wchar_t* name)
     WideString out;
     EXPECT_TRUE(element.GetProperty(name, out)) << name;
     return out.CStr() ? out.CStr() : L"";
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1)
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &bytes[0], size, nullptr, nullptr);
-    return bytes;
 }
 
 // Apple, a disabled Banana, Cherry, a hidden Date, Elder and a collapsed Fig.
@@ -169,11 +161,12 @@ TEST_F(DropDownTest, OnlyItemsGoIntoADropDownAndItemsOnlyIntoDropDowns)
 
 TEST_F(DropDownTest, MarkupBuildsItemsInDocumentOrderAndReachesThemById)
 {
-    const std::string document = Utf8(L"<?xml version='1.0' encoding='utf-8'?><?Tesk Version='1'?>"
-                                      L"<VerticalPanel><DropDown Id='paper' BackgroundColor='#FFFFFF'>"
-                                      L"<DropDownItem>A4</DropDownItem><DropDownItem Id='letter' Text='Letter'/>"
-                                      L"<DropDownItem>  <Text>Legal</Text>  </DropDownItem>"
-                                      L"</DropDown></VerticalPanel>");
+    const std::string document =
+        win32::ToUtf8(L"<?xml version='1.0' encoding='utf-8'?><?Tesk Version='1'?>"
+                      L"<VerticalPanel><DropDown Id='paper' BackgroundColor='#FFFFFF'>"
+                      L"<DropDownItem>A4</DropDownItem><DropDownItem Id='letter' Text='Letter'/>"
+                      L"<DropDownItem>  <Text>Legal</Text>  </DropDownItem>"
+                      L"</DropDown></VerticalPanel>");
     ElementParser parser;
     std::unique_ptr<Element> root(parser.ParseBuffer(document.data(), document.size(), nullptr));
     ASSERT_NE(nullptr, root) << parser.GetErrorText();
@@ -188,8 +181,8 @@ TEST_F(DropDownTest, MarkupBuildsItemsInDocumentOrderAndReachesThemById)
     EXPECT_TRUE(root->SetDescendantText(L"letter", L"US Letter"));
     EXPECT_STREQ(L"US Letter", dropDown->GetItem(1)->GetText());
 
-    const std::string wrong = Utf8(L"<?xml version='1.0' encoding='utf-8'?><?Tesk Version='1'?>"
-                                   L"<DropDown><Text>No</Text></DropDown>");
+    const std::string wrong = win32::ToUtf8(L"<?xml version='1.0' encoding='utf-8'?><?Tesk Version='1'?>"
+                                            L"<DropDown><Text>No</Text></DropDown>");
     ElementParser failing;
     std::unique_ptr<Element> none(failing.ParseBuffer(wrong.data(), wrong.size(), nullptr));
     EXPECT_EQ(nullptr, none);

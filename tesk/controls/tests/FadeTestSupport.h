@@ -9,7 +9,7 @@
 #include "tesk/controls/ControlsInstall.h"
 #include "tesk/core/elements/Panel.h"
 #include "tesk/core/runtime/UiTimer.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

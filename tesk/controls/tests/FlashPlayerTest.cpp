@@ -6,6 +6,7 @@
 #include "tesk/controls/tests/ButtonTestSupport.h"
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ namespace {
 using tesk_test::ActiveXHostTest;
 using tesk_test::FakeFlashPlayer;
 using tesk_test::FakeHolder;
-using tesk_test::Narrow;
 using tesk_test::PumpMessages;
 using tesk_test::RectText;
 
@@ -103,7 +103,7 @@ TEST_F(FlashPlayerTest, PropertiesAreParsedFormattedAndPassedWhenTheyChange)
         {L"Scale", L"NoBorder", kErrorNone, L"NoBorder", {"put Scale=\"NoBorder\""}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name) + " = " + Narrow(c.text));
+        SCOPED_TRACE(win32::ToUtf8(c.name) + " = " + win32::ToUtf8(c.text));
         fake_->journal.clear();
         EXPECT_EQ(c.result, player->SetProperty(c.name, c.text));
         EXPECT_EQ(c.calls, fake_->journal);
@@ -134,7 +134,7 @@ TEST_F(FlashPlayerTest, DefaultsAndPropertyNames)
     player.EnumPropertyNames(names);
     ASSERT_LE(9, names.GetCount());
     for (int32_t index = 0; index < 9; ++index) {
-        SCOPED_TRACE(Narrow(defaults[index].name));
+        SCOPED_TRACE(win32::ToUtf8(defaults[index].name));
         EXPECT_EQ(std::wstring(defaults[index].name), static_cast<const wchar_t*>(names.At(index)));
         WideString value;
         ASSERT_TRUE(player.GetProperty(defaults[index].name, value));

@@ -12,7 +12,8 @@
 #include "tesk/core/elements/ToolTip.h"
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -50,18 +51,11 @@ std::string Describe(const Rect& r)
         std::to_string(r.bottom) + ")";
 }
 
-std::string Narrow(const wchar_t* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out += static_cast<char>(*text);
-    return out;
-}
-
 void Apply(Element& element, const std::vector<Property>& properties)
 {
     for (const Property& p : properties)
-        ASSERT_EQ(kErrorNone, element.SetProperty(p.name, p.value)) << Narrow(p.name) << "=" << Narrow(p.value);
+        ASSERT_EQ(kErrorNone, element.SetProperty(p.name, p.value))
+            << win32::ToUtf8(p.name) << "=" << win32::ToUtf8(p.value);
 }
 
 Element* MakeCell(const CellSpec& wanted)
@@ -411,7 +405,7 @@ TEST_F(GridPanelTest, RegisteredTypesAndCasts)
         {L"Row", Row::GetClassTypeId()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         EXPECT_EQ(c.typeId, GetElementTypeId(c.name));
         ElementFactory create = GetElementFactory(c.name);
         ASSERT_NE(nullptr, create);
@@ -466,7 +460,7 @@ TEST_F(GridPanelTest, PropertiesRoundTripWithTheirDefaultsFirst)
     EXPECT_STREQ(L"BackgroundColor", static_cast<const wchar_t*>(names.At(kOwnRows))) << "the Panel rows follow";
     for (int32_t i = 0; i < kOwnRows; ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         EXPECT_STREQ(c.name, static_cast<const wchar_t*>(names.At(i))) << "own rows first, in table order";
         WideString value;
         ASSERT_TRUE(grid.GetProperty(c.name, value));
@@ -533,7 +527,7 @@ TEST_F(GridPanelTest, UnknownNamesAndBadValuesAreRefused)
         {L"Row0.minheight", L"1", kErrorNoSuchProperty},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name) + "=" + Narrow(c.value));
+        SCOPED_TRACE(win32::ToUtf8(c.name) + "=" + win32::ToUtf8(c.value));
         EXPECT_EQ(c.code, grid.SetProperty(c.name, c.value));
     }
     WideString value;

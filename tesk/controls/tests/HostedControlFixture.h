@@ -8,7 +8,7 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/core/elements/SingleChildPanel.h"
 #include "tesk/core/elements/VerticalPanel.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

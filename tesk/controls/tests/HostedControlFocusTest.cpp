@@ -6,6 +6,7 @@
 #include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -91,14 +92,8 @@ protected:
         keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
         if (SendInput(2, keys, sizeof(INPUT)) != 2)
             return false;
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < 3000) {
-            PumpMessages();
-            if (GetWindowTextOf(control) != controlBefore || typing_->typed.size() != windowBefore)
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        }
-        return false;
+        return testsupport::WaitUntilPumpingMessages(
+            [&] { return GetWindowTextOf(control) != controlBefore || typing_->typed.size() != windowBefore; }, 3000);
     }
 
     TypingWindow* typing_ = nullptr;

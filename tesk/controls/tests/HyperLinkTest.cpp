@@ -5,9 +5,10 @@
 #include "tesk/core/graphics/TextDrawing.h"
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/TestImages.h"
 #include "testsupport/TempFolder.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
@@ -101,7 +102,7 @@ TEST_F(HyperLinkTest, PropertiesAndWhatALinkIs)
     ASSERT_TRUE(link->GetProperty(L"HasIconStates", text));
     EXPECT_STREQ(L"true", text.CStr());
     for (const Case& c : cases) {
-        SCOPED_TRACE(tesk_test::Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         ASSERT_EQ(kErrorNone, link->SetProperty(c.name, c.value));
         ASSERT_TRUE(link->GetProperty(c.name, text));
         EXPECT_STREQ(c.value, text.CStr());
@@ -211,7 +212,7 @@ TEST_F(HyperLinkTest, TheTextMovesAsFarAsMeasuringMadeRoomForTheIcon)
         ASSERT_GE(plain.left, 0);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message()
-                << (rightToLeft ? "rtl " : "") << tesk_test::Narrow(c.icon) << (c.states ? " states" : ""));
+                << (rightToLeft ? "rtl " : "") << win32::ToUtf8(c.icon) << (c.states ? " states" : ""));
             ASSERT_EQ(kErrorNone, link->SetProperty(L"HasIconStates", c.states ? L"true" : L"false"));
             ASSERT_EQ(kErrorNone, link->SetProperty(L"IconImageId", c.icon));
             const Drawn drawn = draw();

@@ -3,7 +3,7 @@
 // Where a drawing left ink on a white memory canvas.
 
 #include "tesk/core/runtime/Geometry.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <windows.h>
 

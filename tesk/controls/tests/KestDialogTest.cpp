@@ -9,7 +9,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

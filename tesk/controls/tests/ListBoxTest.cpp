@@ -1,7 +1,6 @@
 #include "tesk/controls/lists/ListBox.h"
 #include "tesk/controls/lists/ListBoxItem.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/elements/VerticalPanel.h"
@@ -10,8 +9,9 @@
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/StripImages.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/controls/tests/TimerTicks.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/StripImages.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

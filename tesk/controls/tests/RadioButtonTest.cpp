@@ -7,8 +7,9 @@
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/windows/NavigationControls.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
@@ -43,7 +44,7 @@ protected:
         std::string names;
         for (RadioButton* radio : radios) {
             if (radio->GetSelected())
-                names += tesk_test::Narrow(radio->GetId());
+                names += win32::ToUtf8(radio->GetId());
             EXPECT_EQ(radio->GetSelected(), radio->GetIsTabStop()) << "only the selected button is a tab stop";
         }
         return names;
@@ -73,7 +74,7 @@ TEST_F(RadioButtonTest, PropertiesRoundTrip)
         EXPECT_STREQ(cases[i].name, static_cast<const wchar_t*>(names.At(i)));
     EXPECT_STREQ(L"Text", static_cast<const wchar_t*>(names.At(5)));
     for (const Case& c : cases) {
-        SCOPED_TRACE(tesk_test::Narrow(c.name));
+        SCOPED_TRACE(win32::ToUtf8(c.name));
         WideString text;
         ASSERT_TRUE(radio->GetProperty(c.name, text));
         EXPECT_STREQ(c.defaultText, text.CStr());
@@ -169,7 +170,7 @@ TEST_F(RadioButtonTest, ArrowKeysMoveTheSelectionWithinTheGroup)
         Key(WM_KEYUP, c.key);
         Element* focus = GetFocusElement();
         ASSERT_NE(nullptr, focus);
-        EXPECT_EQ(c.focusAfter, tesk_test::Narrow(focus->GetId()));
+        EXPECT_EQ(c.focusAfter, win32::ToUtf8(focus->GetId()));
         EXPECT_EQ(std::string(c.focusAfter), Selected({a1, a2, a3, a4}));
         EXPECT_EQ(std::vector<std::string>({std::string("RadioSelected ") + c.focusAfter}), root_->journal);
     }

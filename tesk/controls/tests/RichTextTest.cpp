@@ -19,9 +19,9 @@
 #include "tesk/core/graphics/TextDrawing.h"
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/GdiObjectCount.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/GdiObjectCount.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tesk/controls/tests/ControlTestSupport.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

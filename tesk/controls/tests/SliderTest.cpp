@@ -2,14 +2,14 @@
 #include "tesk/controls/ranges/HorizontalSlider.h"
 #include "tesk/controls/ranges/VerticalSlider.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/controls/tests/StripImages.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/SingleChildPanel.h"
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/ImageResources.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/ImageResources.h"
+#include "tesk/testsupport/StripImages.h"
+#include "tesk/testsupport/TestImages.h"
 
 #include <gtest/gtest.h>
 

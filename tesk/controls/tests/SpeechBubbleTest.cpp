@@ -4,9 +4,9 @@
 #include "tesk/controls/ControlsInstall.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/ImageResources.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/ImageResources.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
 

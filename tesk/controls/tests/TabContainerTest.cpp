@@ -7,6 +7,7 @@
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "testsupport/TempFolder.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 
 namespace tesk {
 namespace {
-
-using tesk_test::Narrow;
 
 // The buttons above the pages, as most templates have them.
 const char kTemplate[] = "<VerticalPanel>"
@@ -46,7 +45,7 @@ private:
     bool Record(const char* what, Element* source)
     {
         journal.push_back(
-            std::string(what) + " " + Narrow(source->GetId()) + (source->GetVisible() ? " shown" : " hidden"));
+            std::string(what) + " " + win32::ToUtf8(source->GetId()) + (source->GetVisible() ? " shown" : " hidden"));
         return true;
     }
 };
@@ -210,7 +209,7 @@ TEST_F(TabContainerTest, PagesAndButtonsFromMarkup)
 {
     const std::wstring templateId = Document(L"template.xml", kTemplate);
     std::string page = "<VerticalPanel><TabContainer Id='tabs' TabButtonImageId='strip' Template='" +
-        Narrow(templateId.c_str()) +
+        win32::ToUtf8(templateId.c_str()) +
         "'>"
         "<Tab Id='p0' Text='General'><Text Id='inside0'>one</Text></Tab>"
         "<Tab Id='p1' Collapsed='true'>Hidden</Tab>"

@@ -11,6 +11,7 @@
 #include "win32/UniqueBstr.h"
 #include "win32/UniqueCoTaskMemory.h"
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@ using tesk_test::ActiveXHostTest;
 using tesk_test::FakeActiveXControl;
 using tesk_test::FakeHolder;
 using tesk_test::FakeWebBrowser;
-using tesk_test::Narrow;
 using tesk_test::PumpMessages;
 using tesk_test::RectText;
 
@@ -65,7 +65,7 @@ public:
     bool OnNewWindow(const wchar_t* url, DWORD flags) override
     {
         const bool allow = WebBrowser::OnNewWindow(url, flags);
-        journal.push_back("NewWindow " + Narrow(url) + (allow ? " allowed" : " refused"));
+        journal.push_back("NewWindow " + win32::ToUtf8(url) + (allow ? " allowed" : " refused"));
         return allow;
     }
     void OnShowHelp() override { journal.push_back("ShowHelp"); }
@@ -82,7 +82,7 @@ public:
 private:
     void Record(const std::string& what, const wchar_t* url, bool topLevel)
     {
-        journal.push_back(what + " " + Narrow(url) + (topLevel ? " top" : " frame"));
+        journal.push_back(what + " " + win32::ToUtf8(url) + (topLevel ? " top" : " frame"));
     }
 };
 
@@ -286,7 +286,7 @@ TEST_F(WebBrowserTest, PropertiesHaveTheirDefaultsAndRefuseBadValues)
         {L"UserAgent", L"", L"Agent", kErrorNone, L"Agent"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name) + " = " + Narrow(c.set));
+        SCOPED_TRACE(win32::ToUtf8(c.name) + " = " + win32::ToUtf8(c.set));
         WideString value;
         ASSERT_TRUE(browser.GetProperty(c.name, value));
         EXPECT_EQ(std::wstring(c.initial), value.CStr());
@@ -326,7 +326,7 @@ TEST_F(WebBrowserTest, ChangesThatAffectTheDocumentNavigateAgain)
         {L"Url", L"", {"Navigate about:blank"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name) + " = " + Narrow(c.value));
+        SCOPED_TRACE(win32::ToUtf8(c.name) + " = " + win32::ToUtf8(c.value));
         fake_->journal.clear();
         EXPECT_EQ(kErrorNone, browser->SetProperty(c.name, c.value));
         EXPECT_EQ(c.calls, fake_->journal);

@@ -1,5 +1,4 @@
 #include "tesk/core/graphics/GdiHolders.h"
-
 #include "win32/WindowDc.h"
 
 namespace tesk {

@@ -5,8 +5,8 @@
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/ComPointer.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/TestFrameWindow.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueBstr.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tesk/core/graphics/AlphaBlendCompat.h"
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/graphics/GdiHolders.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 #include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "tesk/core/expressions/PropertyValue.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ std::wstring Bind(Element* element, const wchar_t* property, const wchar_t* expr
 {
     WideString error;
     const int32_t code = element->SetBinding(property, expression, element, &error);
-    EXPECT_EQ(expected, code) << Narrow(error.CStr());
+    EXPECT_EQ(expected, code) << win32::ToUtf8(error.CStr());
     return error.CStr();
 }
 
@@ -110,7 +111,8 @@ struct Relays {
         elements.push_back(std::make_unique<BoundElement>());
         BoundElement* relay = elements.back().get();
         WideString error;
-        EXPECT_EQ(kErrorNone, relay->SetBinding(L"Caption", expression, &properties, &error)) << Narrow(error.CStr());
+        EXPECT_EQ(kErrorNone, relay->SetBinding(L"Caption", expression, &properties, &error))
+            << win32::ToUtf8(error.CStr());
         PropertyValue* target = properties.GetOrCreate(targetName);
         target->Release();  // the collection keeps it
         relay->onCaption = [relay, target]() { target->SetString(relay->captions.back().c_str()); };
@@ -426,12 +428,12 @@ TEST(Binding, BindingsThatFeedEachOtherForeverAreCutAndSaySo)
         // q's first change has not come round yet; every change after it has.
         EXPECT_EQ(before + 1 + kMaxQueuedPropagations + 1, toQ->captions.size() + toP->captions.size());
         const std::wstring& text = output.Text();
-        EXPECT_EQ(0u, text.rfind(L"[Expression 0x", 0)) << Narrow(text);
+        EXPECT_EQ(0u, text.rfind(L"[Expression 0x", 0)) << win32::ToUtf8(text);
         EXPECT_NE(std::wstring::npos,
             text.find(L"; p] - Changes that came round in a circle were cut: 1 change(s) of properties whose earlier "
                       L"change was still being passed on were dropped, and what depends on them keeps its old "
                       L"value.\r\n"))
-            << Narrow(text);
+            << win32::ToUtf8(text);
         EXPECT_EQ(text.find(L"\r\n") + 2, text.size()) << "one line";
     }
     // The next change starts afresh: the circle goes round again as far.

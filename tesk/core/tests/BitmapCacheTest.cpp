@@ -2,10 +2,10 @@
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/graphics/BitmapRef.h"
 #include "tesk/core/graphics/GdiHolders.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/GdiObjectCount.h"
-#include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/windows/SystemSettingsWatcher.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/GdiObjectCount.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tesk/core/graphics/BitmapRef.h"
 #include "tesk/core/graphics/GdiHolders.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/graphics/RoundedRect.h"
 #include "tesk/core/graphics/StretchBltCompat.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 #include "win32/UniqueHandle.h"
 
-#include "tesk/core/tests/GdiObjectCount.h"
+#include "tesk/testsupport/GdiObjectCount.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/MarkupTestSupport.h"
 #include "testsupport/TempFolder.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,6 @@ namespace {
 using tesk_test::HostWindow;
 using tesk_test::MarkupTest;
 using tesk_test::TextSink;
-using tesk_test::Utf8;
 
 const std::wstring kNamespaces = L" xmlns:r='urn:schemas:kestnetworks-com:tesk:resources'"
                                  L" xmlns:e='urn:schemas:kestnetworks-com:tesk:expressions'"
@@ -41,7 +41,7 @@ struct Parsed {
 
 Parsed ParseText(const std::wstring& document)
 {
-    const std::string bytes = Utf8(document);
+    const std::string bytes = win32::ToUtf8(document);
     ElementParser parser;
     Parsed parsed;
     parsed.root.reset(parser.ParseBuffer(bytes.data(), bytes.size(), nullptr));
@@ -373,12 +373,12 @@ TEST_F(MarkupTest, AFailedParseIntoAHostRemovesOnlyWhatItAdded)
         VerticalPanel host;
         auto* older = new VerticalPanel;
         ASSERT_EQ(kErrorNone, host.AddChild(older));
-        const std::string good = Utf8(L"<VerticalPanel Id='new'/>");
+        const std::string good = win32::ToUtf8(L"<VerticalPanel Id='new'/>");
         ElementParser parser;
         EXPECT_EQ(&host, parser.ParseBuffer(good.data(), good.size(), &host));
         EXPECT_EQ(2, host.GetChildCount());
 
-        const std::string bad = Utf8(L"<VerticalPanel Id='bad'><VerticalPanel/><Nope/></VerticalPanel>");
+        const std::string bad = win32::ToUtf8(L"<VerticalPanel Id='bad'><VerticalPanel/><Nope/></VerticalPanel>");
         EXPECT_EQ(nullptr, parser.ParseBuffer(bad.data(), bad.size(), &host));
         EXPECT_EQ(L"Line 1, character 40: Unknown element type 'Nope'.", std::wstring(parser.GetErrorText()));
         ASSERT_EQ(2, host.GetChildCount()) << "the older children survive";
@@ -397,7 +397,7 @@ TEST_F(MarkupTest, AWindowRootConfiguresItsHost)
         HostWindow host;
         auto* older = new VerticalPanel;
         ASSERT_EQ(kErrorNone, host.AddChild(older));
-        const std::string good = Utf8(L"<HostWindow Id='configured'><VerticalPanel/><ToolTip/></HostWindow>");
+        const std::string good = win32::ToUtf8(L"<HostWindow Id='configured'><VerticalPanel/><ToolTip/></HostWindow>");
         ElementParser parser;
         EXPECT_EQ(&host, parser.ParseBuffer(good.data(), good.size(), &host));
         EXPECT_STREQ(L"configured", host.GetId());
@@ -405,7 +405,8 @@ TEST_F(MarkupTest, AWindowRootConfiguresItsHost)
         EXPECT_NE(nullptr, host.GetToolTip());
 
         host.SetToolTip(nullptr);
-        const std::string bad = Utf8(L"<HostWindow><VerticalPanel/><ToolTip/><VerticalPanel/><Nope/></HostWindow>");
+        const std::string bad =
+            win32::ToUtf8(L"<HostWindow><VerticalPanel/><ToolTip/><VerticalPanel/><Nope/></HostWindow>");
         EXPECT_EQ(nullptr, parser.ParseBuffer(bad.data(), bad.size(), &host));
         EXPECT_EQ(2, host.GetChildCount()) << "the children of the good parse stay";
         EXPECT_EQ(older, host.GetChild(0));
@@ -436,7 +437,7 @@ TEST_F(MarkupTest, AFailedParseGivesTheHostItsOlderToolTipBack)
             auto* older = new ToolTip;
             ASSERT_EQ(kErrorNone, older->SetProperty(L"Id", L"older"));
             host.SetToolTip(older);
-            const std::string bytes = Utf8(c.document);
+            const std::string bytes = win32::ToUtf8(c.document);
             ElementParser parser;
             EXPECT_EQ(c.parses ? &host : nullptr, parser.ParseBuffer(bytes.data(), bytes.size(), &host))
                 << parser.GetErrorText();
@@ -470,7 +471,10 @@ TEST_F(MarkupTest, NestingHasALimit)
 class MarkupFiles : public MarkupTest {
 protected:
     std::wstring Id(const std::wstring& name) const { return L"file:" + folder_.File(name); }
-    void Write(const std::wstring& name, const std::wstring& document) const { folder_.Write(name, Utf8(document)); }
+    void Write(const std::wstring& name, const std::wstring& document) const
+    {
+        folder_.Write(name, win32::ToUtf8(document));
+    }
     std::wstring IncludeOf(const std::wstring& name) const
     {
         return L"<?Tesk-Include ResourceId='" + Id(name) + L"'?>";
@@ -626,14 +630,14 @@ TEST_F(MarkupTest, TheHooksCreateAndForgiveAndIncludesShareThem)
     ElementParser parser;
     parser.SetCreationHook(&hooks);
     parser.SetErrorHook(&hooks);
-    const std::string bytes = Utf8(L"<Custom><Fallback Tolerated='x'>text</Fallback></Custom>");
+    const std::string bytes = win32::ToUtf8(L"<Custom><Fallback Tolerated='x'>text</Fallback></Custom>");
     std::unique_ptr<Element> root(parser.ParseBuffer(bytes.data(), bytes.size(), nullptr));
     ASSERT_NE(nullptr, root) << parser.GetErrorText();
     EXPECT_NE(nullptr, root->QueryType(TextSink::GetClassTypeId()));
     EXPECT_EQ(1, root->GetChildCount());
     EXPECT_EQ((std::vector<std::wstring> {L"Custom", L"Fallback"}), hooks.created);
 
-    const std::string refused = Utf8(L"<Custom><Fallback Other='x'/></Custom>");
+    const std::string refused = win32::ToUtf8(L"<Custom><Fallback Other='x'/></Custom>");
     EXPECT_EQ(nullptr, parser.ParseBuffer(refused.data(), refused.size(), nullptr));
     EXPECT_EQ(L"The property does not exist.", WithoutPosition(parser.GetErrorText()));
 }

@@ -9,7 +9,7 @@
 #include "tesk/core/graphics/ColorResourceList.h"
 #include "tesk/core/runtime/Base64.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include "tesk/base/TextFunctions.h"
 

@@ -4,9 +4,11 @@
 #include "tesk/core/expressions/FunctionCallRegKeyValueExpression.h"
 #include "tesk/core/expressions/IExpressionListener.h"
 #include "tesk/core/runtime/UiTimer.h"
-#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
+#include "tesk/testsupport/ApplicationScope.h"
+#include "testsupport/WaitUntil.h"
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +84,7 @@ struct Case {
 void ExpectCases(const Case* cases, size_t count, IExpressionContext* context)
 {
     for (size_t i = 0; i < count; ++i)
-        EXPECT_EQ(cases[i].expected, Evaluate(cases[i].expression, context)) << Narrow(cases[i].expression);
+        EXPECT_EQ(cases[i].expected, Evaluate(cases[i].expression, context)) << win32::ToUtf8(cases[i].expression);
 }
 
 }  // namespace
@@ -284,7 +286,7 @@ TEST_F(ExpressionFunctionsTest, CurrentDateTimeIsOneSharedNodeOnATimer)
 
     EXPECT_EQ(ExpressionValueKindString, first->GetKind());
     const std::wstring shown = first->GetText();
-    EXPECT_EQ(19u, shown.size()) << Narrow(shown);
+    EXPECT_EQ(19u, shown.size()) << win32::ToUtf8(shown);
     EXPECT_EQ(L'T', shown[10]);
     EXPECT_LE(earliest, shown);
     EXPECT_GE(latest, shown);
@@ -302,9 +304,7 @@ TEST_F(ExpressionFunctionsTest, CurrentDateTimeIsOneSharedNodeOnATimer)
     // listeners; one that finds the same second tells nobody.
     ChangeCounter counter;
     ASSERT_TRUE(second->AddListener(&counter));
-    const DWORD start = GetTickCount();
-    while (LocalIsoNow() == shown && GetTickCount() - start < 5000)
-        Sleep(10);
+    testsupport::WaitUntil([&] { return LocalIsoNow() != shown; }, 5000);
     TickNow(clock->GetTimer());
     ASSERT_EQ(1u, counter.texts.size());
     EXPECT_EQ(L"now " + std::wstring(first->GetText()), counter.texts[0]);

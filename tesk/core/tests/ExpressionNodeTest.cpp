@@ -8,6 +8,7 @@
 #include "tesk/core/expressions/UnaryOperatorExpression.h"
 #include "tesk/core/runtime/PointerArraySingleton.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +119,10 @@ TEST_F(NodeTest, OperatorResults)
         {L"'a' + 'b'", N, L"NaN", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(win32::ToUtf8(c.text));
         std::wstring error;
         ExpressionNodeRef node = Parse(c.text, &properties_, &error);
-        ASSERT_TRUE(node) << Narrow(error);
+        ASSERT_TRUE(node) << win32::ToUtf8(error);
         EXPECT_EQ(c.kind, node->GetKind());
         EXPECT_STREQ(c.value, node->GetText());
         EXPECT_EQ(c.isNaN, node->IsNaN());

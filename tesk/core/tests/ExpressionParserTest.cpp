@@ -8,6 +8,7 @@
 #include "tesk/core/tests/ExpressionTestSupport.h"
 
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +83,14 @@ TEST_F(ParserTest, GroupingAndPrecedence)
         {L"_under_score9", L"_under_score9"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(win32::ToUtf8(c.text));
         std::wstring error;
         ExpressionNodeRef node = Parse(c.text, &properties_, &error);
         if (std::wstring(c.description) == L"(error)") {
             EXPECT_FALSE(node);
             continue;
         }
-        ASSERT_TRUE(node) << Narrow(error);
+        ASSERT_TRUE(node) << win32::ToUtf8(error);
         EXPECT_EQ(L"", error);
         EXPECT_EQ(std::wstring(c.description), DescribeNode(node.Get()));
     }
@@ -153,7 +154,7 @@ TEST_F(ParserTest, EveryErrorText)
         {L"nosuch + #", L"Property 'nosuch' does not exist."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(win32::ToUtf8(c.text));
         EXPECT_EQ(std::wstring(c.error), ParseError(c.text, &properties_));
     }
     EXPECT_EQ(L"Empty expression.", ParseError(nullptr, &properties_));
@@ -227,7 +228,7 @@ TEST(ExpressionTokenizer, TokensAndTheirTexts)
         {L"", ExpressionTokenEnd, L"", 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(win32::ToUtf8(c.text));
         ExpressionTokenizer tokenizer;
         tokenizer.Begin(c.text, nullptr);
         ASSERT_TRUE(tokenizer.NextToken());
@@ -260,14 +261,14 @@ TEST_F(ParserTest, DescriptionsParseBackToTheSameNode)
         L"True + NaN + undefined",
     };
     for (const wchar_t* text : texts) {
-        SCOPED_TRACE(Narrow(text));
+        SCOPED_TRACE(win32::ToUtf8(text));
         std::wstring error;
         ExpressionNodeRef node = Parse(text, &properties_, &error);
-        ASSERT_TRUE(node) << Narrow(error);
+        ASSERT_TRUE(node) << win32::ToUtf8(error);
         const std::wstring description = DescribeNode(node.Get());
         ExpressionNodeRef again = Parse(description.c_str(), &properties_, &error);
-        ASSERT_TRUE(again) << Narrow(error);
-        EXPECT_EQ(node, again) << Narrow(description);
+        ASSERT_TRUE(again) << win32::ToUtf8(error);
+        EXPECT_EQ(node, again) << win32::ToUtf8(description);
     }
 }
 
@@ -298,7 +299,7 @@ TEST_F(ParserTest, SameStructureGivesTheSameNode)
     ExpressionNodeRef first = Parse(L"a + 1", &properties_);
     ASSERT_TRUE(first);
     for (const wchar_t* text : {L"a+1", L"(a + 1)", L"((a)+(1))", L"  a\t+ 0x1 "}) {
-        SCOPED_TRACE(Narrow(text));
+        SCOPED_TRACE(win32::ToUtf8(text));
         EXPECT_EQ(first, Parse(text, &properties_));
     }
     EXPECT_NE(first, Parse(L"1 + a", &properties_));
@@ -359,7 +360,7 @@ TEST(ExpressionParser, IsExpressionIdentifier)
         {L"\x00e9", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text ? Narrow(c.text) : "null");
+        SCOPED_TRACE(c.text ? win32::ToUtf8(c.text) : "null");
         EXPECT_EQ(c.identifier, IsExpressionIdentifier(c.text));
     }
 }
@@ -436,7 +437,7 @@ TEST_F(ParserTest, LongChainsParseWithoutNesting)
         text += (i % 2) ? L" + b" : L" - 1";
     std::wstring error;
     ExpressionNodeRef node = Parse(text.c_str(), &properties_, &error);
-    ASSERT_TRUE(node) << Narrow(error);
+    ASSERT_TRUE(node) << win32::ToUtf8(error);
     const std::wstring description = DescribeNode(node.Get());
     EXPECT_EQ(std::wstring(20000, L'(') + L"a - 1)", description.substr(0, 20006));
     EXPECT_EQ(40000u, description.size() - text.size());  // a pair of parentheses per operator
@@ -523,7 +524,7 @@ TEST_F(ParserTest, GeneratedAndMutatedTextsGiveANodeOrAKnownError)
                 break;
             }
         }
-        SCOPED_TRACE(Narrow(text));
+        SCOPED_TRACE(win32::ToUtf8(text));
         std::wstring error;
         ExpressionNodeRef node = Parse(text.c_str(), &properties_, &error);
         if (node) {
@@ -533,14 +534,14 @@ TEST_F(ParserTest, GeneratedAndMutatedTextsGiveANodeOrAKnownError)
             // but for MinInt's literal, whose magnitude is no number.
             const std::wstring description = DescribeNode(node.Get());
             if (description.find(L"-2147483648") == std::wstring::npos) {
-                EXPECT_TRUE(Parse(description.c_str(), &properties_)) << Narrow(description);
+                EXPECT_TRUE(Parse(description.c_str(), &properties_)) << win32::ToUtf8(description);
             }
             node->GetText();
         } else {
             ++failed;
             const bool isKnown = known.count(error) != 0 || error.rfind(L"Property '", 0) == 0 ||
                 error.rfind(L"Call to unknown function '", 0) == 0;
-            EXPECT_TRUE(isKnown) << Narrow(error);
+            EXPECT_TRUE(isKnown) << win32::ToUtf8(error);
         }
     }
     EXPECT_GT(parsed, 500);

@@ -6,6 +6,7 @@
 #include "tesk/core/expressions/PropertyValue.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
     {
         std::wstring error;
         ExpressionNodeRef node = Parse(text, &properties_, &error);
-        EXPECT_TRUE(node) << Narrow(error);
+        EXPECT_TRUE(node) << win32::ToUtf8(error);
         return node;
     }
     PropertyValue* Property(const wchar_t* name) { return properties_.Find(name); }

@@ -41,14 +41,6 @@ inline std::wstring DescribeNode(ExpressionNode* node)
     return out.CStr();
 }
 
-inline std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t unit : text)
-        out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return out;
-}
-
 // The count of live nodes in each intern list, for "back to where it was".
 struct InternCounts {
     int32_t counts[6];

@@ -2,7 +2,7 @@
 #include "tesk/core/graphics/FontNames.h"
 #include "tesk/core/graphics/TextStyle.h"
 
-#include "tesk/core/tests/GdiObjectCount.h"
+#include "tesk/testsupport/GdiObjectCount.h"
 #include "win32/UniqueHandle.h"
 #include "win32/WindowDc.h"
 

@@ -1,6 +1,6 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/tests/ApplicationScope.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 

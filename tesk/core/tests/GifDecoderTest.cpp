@@ -1,5 +1,5 @@
 #include "tesk/core/graphics/GifDecoder.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

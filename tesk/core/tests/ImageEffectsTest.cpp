@@ -1,7 +1,7 @@
 #include "tesk/core/graphics/ImageEffects.h"
 #include "tesk/core/graphics/BitmapRef.h"
 #include "tesk/core/graphics/DibSection.h"
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/ImageResources.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "tesk/core/graphics/DecodedImageDib.h"
 #include "tesk/core/graphics/GifDecoder.h"
 #include "tesk/core/graphics/PngDecoder.h"
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

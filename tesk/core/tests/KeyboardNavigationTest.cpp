@@ -4,9 +4,9 @@
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/elements/MultiChildPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/TestFrameWindow.h"
 #include "tesk/core/windows/NavigationControls.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/tests/MarkupTestSupport.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ namespace tesk {
 namespace {
 
 using tesk_test::MarkupTest;
-using tesk_test::Utf8;
 
 std::vector<std::string> Corpus()
 {
@@ -41,7 +41,7 @@ std::vector<std::string> Corpus()
     };
     std::vector<std::string> corpus;
     for (const std::wstring& document : documents)
-        corpus.push_back(Utf8(document));
+        corpus.push_back(win32::ToUtf8(document));
     return corpus;
 }
 

@@ -1,11 +1,10 @@
 #include "tesk/core/tests/MarkupTestSupport.h"
 
+#include <windows.h>
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
-
-#include <windows.h>
 
 #include <new>
 
@@ -62,15 +61,6 @@ void MarkupTest::TearDown()
 {
     tesk::TeskApplication::Shutdown();
     tesk::InstallFrameworkHooks(savedHooks_);
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
-    return bytes;
 }
 
 }  // namespace tesk_test

@@ -50,7 +50,4 @@ private:
     tesk::FrameworkHooks savedHooks_;
 };
 
-// The document as UTF-8 bytes.
-std::string Utf8(const std::wstring& text);
-
 }  // namespace tesk_test

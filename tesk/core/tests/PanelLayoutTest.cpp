@@ -5,7 +5,7 @@
 #include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/ApplicationScope.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/elements/PanelBackground.h"
 #include "tesk/core/elements/VerticalPanel.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

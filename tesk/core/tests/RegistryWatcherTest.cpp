@@ -2,6 +2,7 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/runtime/UiTimer.h"
+#include "testsupport/WaitUntil.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
@@ -355,13 +356,7 @@ TEST_F(RegistryWatchers, ChangesArriveThroughThePollingTimer)
     RegistryWatcher watcher;
     ASSERT_TRUE(watcher.Start(HKEY_CURRENT_USER, testKey.Path(L"K").c_str(), &CountAndStop, &log));
     ASSERT_TRUE(testKey.SetValue(L"K", L"Value", 1));
-    const DWORD start = GetTickCount();
-    while (log.watchers.empty() && GetTickCount() - start < 10000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 200, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
+    testsupport::WaitUntilPumpingMessages([&] { return !log.watchers.empty(); }, 10000);
     ASSERT_EQ(1u, log.watchers.size());
     EXPECT_EQ(&watcher, log.watchers[0]);
     EXPECT_EQ(nullptr, PollingTimer()) << "the callback stopped the only watcher";

@@ -7,7 +7,7 @@
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/FrameworkWindowClass.h"
 #include "tesk/core/runtime/WindowUtilities.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tesk/core/graphics/TextDrawing.h"
 #include "tesk/base/OsVersion.h"
 #include "tesk/core/graphics/FontCache.h"
-#include "tesk/core/tests/ApplicationScope.h"
-#include "tesk/core/tests/DibCanvas.h"
+#include "tesk/testsupport/ApplicationScope.h"
+#include "tesk/testsupport/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/elements/Element.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/TestElements.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/runtime/FrameworkWindowClass.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,6 @@ void RecordTick(UiTimer* owner, void* data)
 void SendTick(const UiTimer& timer)
 {
     SendMessageW(TimerWindow(), WM_TIMER, static_cast<WPARAM>(timer.GetId()), 0);
-}
-
-// Delivers what is queued for this thread without waiting.
-void PumpQueuedMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
 }
 
 class UiTimers : public testing::Test {
@@ -211,7 +204,7 @@ TEST_F(UiTimers, ABurstOfMessagesGivesOneTickPerInterval)
     g_fakeNow += kLongInterval + 3000;  // a long block
     for (int i = 0; i < 5; ++i)
         PostMessageW(TimerWindow(), WM_TIMER, static_cast<WPARAM>(timer.GetId()), 0);
-    PumpQueuedMessages();
+    testsupport::PumpMessages();
     EXPECT_EQ(1u, log.owners.size());
 
     g_fakeNow += kLongInterval;
@@ -230,7 +223,7 @@ TEST_F(UiTimers, AStoppedTimerIgnoresItsQueuedMessageAndStartsAgain)
     ASSERT_NE(nullptr, FindUiTimerEntry(id)) << "the record stays";
     EXPECT_EQ(0, FindUiTimerEntry(id)->GetInterval());
     g_fakeNow += kLongInterval;
-    PumpQueuedMessages();
+    testsupport::PumpMessages();
     SendTick(timer);
     EXPECT_EQ(0u, log.owners.size());
     timer.Stop();  // stopping twice is harmless
@@ -312,7 +305,7 @@ TEST_F(UiTimers, ACallbackDeletingItsOwnTimerAndAnotherTimer)
     g_fakeNow += kLongInterval;
     PostMessageW(TimerWindow(), WM_TIMER, static_cast<WPARAM>(firstId), 0);
     PostMessageW(TimerWindow(), WM_TIMER, static_cast<WPARAM>(secondId), 0);
-    PumpQueuedMessages();
+    testsupport::PumpMessages();
 
     EXPECT_EQ(std::vector<std::string> {"first"}, timers.calls);
     EXPECT_EQ(nullptr, FindUiTimerEntry(firstId));
@@ -361,11 +354,7 @@ TEST_F(UiTimers, NativeTimersTickThroughTheMessageLoop)
     UiTimer timer;
     CountDown count {3};
     ASSERT_TRUE(timer.Start(20, &TickAndStopAtZero, &count));
-    const DWORD start = GetTickCount();
-    while (count.remaining > 0 && GetTickCount() - start < 10000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        PumpQueuedMessages();
-    }
+    testsupport::WaitUntilPumpingMessages([&] { return count.remaining <= 0; }, 10000);
     EXPECT_EQ(3, count.ticks);
     EXPECT_EQ(0, FindUiTimerEntry(timer.GetId())->GetInterval());
 }

@@ -4,9 +4,9 @@
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/WindowUtilities.h"
-#include "tesk/core/tests/ApplicationScope.h"
-#include "tesk/core/tests/DibCanvas.h"
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/ApplicationScope.h"
+#include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 #include "win32/WindowDc.h"
 

@@ -1,5 +1,4 @@
 #include "tesk/core/windows/TextDataObject.h"
-
 #include "win32/UniqueHandle.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "tesk/core/tests/ImageResources.h"
+#include "tesk/testsupport/ImageResources.h"
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/runtime/ResourceLocation.h"

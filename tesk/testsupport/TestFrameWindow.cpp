@@ -1,4 +1,4 @@
-#include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/testsupport/TestFrameWindow.h"
 
 #include "tesk/core/graphics/DrawingPrimitives.h"
 
@@ -22,15 +22,6 @@ void ProbeElement::Paint(HDC dc, const tesk::Rect* clip, bool)
     GetContentRect(content);
     if (content.Intersects(clip))
         tesk::FillSolidRect(dc, content, tesk::ColorValue(static_cast<int32_t>(color_)));
-}
-
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 int CountQueuedMessages(HWND window, UINT message)

@@ -4,7 +4,7 @@
 // colour grids, served by name through the application's resource provider,
 // which also counts how often each name was asked for.
 
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>

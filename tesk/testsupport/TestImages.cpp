@@ -1,4 +1,4 @@
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 
 #include "win32/WindowDc.h"
 

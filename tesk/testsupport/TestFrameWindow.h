@@ -7,6 +7,7 @@
 #include "tesk/core/elements/Panel.h"
 #include "tesk/core/runtime/FrameworkWindowClass.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "testsupport/WaitUntil.h"
 
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ private:
 };
 
 // Takes every message waiting for this thread's windows.
-void PumpMessages();
+using testsupport::PumpMessages;
 // The number of messages of that number waiting for the window (none removed).
 int CountQueuedMessages(HWND window, UINT message);
 

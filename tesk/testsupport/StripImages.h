@@ -5,7 +5,7 @@
 // animation strip of frames, served as bytes or written into a temp folder and
 // named by a "file:" image id.
 
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 #include "testsupport/TempFolder.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "tesk/controls/tests/StripImages.h"
+#include "tesk/testsupport/StripImages.h"
 
-#include "tesk/core/tests/TestImages.h"
+#include "tesk/testsupport/TestImages.h"
 
 namespace tesk_test {
 

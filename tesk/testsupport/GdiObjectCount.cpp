@@ -1,4 +1,4 @@
-#include "tesk/core/tests/GdiObjectCount.h"
+#include "tesk/testsupport/GdiObjectCount.h"
 
 #include <cstdint>
 
