@@ -7,7 +7,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/EnumerationTables.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tools/TreeDump.h"
+#include "win32/Utf8.h"
 
 #include <algorithm>
 #include <memory>
@@ -270,7 +270,7 @@ std::string ListElementProperties()
         out += L", and these:\n\n";
         AppendTable(out, own);
     }
-    return ToUtf8(out);
+    return win32::ToUtf8(out);
 }
 
 }  // namespace teskrender

@@ -1,6 +1,6 @@
 #include "tesk/controls/windows/MenuHolder.h"
 
-#include "tesk/core/tests/ApplicationScope.h"
+#include "tesk/testsupport/ApplicationScope.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>
