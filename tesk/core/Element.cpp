@@ -109,25 +109,7 @@ int32_t Element::GetClassTypeId()
     return AllocateTypeIdOnce(typeId);
 }
 
-int32_t Element::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kElementPropertyTable, name))
-        return entry->set(*this, text);
-    return ObjectWithProperties::SetProperty(name, text);
-}
-
-void Element::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kElementPropertyTable, names);
-    ObjectWithProperties::EnumPropertyNames(names);
-}
-
-bool Element::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kElementPropertyTable, name))
-        return entry->get(*this, out);
-    return ObjectWithProperties::GetProperty(name, out);
-}
+TESK_DEFINE_ELEMENT_PROPERTIES(Element, ObjectWithProperties, kElementPropertyTable);
 
 const wchar_t* Element::GetTypeName() const
 {

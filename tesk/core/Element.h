@@ -9,6 +9,7 @@
 #include "tesk/base/WideString.h"
 #include "tesk/core/ColorValue.h"
 #include "tesk/core/Dimension.h"
+#include "tesk/core/ElementTypeDefinition.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/Geometry.h"
 #include "tesk/core/IExpressionContext.h"
@@ -79,9 +80,7 @@ public:
     static int32_t GetClassTypeId();
 
     // ObjectWithProperties, through Element's property table.
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
     virtual const wchar_t* GetTypeName() const;
     virtual int32_t GetTypeId() const;
