@@ -5,7 +5,6 @@
 #include "tesk/controls/DropDownItem.h"
 #include "tesk/controls/DropDownPopupItem.h"
 #include "tesk/core/DibSection.h"
-#include "tesk/core/ElementCounters.h"
 #include "tesk/core/EnumerationTables.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/FrameworkWindowClass.h"
@@ -120,26 +119,7 @@ DropDownPopupWindow::~DropDownPopupWindow()
     DestroyHwnd();
 }
 
-int32_t DropDownPopupWindow::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* DropDownPopupWindow::GetTypeName() const
-{
-    return L"DropDownPopupWindow";
-}
-
-int32_t DropDownPopupWindow::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* DropDownPopupWindow::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : WindowBase::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(DropDownPopupWindow, WindowBase);
 
 void DropDownPopupWindow::OnHostWindowChanged()
 {
