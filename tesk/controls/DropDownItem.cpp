@@ -194,52 +194,25 @@ void DropDownItem::OnHostWindowChanged()
 
 void DropDownItem::Measure(Size available)
 {
-    if (MeasureIfCollapsed())
-        return;
-    Size content {0, 0};
-    if (child_) {
-        child_->Measure(AvailableToContentSize(available));
-        content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
-    } else {
-        content = MeasureIconText(*this, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr());
-    }
-    const Size desired = ContentToDesiredSize(content);
-    SetDesiredSize(desired.width, desired.height);
+    MeasureIconTextItem(*this, child_, iconImage_, iconTextPadding_.ToPixels(), text_.CStr(), available);
 }
 
 void DropDownItem::Arrange(const Rect& rect)
 {
     Element::Arrange(rect);
-    if (child_) {
-        Rect content;
-        GetContentRect(content);
-        child_->Arrange(content);
-    }
+    ArrangeIconTextItemChild(*this, child_);
 }
 
 void DropDownItem::Paint(HDC dc, const Rect* clip, bool highlighted)
 {
     if (!DropDown::IsItemShown(this))
         return;
-    Rect content;
-    GetContentRect(content);
-    if (!content.Intersects(clip))
-        return;
-    if (child_) {
-        child_->Paint(dc, clip, highlighted);
-        return;
-    }
-    PaintIconText(dc, *this, content, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr(), highlighted);
+    PaintIconTextItem(dc, *this, child_, iconImage_, iconTextPadding_.ToPixels(), text_.CStr(), clip, highlighted);
 }
 
 Element* DropDownItem::HitTest(Point point)
 {
-    Element* hit = Element::HitTest(point);
-    if (hit == this && child_) {
-        if (Element* inChild = child_->HitTest(point))
-            return inChild;
-    }
-    return hit;
+    return HitTestIconTextItem(*this, Element::HitTest(point), child_, point);
 }
 
 bool DropDownItem::IsAccessible() const

@@ -4,14 +4,10 @@
 #include "tesk/controls/TextLineLimits.h"
 #include "tesk/core/ElementCounters.h"
 #include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/EnumerationTables.h"
 #include "tesk/core/FontCache.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/TextDrawing.h"
 #include "tesk/core/TextStyle.h"
-#include "tesk/core/WindowBase.h"
 #include "win32/WindowDc.h"
 
 #include <algorithm>
@@ -24,23 +20,7 @@ namespace {
 
 constexpr int32_t kAccessibleRoleStaticText = 41;  // ROLE_SYSTEM_STATICTEXT
 
-using TextClippingAdapter = EnumAdapter<kTextClippingNames>;
-using HorizontalAlignmentAdapter = EnumAdapter<kHorizontalAlignmentNames>;
-using VerticalAlignmentAdapter = EnumAdapter<kVerticalAlignmentNames>;
-
-const PropertyEntry kTextProperties[] = {
-    MakeProperty<TextAdapter, &Text::SetText, &Text::GetText>(L"Text"),
-    MakeProperty<TextClippingAdapter, &Text::SetTextClipping, &Text::GetTextClipping>(L"TextClipping"),
-    MakeProperty<BoolAdapter, &Text::SetWordWrap, &Text::GetWordWrap>(L"WordWrap"),
-    MakeProperty<HorizontalAlignmentAdapter, &Text::SetHorizontalAlignment, &Text::GetHorizontalAlignment>(
-        L"HorizontalAlignment"),
-    MakeProperty<VerticalAlignmentAdapter, &Text::SetVerticalAlignment, &Text::GetVerticalAlignment>(
-        L"VerticalAlignment"),
-    MakeProperty<PositiveIntAdapter, &Text::SetMinLines, &Text::GetMinLines>(L"MinLines"),
-    MakeProperty<PositiveIntAdapter, &Text::SetMaxLines, &Text::GetMaxLines>(L"MaxLines"),
-    MakeProperty<BoolAdapter, &Text::SetShowAccelerator, &Text::GetShowAccelerator>(L"ShowAccelerator"),
-};
-constexpr PropertyTable kTextPropertyTable = MakePropertyTable(kTextProperties);
+constexpr PropertyTable kTextPropertyTable = MakePropertyTable(kTextPropertyRows<Text>);
 
 }  // namespace
 
@@ -102,79 +82,12 @@ bool Text::GetProperty(const wchar_t* name, WideString& out)
 
 int32_t Text::SetText(const wchar_t* text)
 {
-    if (StrEquals(text_.CStr(), text))
-        return kErrorNone;
-    if (!text_.Assign(text))
-        return kErrorOutOfMemory;
-    InvalidateLayout();
-    return kErrorNone;
+    return SetLayoutField(text_, text);
 }
 
 int32_t Text::AddText(const wchar_t* text)
 {
     return SetText(text);
-}
-
-int32_t Text::SetTextClipping(int32_t clipping)
-{
-    return SetRepaintField(textClipping_, clipping);
-}
-
-int32_t Text::SetHorizontalAlignment(int32_t alignment)
-{
-    return SetRepaintField(horizontalAlignment_, alignment);
-}
-
-int32_t Text::SetVerticalAlignment(int32_t alignment)
-{
-    return SetRepaintField(verticalAlignment_, alignment);
-}
-
-int32_t Text::SetWordWrap(bool wordWrap)
-{
-    if (wordWrap_ != wordWrap) {
-        wordWrap_ = wordWrap;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t Text::SetMinLines(int32_t lines)
-{
-    if (lines <= 0)
-        return kErrorInvalidValue;
-    if (minLines_ != lines) {
-        minLines_ = lines;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t Text::SetMaxLines(int32_t lines)
-{
-    if (lines <= 0)
-        return kErrorInvalidValue;
-    if (maxLines_ != lines) {
-        maxLines_ = lines;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t Text::SetShowAccelerator(bool show)
-{
-    if (showAccelerator_ != show) {
-        showAccelerator_ = show;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t Text::GetPrefixMode() const
-{
-    if (!showAccelerator_)
-        return kMnemonicNone;
-    return AreAcceleratorsShown(GetHostWindow()) ? kMnemonicShown : kMnemonicHidden;
 }
 
 void Text::Measure(Size available)
@@ -185,11 +98,11 @@ void Text::Measure(Size available)
     GetInheritedFontRef(font);
     const HFONT handle = font.GetHandle();
     win32::WindowDc dc(GetHostWindow());
-    const bool processPrefixes = GetPrefixMode() != kMnemonicNone;
+    const bool processPrefixes = GetMnemonicMode() != kMnemonicNone;
     const bool rightToLeft = IsEffectivelyRightToLeft();
 
     SIZE size;
-    if (wordWrap_) {
+    if (layout_.wordWrap) {
         size = MeasureWrappedText(
             text_.CStr(), GetTextWrapWidth(*this, available), dc.get(), handle, processPrefixes, rightToLeft);
     } else {
@@ -197,7 +110,7 @@ void Text::Measure(Size available)
     }
 
     const int32_t lineHeight = MeasureText(L"", dc.get(), handle, false, rightToLeft).cy;
-    const int32_t height = LimitHeightToLines(size.cy, lineHeight, minLines_, maxLines_);
+    const int32_t height = LimitHeightToLines(size.cy, lineHeight, layout_.minLines, layout_.maxLines);
 
     const Size desired = ContentToDesiredSize(Size {size.cx, height});
     SetDesiredSize(desired.width, desired.height);
@@ -213,14 +126,14 @@ void Text::Paint(HDC dc, const Rect* clip, bool highlighted)
         return;
     FontRef font;
     GetInheritedFontRef(font);
-    DrawTextInRect(dc, text_.CStr(), font.GetHandle(), GetPrefixMode(), GetEffectiveTextColor(highlighted),
-        horizontalAlignment_, verticalAlignment_, static_cast<UINT>(textClipping_), IsEffectivelyRightToLeft(),
-        wordWrap_, content);
+    DrawTextInRect(dc, text_.CStr(), font.GetHandle(), GetMnemonicMode(), GetEffectiveTextColor(highlighted),
+        layout_.horizontalAlignment, layout_.verticalAlignment, static_cast<UINT>(layout_.textClipping),
+        IsEffectivelyRightToLeft(), layout_.wordWrap, content);
 }
 
 wchar_t Text::GetAccessKey() const
 {
-    return showAccelerator_ ? FindMnemonicChar(text_.CStr()) : 0;
+    return layout_.showAccelerator ? FindMnemonicChar(text_.CStr()) : 0;
 }
 
 bool Text::IsAccessible() const
@@ -231,7 +144,7 @@ bool Text::IsAccessible() const
 void Text::GetAccessibleName(WideString& out)
 {
     out.Assign(text_);
-    if (showAccelerator_)
+    if (layout_.showAccelerator)
         out.Replace(L"&&", L"&");
 }
 
@@ -254,10 +167,7 @@ void Text::OnTextColorChanged()
 
 void Text::OnAccessKey()
 {
-    if (!IsShownAndEnabled() || !showAccelerator_)
-        return;
-    if (Element* next = FindNextTabStop())
-        next->SetFocus();
+    FocusNextTabStopOnAccessKey();
 }
 
 }  // namespace tesk

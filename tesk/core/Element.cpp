@@ -589,6 +589,16 @@ int32_t Element::SetDimension(Dimension& member, Dimension value)
     return kErrorNone;
 }
 
+int32_t Element::SetLayoutField(WideString& field, const wchar_t* text)
+{
+    if (StrEquals(field.CStr(), text))
+        return kErrorNone;
+    if (!field.Assign(text))
+        return kErrorOutOfMemory;
+    InvalidateLayout();
+    return kErrorNone;
+}
+
 int32_t Element::SetLayoutFlag(uint32_t flag, bool set)
 {
     if (HasFlag(flag) != set) {

@@ -441,6 +441,9 @@ protected:
         }
         return kErrorNone;
     }
+    // A text field compares exactly; kErrorOutOfMemory when the text cannot
+    // be copied.
+    int32_t SetLayoutField(WideString& field, const wchar_t* text);
 
 private:
     template <class T>
