@@ -3,15 +3,11 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/DropDown.h"
 #include "tesk/controls/IconTextItem.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/SingleChildSlot.h"
 #include "tesk/core/TextStyle.h"
-
-#include <new>
 
 namespace tesk {
 
@@ -47,56 +43,8 @@ DropDownItem::~DropDownItem()
     child_ = nullptr;
 }
 
-int32_t DropDownItem::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* DropDownItem::Create()
-{
-    return new (std::nothrow) DropDownItem;
-}
-
-void DropDownItem::Register()
-{
-    RegisterElementType(L"DropDownItem", GetClassTypeId(), &DropDownItem::Create, false);
-}
-
-const wchar_t* DropDownItem::GetTypeName() const
-{
-    return L"DropDownItem";
-}
-
-int32_t DropDownItem::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* DropDownItem::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t DropDownItem::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kDropDownItemPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void DropDownItem::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kDropDownItemPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool DropDownItem::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kDropDownItemPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(DropDownItem, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(DropDownItem, Element, kDropDownItemPropertyTable);
 
 DropDown* DropDownItem::GetOwner() const
 {

@@ -3,8 +3,6 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/IconTextItem.h"
 #include "tesk/controls/ListBox.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/PropertyAdapters.h"
 #include "tesk/core/PropertyEntry.h"
@@ -14,7 +12,6 @@
 #include <oleacc.h>
 
 #include <cstdint>
-#include <new>
 
 namespace tesk {
 
@@ -58,56 +55,8 @@ ListBoxItem::~ListBoxItem()
     child_ = nullptr;
 }
 
-int32_t ListBoxItem::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ListBoxItem::Create()
-{
-    return new (std::nothrow) ListBoxItem;
-}
-
-void ListBoxItem::Register()
-{
-    RegisterElementType(L"ListBoxItem", GetClassTypeId(), &ListBoxItem::Create, false);
-}
-
-const wchar_t* ListBoxItem::GetTypeName() const
-{
-    return L"ListBoxItem";
-}
-
-int32_t ListBoxItem::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ListBoxItem::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t ListBoxItem::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kListBoxItemPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void ListBoxItem::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kListBoxItemPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool ListBoxItem::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kListBoxItemPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ListBoxItem, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(ListBoxItem, Element, kListBoxItemPropertyTable);
 
 int32_t ListBoxItem::SetText(const wchar_t* text)
 {

@@ -4,8 +4,6 @@
 #include "tesk/controls/RichTextFormatter.h"
 #include "tesk/controls/RichTextRange.h"
 #include "tesk/controls/TextLineLimits.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FontCache.h"
 #include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/PropertyEntry.h"
@@ -41,61 +39,13 @@ RichText::~RichText()
     ReleaseFormatter();
 }
 
-int32_t RichText::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* RichText::Create()
-{
-    return new (std::nothrow) RichText;
-}
-
-void RichText::Register()
-{
-    RegisterElementType(L"RichText", GetClassTypeId(), &RichText::Create, false);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(RichText, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(RichText, Element, kRichTextPropertyTable);
 
 int32_t RichText::GetChildRefusedError()
 {
     static int32_t code = 0;
     return KeptErrorMessageCode(code, L"'RichText' elements can only have 'RichTextRange' children.");
-}
-
-const wchar_t* RichText::GetTypeName() const
-{
-    return L"RichText";
-}
-
-int32_t RichText::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* RichText::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t RichText::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kRichTextPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void RichText::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kRichTextPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool RichText::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kRichTextPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
 }
 
 // Ranges

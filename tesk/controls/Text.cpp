@@ -2,8 +2,6 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/TextLineLimits.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FontCache.h"
 #include "tesk/core/PropertyEntry.h"
 #include "tesk/core/TextDrawing.h"
@@ -12,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 namespace tesk {
 
@@ -29,56 +26,8 @@ Text* Element::AsText()
     return static_cast<Text*>(QueryType(Text::GetClassTypeId()));
 }
 
-int32_t Text::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Text::Create()
-{
-    return new (std::nothrow) Text;
-}
-
-void Text::Register()
-{
-    RegisterElementType(L"Text", GetClassTypeId(), &Text::Create, false);
-}
-
-const wchar_t* Text::GetTypeName() const
-{
-    return L"Text";
-}
-
-int32_t Text::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Text::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t Text::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kTextPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void Text::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kTextPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool Text::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kTextPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Text, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(Text, Element, kTextPropertyTable);
 
 int32_t Text::SetText(const wchar_t* text)
 {

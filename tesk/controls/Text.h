@@ -8,6 +8,7 @@
 #include "tesk/base/WideString.h"
 #include "tesk/controls/TextLayoutProperties.h"
 #include "tesk/core/Element.h"
+#include "tesk/core/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -17,17 +18,10 @@ class Text : public Element, public TextLayoutProperties<Text> {
 public:
     Text() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "Text" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     // Character data in markup sets the text as the attribute does.
