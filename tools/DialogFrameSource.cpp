@@ -1,9 +1,9 @@
 #include "tools/DialogFrameSource.h"
 
-#include "tesk/controls/KestDialog.h"
-#include "tesk/core/ReadWholeFile.h"
-#include "tesk/core/ResourceData.h"
-#include "tesk/core/ResourceLocation.h"
+#include "tesk/controls/windows/KestDialog.h"
+#include "tesk/core/runtime/ReadWholeFile.h"
+#include "tesk/core/runtime/ResourceData.h"
+#include "tesk/core/runtime/ResourceLocation.h"
 
 #include <cstdint>
 

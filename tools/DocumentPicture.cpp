@@ -1,8 +1,8 @@
 #include "tools/DocumentPicture.h"
 
-#include "tesk/controls/Window.h"
-#include "tesk/core/DrawingPrimitives.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/controls/windows/Window.h"
+#include "tesk/core/graphics/DrawingPrimitives.h"
+#include "tesk/core/runtime/WindowUtilities.h"
 
 #include <png.h>
 

@@ -3,9 +3,9 @@
 // A laid-out element tree painted into a 32-bpp DIB the way a window paints
 // its client area: white first, then the tree clipped to the picture.
 
-#include "tesk/core/DibSection.h"
-#include "tesk/core/Element.h"
-#include "tesk/core/GdiHolders.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/graphics/DibSection.h"
+#include "tesk/core/graphics/GdiHolders.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "tools/RenderTool.h"
 
-#include "tesk/core/ElementParser.h"
+#include "tesk/core/markup/ElementParser.h"
 #include "tools/DialogFrameSource.h"
 #include "tools/DocumentPicture.h"
 #include "tools/RenderArguments.h"

@@ -1,8 +1,8 @@
 #include "tools/TreeDump.h"
 
 #include "tesk/base/WideString.h"
-#include "tesk/core/WindowBase.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/runtime/WindowUtilities.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 // where it shows; a window root is its client area at 0,0), then each asked
 // property the element answers as NAME="value". UTF-8, lines end with LF.
 
-#include "tesk/core/Element.h"
+#include "tesk/core/elements/Element.h"
 
 #include <string>
 #include <vector>

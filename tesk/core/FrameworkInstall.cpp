@@ -1,14 +1,14 @@
 #include "tesk/core/FrameworkInstall.h"
 
-#include "tesk/core/ColorCaches.h"
-#include "tesk/core/Container.h"
-#include "tesk/core/ExpressionFunctions.h"
-#include "tesk/core/HorizontalPanel.h"
-#include "tesk/core/OverlapPanel.h"
-#include "tesk/core/SystemSettingsWatcher.h"
-#include "tesk/core/ToolTip.h"
-#include "tesk/core/VerticalPanel.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/Container.h"
+#include "tesk/core/elements/HorizontalPanel.h"
+#include "tesk/core/elements/OverlapPanel.h"
+#include "tesk/core/elements/ToolTip.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/expressions/ExpressionFunctions.h"
+#include "tesk/core/graphics/ColorCaches.h"
+#include "tesk/core/windows/SystemSettingsWatcher.h"
+#include "tesk/core/windows/WindowBase.h"
 
 namespace tesk {
 

@@ -2,8 +2,8 @@
 
 #include "tesk/controls/tests/ButtonTestSupport.h"
 
-#include "tesk/controls/ActiveXControlFactory.h"
-#include "tesk/controls/ActiveXIds.h"
+#include "tesk/controls/hosted/ActiveXControlFactory.h"
+#include "tesk/controls/hosted/ActiveXIds.h"
 
 #include <oleauto.h>
 #include <olectl.h>

@@ -6,7 +6,7 @@
 // reaches them into a journal. Handed to the hosts through the test factory
 // (SetActiveXControlFactoryForTesting).
 
-#include "tesk/core/ComPointer.h"
+#include "tesk/core/runtime/ComPointer.h"
 
 #include <windows.h>
 #include <exdisp.h>

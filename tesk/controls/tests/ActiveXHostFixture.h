@@ -4,7 +4,7 @@
 // (OLE initialised), the fake-control factory in place of the system's, and
 // at the end the check that every fake control and every site was released.
 
-#include "tesk/controls/ActiveXHostSite.h"
+#include "tesk/controls/hosted/ActiveXHostSite.h"
 #include "tesk/controls/tests/ActiveXFakes.h"
 #include "tesk/controls/tests/HostedControlFixture.h"
 

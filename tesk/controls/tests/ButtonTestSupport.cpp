@@ -2,10 +2,10 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <gtest/gtest.h>
 

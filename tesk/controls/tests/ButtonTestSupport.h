@@ -5,9 +5,9 @@
 // notifications that bubble up to it, and mouse and key input posted to that
 // window the way the system queues it.
 
-#include "tesk/core/Element.h"
-#include "tesk/core/ThemeHandle.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
 #include <windows.h>

@@ -8,10 +8,10 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/Geometry.h"
-#include "tesk/core/ThemeHandle.h"
-#include "tesk/core/UiTimer.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/graphics/ThemeHandle.h"
+#include "tesk/core/runtime/Geometry.h"
+#include "tesk/core/runtime/UiTimer.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "tesk/controls/ControlsInstall.h"
 
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/tests/ApplicationScope.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <gtest/gtest.h>
 

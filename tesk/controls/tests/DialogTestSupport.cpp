@@ -1,8 +1,8 @@
 #include "tesk/controls/tests/DialogTestSupport.h"
 
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <windows.h>
 

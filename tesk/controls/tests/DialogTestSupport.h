@@ -4,7 +4,7 @@
 // a temporary folder, and stand-ins for the button types while those are not
 // registered (the dialogs know buttons only by their registered type ids).
 
-#include "tesk/core/Element.h"
+#include "tesk/core/elements/Element.h"
 
 #include "testsupport/TempFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "tesk/base/OsVersion.h"
 #include "tesk/controls/tests/StripImages.h"
-#include "tesk/core/ThemeHandle.h"
+#include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/ImageResources.h"
 #include "tesk/core/tests/TestImages.h"

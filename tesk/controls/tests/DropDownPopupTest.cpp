@@ -1,7 +1,7 @@
 #include "tesk/controls/tests/DropDownTestSupport.h"
 
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/ScreenMetrics.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/graphics/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "tesk/controls/tests/DropDownTestSupport.h"
 
-#include "tesk/controls/Text.h"
-#include "tesk/core/ElementParser.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FontCache.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/TextDrawing.h"
-#include "tesk/core/TextStyle.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/controls/text/Text.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/graphics/FontCache.h"
+#include "tesk/core/graphics/TextDrawing.h"
+#include "tesk/core/graphics/TextStyle.h"
+#include "tesk/core/markup/ElementParser.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 // the keys that bubble past the drop-down, the list opened without the slide
 // (unless a test asks for it), and points of the popup's rows.
 
-#include "tesk/controls/DropDown.h"
-#include "tesk/controls/DropDownItem.h"
-#include "tesk/controls/DropDownPopupItem.h"
-#include "tesk/controls/DropDownPopupWindow.h"
+#include "tesk/controls/lists/DropDown.h"
+#include "tesk/controls/lists/DropDownItem.h"
+#include "tesk/controls/lists/DropDownPopupItem.h"
+#include "tesk/controls/lists/DropDownPopupWindow.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/core/Container.h"
+#include "tesk/core/elements/Container.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 // The fixture of the edit tests.
 
-#include "tesk/controls/Edit.h"
+#include "tesk/controls/hosted/Edit.h"
 #include "tesk/controls/tests/HostedControlFixture.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 namespace tesk_test {
 

@@ -1,6 +1,6 @@
-#include "tesk/controls/Edit.h"
+#include "tesk/controls/hosted/Edit.h"
 
-#include "tesk/controls/MultiLineEdit.h"
+#include "tesk/controls/hosted/MultiLineEdit.h"
 #include "tesk/controls/tests/EditFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "tesk/controls/Edit.h"
+#include "tesk/controls/hosted/Edit.h"
 
-#include "tesk/controls/MultiLineEdit.h"
-#include "tesk/controls/PasswordEdit.h"
+#include "tesk/controls/hosted/MultiLineEdit.h"
+#include "tesk/controls/hosted/PasswordEdit.h"
 #include "tesk/controls/tests/EditFixture.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/GdiHolders.h"
-#include "tesk/core/WindowBase.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/graphics/GdiHolders.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/runtime/WindowUtilities.h"
+#include "tesk/core/windows/WindowBase.h"
 #include "win32/WindowDc.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/Panel.h"
-#include "tesk/core/UiTimer.h"
+#include "tesk/core/elements/Panel.h"
+#include "tesk/core/runtime/UiTimer.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 

@@ -1,11 +1,11 @@
-#include "tesk/controls/FlashPlayer.h"
+#include "tesk/controls/hosted/FlashPlayer.h"
 
-#include "tesk/controls/ActiveXIds.h"
-#include "tesk/controls/FlashPlayerSite.h"
+#include "tesk/controls/hosted/ActiveXIds.h"
+#include "tesk/controls/hosted/FlashPlayerSite.h"
 #include "tesk/controls/tests/ActiveXHostFixture.h"
 #include "tesk/controls/tests/ButtonTestSupport.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <ole2.h>
 

@@ -6,8 +6,8 @@
 // bubble up to it, and a panel that scrolls and clips its one child.
 
 #include "tesk/base/FrameworkHooks.h"
-#include "tesk/core/SingleChildPanel.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/SingleChildPanel.h"
+#include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
 #include <gtest/gtest.h>

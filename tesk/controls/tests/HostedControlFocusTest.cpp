@@ -2,10 +2,10 @@
 // them as it reaches painted elements, and typed text follows the framework's
 // focus when a control stops taking input.
 #include "tesk/controls/tests/HostedControlFixture.h"
-#include "tesk/core/ElementParser.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/markup/ElementParser.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "tesk/controls/HwndControl.h"
+#include "tesk/controls/hosted/HwndControl.h"
 
-#include "tesk/controls/ChildHwnd.h"
-#include "tesk/controls/ChildHwndDropTargetProxy.h"
+#include "tesk/controls/hosted/ChildHwnd.h"
+#include "tesk/controls/hosted/ChildHwndDropTargetProxy.h"
 #include "tesk/controls/tests/HostedControlFixture.h"
-#include "tesk/core/DragDropProxy.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/TextDataObject.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/runtime/WindowUtilities.h"
+#include "tesk/core/windows/DragDropProxy.h"
+#include "tesk/core/windows/TextDataObject.h"
 
 #include <gtest/gtest.h>
 

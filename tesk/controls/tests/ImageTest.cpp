@@ -1,13 +1,13 @@
-#include "tesk/controls/Image.h"
+#include "tesk/controls/pictures/Image.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/controls/AnimationScript.h"
 #include "tesk/controls/ControlsInstall.h"
+#include "tesk/controls/pictures/AnimationScript.h"
 #include "tesk/controls/tests/StripImages.h"
 #include "tesk/controls/tests/TimerTicks.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 

@@ -1,11 +1,11 @@
-#include "tesk/controls/Include.h"
+#include "tesk/controls/panels/Include.h"
 
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 // Where a drawing left ink on a white memory canvas.
 
-#include "tesk/core/Geometry.h"
+#include "tesk/core/runtime/Geometry.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <windows.h>

@@ -1,11 +1,11 @@
 #include "tesk/controls/ControlsInstall.h"
-#include "tesk/controls/HorizontalLine.h"
-#include "tesk/controls/VerticalLine.h"
+#include "tesk/controls/pictures/HorizontalLine.h"
+#include "tesk/controls/pictures/VerticalLine.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>

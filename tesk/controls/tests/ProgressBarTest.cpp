@@ -1,12 +1,12 @@
-#include "tesk/controls/ProgressBar.h"
+#include "tesk/controls/ranges/ProgressBar.h"
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
 #include "tesk/controls/tests/StripImages.h"
 #include "tesk/controls/tests/TimerTicks.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/ThemeHandle.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/graphics/ThemeHandle.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 

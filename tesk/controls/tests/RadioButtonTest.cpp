@@ -1,14 +1,14 @@
-#include "tesk/controls/RadioButton.h"
+#include "tesk/controls/buttons/RadioButton.h"
 #include "tesk/controls/tests/ButtonTestSupport.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FontCache.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/NavigationControls.h"
-#include "tesk/core/TextDrawing.h"
-#include "tesk/core/TextStyle.h"
-#include "tesk/core/ThemeHandle.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/graphics/FontCache.h"
+#include "tesk/core/graphics/TextDrawing.h"
+#include "tesk/core/graphics/TextStyle.h"
+#include "tesk/core/graphics/ThemeHandle.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
+#include "tesk/core/windows/NavigationControls.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>

@@ -1,10 +1,10 @@
-#include "tesk/controls/DropDown.h"
-#include "tesk/controls/DropDownItem.h"
-#include "tesk/controls/ListBox.h"
-#include "tesk/controls/ListBoxItem.h"
-#include "tesk/controls/Text.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/controls/lists/DropDown.h"
+#include "tesk/controls/lists/DropDownItem.h"
+#include "tesk/controls/lists/ListBox.h"
+#include "tesk/controls/lists/ListBoxItem.h"
+#include "tesk/controls/text/Text.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/ApplicationScope.h"
 
 #include <gtest/gtest.h>

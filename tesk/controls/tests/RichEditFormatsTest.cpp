@@ -1,6 +1,6 @@
-#include "tesk/controls/RichEditFormats.h"
-#include "tesk/controls/RichEditLibrary.h"
-#include "tesk/core/FontCache.h"
+#include "tesk/controls/text/RichEditFormats.h"
+#include "tesk/controls/text/RichEditLibrary.h"
+#include "tesk/core/graphics/FontCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "tesk/controls/RichTextFormatter.h"
-#include "tesk/controls/RichEditFormats.h"
-#include "tesk/controls/RichEditLibrary.h"
-#include "tesk/controls/RichTextFormatterHelper.h"
+#include "tesk/controls/text/RichTextFormatter.h"
 #include "tesk/controls/tests/InkBounds.h"
-#include "tesk/core/FontCache.h"
-#include "tesk/core/TextDrawing.h"
+#include "tesk/controls/text/RichEditFormats.h"
+#include "tesk/controls/text/RichEditLibrary.h"
+#include "tesk/controls/text/RichTextFormatterHelper.h"
+#include "tesk/core/graphics/FontCache.h"
+#include "tesk/core/graphics/TextDrawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "tesk/controls/RtfViewer.h"
+#include "tesk/controls/hosted/RtfViewer.h"
 
 #include "tesk/controls/tests/HostedControlFixture.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "tesk/controls/HorizontalScrollBar.h"
-#include "tesk/controls/ScaleArithmetic.h"
-#include "tesk/controls/ScrollBarLogic.h"
-#include "tesk/controls/VerticalScrollBar.h"
+#include "tesk/controls/ranges/HorizontalScrollBar.h"
+#include "tesk/controls/ranges/ScaleArithmetic.h"
+#include "tesk/controls/ranges/ScrollBarLogic.h"
+#include "tesk/controls/ranges/VerticalScrollBar.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/ThemeHandle.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/graphics/ThemeHandle.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "tesk/controls/ScrollPanel.h"
+#include "tesk/controls/panels/ScrollPanel.h"
 #include "tesk/controls/tests/ControlTestSupport.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "tesk/controls/SlideShowPanel.h"
+#include "tesk/controls/panels/SlideShowPanel.h"
 #include "tesk/controls/tests/FadeTestSupport.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "tesk/controls/TabContainer.h"
-#include "tesk/controls/RadioButton.h"
-#include "tesk/controls/Tab.h"
+#include "tesk/controls/windows/TabContainer.h"
+#include "tesk/controls/buttons/RadioButton.h"
 #include "tesk/controls/tests/ButtonTestSupport.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/controls/windows/Tab.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

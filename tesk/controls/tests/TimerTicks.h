@@ -4,7 +4,7 @@
 // test says so, so the native timer's own WM_TIMER messages are always early
 // and dropped, and each tick is one direct call with the clock at the due time.
 
-#include "tesk/core/UiTimer.h"
+#include "tesk/core/runtime/UiTimer.h"
 
 #include <cstdint>
 

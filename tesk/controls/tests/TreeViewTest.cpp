@@ -1,9 +1,9 @@
-#include "tesk/controls/TreeView.h"
+#include "tesk/controls/hosted/TreeView.h"
 
 #include "tesk/controls/tests/HostedControlFixture.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/runtime/WindowUtilities.h"
 
 #include <gtest/gtest.h>
 

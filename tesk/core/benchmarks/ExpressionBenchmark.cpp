@@ -4,13 +4,13 @@
 // the number of recomputations each change makes beside the time.
 //
 //   ExpressionBenchmark
-#include "tesk/core/BinaryOperatorExpression.h"
-#include "tesk/core/ComputedExpressionNode.h"
-#include "tesk/core/ExpressionInternList.h"
-#include "tesk/core/ExpressionLiterals.h"
-#include "tesk/core/ExpressionParser.h"
-#include "tesk/core/ExpressionPropertyCollection.h"
-#include "tesk/core/PropertyValue.h"
+#include "tesk/core/expressions/BinaryOperatorExpression.h"
+#include "tesk/core/expressions/ComputedExpressionNode.h"
+#include "tesk/core/expressions/ExpressionInternList.h"
+#include "tesk/core/expressions/ExpressionLiterals.h"
+#include "tesk/core/expressions/ExpressionParser.h"
+#include "tesk/core/expressions/ExpressionPropertyCollection.h"
+#include "tesk/core/expressions/PropertyValue.h"
 
 #include <windows.h>
 

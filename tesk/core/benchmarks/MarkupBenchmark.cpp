@@ -7,12 +7,12 @@
 //   MarkupBenchmark
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/DibSection.h"
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementParser.h"
 #include "tesk/core/FrameworkInstall.h"
-#include "tesk/core/GdiHolders.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/graphics/DibSection.h"
+#include "tesk/core/graphics/GdiHolders.h"
+#include "tesk/core/markup/ElementParser.h"
 
 #include <windows.h>
 #include <expat.h>

@@ -1,12 +1,12 @@
-#include "tesk/core/AccessibilityProxy.h"
+#include "tesk/core/accessibility/AccessibilityProxy.h"
 
-#include "tesk/core/ComPointer.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/SystemControlAccessibilityProxy.h"
-#include "tesk/core/VerticalPanel.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/accessibility/SystemControlAccessibilityProxy.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/ComPointer.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <gtest/gtest.h>
 

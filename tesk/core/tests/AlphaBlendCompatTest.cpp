@@ -1,6 +1,6 @@
-#include "tesk/core/AlphaBlendCompat.h"
+#include "tesk/core/graphics/AlphaBlendCompat.h"
 #include "tesk/base/OsVersion.h"
-#include "tesk/core/GdiHolders.h"
+#include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "tesk/core/BitmapCache.h"
+#include "tesk/core/graphics/BitmapCache.h"
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/BitmapRef.h"
-#include "tesk/core/GdiHolders.h"
-#include "tesk/core/SystemSettingsWatcher.h"
+#include "tesk/core/graphics/BitmapRef.h"
+#include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/GdiObjectCount.h"
 #include "tesk/core/tests/ImageResources.h"
+#include "tesk/core/windows/SystemSettingsWatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tesk/core/BitmapRef.h"
-#include "tesk/core/GdiHolders.h"
+#include "tesk/core/graphics/BitmapRef.h"
+#include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/ImageResources.h"
 

@@ -1,8 +1,8 @@
-#include "tesk/core/ColorValue.h"
-#include "tesk/core/ColorCaches.h"
-#include "tesk/core/ColorResourceList.h"
-#include "tesk/core/HlsColor.h"
-#include "tesk/core/ThemeHandle.h"
+#include "tesk/core/graphics/ColorValue.h"
+#include "tesk/core/graphics/ColorCaches.h"
+#include "tesk/core/graphics/ColorResourceList.h"
+#include "tesk/core/graphics/HlsColor.h"
+#include "tesk/core/graphics/ThemeHandle.h"
 
 #include <gtest/gtest.h>
 

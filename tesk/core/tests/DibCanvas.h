@@ -3,8 +3,8 @@
 // A memory DC with a top-down DIB section of 24 or 32 bits selected, for
 // checking drawing pixel by pixel.
 
-#include "tesk/core/DibSection.h"
-#include "tesk/core/GdiHolders.h"
+#include "tesk/core/graphics/DibSection.h"
+#include "tesk/core/graphics/GdiHolders.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "tesk/core/DragData.h"
-#include "tesk/core/DragDropProxy.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/OverlapPanel.h"
-#include "tesk/core/TextDataObject.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/tests/TestElements.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/core/windows/DragData.h"
+#include "tesk/core/windows/DragDropProxy.h"
+#include "tesk/core/windows/TextDataObject.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <gtest/gtest.h>
 #include <ole2.h>

@@ -1,8 +1,8 @@
-#include "tesk/core/DrawingPrimitives.h"
-#include "tesk/core/DibSection.h"
-#include "tesk/core/GdiHolders.h"
-#include "tesk/core/RoundedRect.h"
-#include "tesk/core/StretchBltCompat.h"
+#include "tesk/core/graphics/DrawingPrimitives.h"
+#include "tesk/core/graphics/DibSection.h"
+#include "tesk/core/graphics/GdiHolders.h"
+#include "tesk/core/graphics/RoundedRect.h"
+#include "tesk/core/graphics/StretchBltCompat.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "win32/UniqueHandle.h"
 

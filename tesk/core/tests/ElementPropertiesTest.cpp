@@ -1,5 +1,5 @@
-#include "tesk/core/Element.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/TestElements.h"
 
 #include <gtest/gtest.h>

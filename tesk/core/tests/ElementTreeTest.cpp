@@ -1,9 +1,9 @@
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementEvents.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/EnumerationTables.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementEvents.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/runtime/EnumerationTables.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/TestElements.h"
 
 #include <gmock/gmock.h>

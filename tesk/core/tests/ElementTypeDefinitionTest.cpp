@@ -1,9 +1,9 @@
-#include "tesk/core/ElementTypeDefinition.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/PropertyAdapters.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/PropertyAdapters.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/ApplicationScope.h"
 
 #include <gtest/gtest.h>

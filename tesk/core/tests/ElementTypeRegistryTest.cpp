@@ -1,8 +1,8 @@
-#include "tesk/core/ElementTypeRegistry.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/Element.h"
 #include "tesk/core/FrameworkInstall.h"
+#include "tesk/core/elements/Element.h"
 
 #include <gtest/gtest.h>
 

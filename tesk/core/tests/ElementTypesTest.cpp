@@ -1,6 +1,6 @@
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tesk/core/ExpressionListenerSet.h"
+#include "tesk/core/expressions/ExpressionListenerSet.h"
 
-#include "tesk/core/IExpressionListener.h"
+#include "tesk/core/expressions/IExpressionListener.h"
 
 #include <gtest/gtest.h>
 

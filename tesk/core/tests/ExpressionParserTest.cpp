@@ -1,10 +1,10 @@
-#include "tesk/core/ExpressionParser.h"
+#include "tesk/core/expressions/ExpressionParser.h"
 
-#include "tesk/core/ExpressionLiterals.h"
-#include "tesk/core/ExpressionRebuilder.h"
-#include "tesk/core/ExpressionTokenizer.h"
-#include "tesk/core/GlobalExpressionPropertyCollection.h"
-#include "tesk/core/PropertyValue.h"
+#include "tesk/core/expressions/ExpressionLiterals.h"
+#include "tesk/core/expressions/ExpressionRebuilder.h"
+#include "tesk/core/expressions/ExpressionTokenizer.h"
+#include "tesk/core/expressions/GlobalExpressionPropertyCollection.h"
+#include "tesk/core/expressions/PropertyValue.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 
 #include "win32/UniqueHandle.h"

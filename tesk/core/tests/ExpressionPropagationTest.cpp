@@ -1,9 +1,9 @@
-#include "tesk/core/ExpressionPropagation.h"
+#include "tesk/core/expressions/ExpressionPropagation.h"
 
-#include "tesk/core/BinaryOperatorExpression.h"
-#include "tesk/core/ComputedExpressionNode.h"
-#include "tesk/core/ExpressionLiterals.h"
-#include "tesk/core/PropertyValue.h"
+#include "tesk/core/expressions/BinaryOperatorExpression.h"
+#include "tesk/core/expressions/ComputedExpressionNode.h"
+#include "tesk/core/expressions/ExpressionLiterals.h"
+#include "tesk/core/expressions/PropertyValue.h"
 #include "tesk/core/tests/ExpressionTestSupport.h"
 #include "win32/UniqueHandle.h"
 

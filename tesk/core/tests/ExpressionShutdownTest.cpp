@@ -1,9 +1,9 @@
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ExpressionInternList.h"
-#include "tesk/core/ExpressionLiterals.h"
-#include "tesk/core/ExpressionParser.h"
-#include "tesk/core/GlobalExpressionPropertyCollection.h"
-#include "tesk/core/PropertyValue.h"
+#include "tesk/core/expressions/ExpressionInternList.h"
+#include "tesk/core/expressions/ExpressionLiterals.h"
+#include "tesk/core/expressions/ExpressionParser.h"
+#include "tesk/core/expressions/GlobalExpressionPropertyCollection.h"
+#include "tesk/core/expressions/PropertyValue.h"
 
 #include <gtest/gtest.h>
 

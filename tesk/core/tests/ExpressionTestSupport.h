@@ -4,11 +4,11 @@
 // descriptions as std::wstring, a context of named properties, and counting
 // recomputations through the expression trace.
 
-#include "tesk/core/ExpressionInternList.h"
-#include "tesk/core/ExpressionNode.h"
-#include "tesk/core/ExpressionParser.h"
-#include "tesk/core/ExpressionPropertyCollection.h"
-#include "tesk/core/ExpressionTrace.h"
+#include "tesk/core/expressions/ExpressionInternList.h"
+#include "tesk/core/expressions/ExpressionNode.h"
+#include "tesk/core/expressions/ExpressionParser.h"
+#include "tesk/core/expressions/ExpressionPropertyCollection.h"
+#include "tesk/core/expressions/ExpressionTrace.h"
 
 #include <map>
 #include <string>

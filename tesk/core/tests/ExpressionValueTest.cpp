@@ -1,4 +1,4 @@
-#include "tesk/core/ExpressionValue.h"
+#include "tesk/core/expressions/ExpressionValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tesk/core/FontCache.h"
-#include "tesk/core/FontNames.h"
-#include "tesk/core/TextStyle.h"
+#include "tesk/core/graphics/FontCache.h"
+#include "tesk/core/graphics/FontNames.h"
+#include "tesk/core/graphics/TextStyle.h"
 
 #include "tesk/core/tests/GdiObjectCount.h"
 #include "win32/UniqueHandle.h"

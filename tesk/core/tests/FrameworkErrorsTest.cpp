@@ -1,4 +1,4 @@
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/base/TeskApplication.h"
 #include "tesk/core/tests/ApplicationScope.h"
 

@@ -1,4 +1,4 @@
-#include "tesk/core/FrameworkWindowClass.h"
+#include "tesk/core/runtime/FrameworkWindowClass.h"
 
 #include "tesk/base/TeskApplication.h"
 

@@ -1,4 +1,4 @@
-#include "tesk/core/GifDecoder.h"
+#include "tesk/core/graphics/GifDecoder.h"
 #include "tesk/core/tests/TestImages.h"
 #include "win32/UniqueHandle.h"
 

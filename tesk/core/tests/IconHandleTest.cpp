@@ -1,4 +1,4 @@
-#include "tesk/core/IconHandle.h"
+#include "tesk/core/graphics/IconHandle.h"
 
 #include "tesk/base/WideString.h"
 

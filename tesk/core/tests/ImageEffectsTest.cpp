@@ -1,6 +1,6 @@
-#include "tesk/core/ImageEffects.h"
-#include "tesk/core/BitmapRef.h"
-#include "tesk/core/DibSection.h"
+#include "tesk/core/graphics/ImageEffects.h"
+#include "tesk/core/graphics/BitmapRef.h"
+#include "tesk/core/graphics/DibSection.h"
 #include "tesk/core/tests/ImageResources.h"
 #include "win32/UniqueHandle.h"
 

@@ -1,9 +1,9 @@
 // Mutated GIF and PNG files through both decoders. Every input sits right
 // before an inaccessible page, so a read past its end crashes the test.
 
-#include "tesk/core/DecodedImageDib.h"
-#include "tesk/core/GifDecoder.h"
-#include "tesk/core/PngDecoder.h"
+#include "tesk/core/graphics/DecodedImageDib.h"
+#include "tesk/core/graphics/GifDecoder.h"
+#include "tesk/core/graphics/PngDecoder.h"
 #include "tesk/core/tests/TestImages.h"
 #include "win32/UniqueHandle.h"
 

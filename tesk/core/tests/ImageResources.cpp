@@ -1,7 +1,7 @@
 #include "tesk/core/tests/ImageResources.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ResourceLocation.h"
+#include "tesk/core/runtime/ResourceLocation.h"
 
 #include <png.h>
 

@@ -1,12 +1,12 @@
 #include "tesk/base/FrameworkHooks.h"
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
 #include "tesk/core/FrameworkInstall.h"
-#include "tesk/core/MultiChildPanel.h"
-#include "tesk/core/NavigationControls.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/MultiChildPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/core/windows/NavigationControls.h"
+#include "tesk/core/windows/WindowBase.h"
 #include "win32/UniqueHandle.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // parsed alone and into a host that already has a child. Every input ends as
 // a tree or as an error text, and nothing of a failed parse stays alive.
 
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementParser.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/tests/MarkupTestSupport.h"
 
 #include <gtest/gtest.h>

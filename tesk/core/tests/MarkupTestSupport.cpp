@@ -1,9 +1,9 @@
 #include "tesk/core/tests/MarkupTestSupport.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
 #include "tesk/core/FrameworkInstall.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 // given and a window type that can host its own document.
 
 #include "tesk/base/FrameworkHooks.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/VerticalPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "tesk/core/Container.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementTypeRegistry.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/HorizontalPanel.h"
-#include "tesk/core/OverlapPanel.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/Container.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/HorizontalPanel.h"
+#include "tesk/core/elements/OverlapPanel.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/ApplicationScope.h"
 
 #include <gtest/gtest.h>

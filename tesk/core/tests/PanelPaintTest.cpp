@@ -1,6 +1,6 @@
-#include "tesk/core/OverlapPanel.h"
-#include "tesk/core/PanelBackground.h"
-#include "tesk/core/VerticalPanel.h"
+#include "tesk/core/elements/OverlapPanel.h"
+#include "tesk/core/elements/PanelBackground.h"
+#include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/tests/DibCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tesk/core/PngDecoder.h"
+#include "tesk/core/graphics/PngDecoder.h"
 #include "tesk/core/tests/TestImages.h"
 #include "win32/UniqueHandle.h"
 

@@ -1,8 +1,8 @@
-#include "tesk/core/PropertyAdapters.h"
+#include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/Element.h"
-#include "tesk/core/EnumerationTables.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/runtime/EnumerationTables.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tesk/core/ReadWholeFile.h"
+#include "tesk/core/runtime/ReadWholeFile.h"
 
 #include "testsupport/TempFolder.h"
 #include "win32/UniqueHandle.h"

@@ -1,7 +1,7 @@
-#include "tesk/core/RegistryWatcher.h"
+#include "tesk/core/runtime/RegistryWatcher.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/UiTimer.h"
+#include "tesk/core/runtime/UiTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "tesk/core/ResourceData.h"
+#include "tesk/core/runtime/ResourceData.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/ReadWholeFile.h"
-#include "tesk/core/ResourceLocation.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/runtime/ReadWholeFile.h"
+#include "tesk/core/runtime/ResourceLocation.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>

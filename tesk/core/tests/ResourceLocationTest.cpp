@@ -1,4 +1,4 @@
-#include "tesk/core/ResourceLocation.h"
+#include "tesk/core/runtime/ResourceLocation.h"
 
 #include "tesk/base/StringPair.h"
 #include "tesk/base/TeskApplication.h"

@@ -1,12 +1,12 @@
-#include "tesk/core/SystemSettingsWatcher.h"
+#include "tesk/core/windows/SystemSettingsWatcher.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/ColorCaches.h"
-#include "tesk/core/FontCache.h"
-#include "tesk/core/FrameworkWindowClass.h"
-#include "tesk/core/IconHandle.h"
-#include "tesk/core/ThemeHandle.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/graphics/ColorCaches.h"
+#include "tesk/core/graphics/FontCache.h"
+#include "tesk/core/graphics/IconHandle.h"
+#include "tesk/core/graphics/ThemeHandle.h"
+#include "tesk/core/runtime/FrameworkWindowClass.h"
+#include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/tests/TestFrameWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tesk/core/tests/TestElements.h"
 
-#include "tesk/core/ElementPointers.h"
+#include "tesk/core/elements/ElementPointers.h"
 
 namespace tesk_test {
 

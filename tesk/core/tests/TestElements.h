@@ -5,9 +5,9 @@
 // detach protocol of containers; a window stands for the window element at the
 // root of a tree.
 
-#include "tesk/core/Element.h"
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/RootWindowHooks.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/RootWindowHooks.h"
 
 #include <string>
 #include <vector>

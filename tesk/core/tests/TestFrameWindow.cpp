@@ -1,6 +1,6 @@
 #include "tesk/core/tests/TestFrameWindow.h"
 
-#include "tesk/core/DrawingPrimitives.h"
+#include "tesk/core/graphics/DrawingPrimitives.h"
 
 namespace tesk_test {
 

@@ -4,9 +4,9 @@
 // a fixed rectangle by its layout, with counters of the hooks it receives,
 // and an element that records what reaches it.
 
-#include "tesk/core/FrameworkWindowClass.h"
-#include "tesk/core/Panel.h"
-#include "tesk/core/WindowBase.h"
+#include "tesk/core/elements/Panel.h"
+#include "tesk/core/runtime/FrameworkWindowClass.h"
+#include "tesk/core/windows/WindowBase.h"
 
 #include <string>
 #include <vector>

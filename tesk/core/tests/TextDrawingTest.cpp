@@ -1,6 +1,6 @@
-#include "tesk/core/TextDrawing.h"
+#include "tesk/core/graphics/TextDrawing.h"
 #include "tesk/base/OsVersion.h"
-#include "tesk/core/FontCache.h"
+#include "tesk/core/graphics/FontCache.h"
 #include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/DibCanvas.h"
 

@@ -1,6 +1,6 @@
-#include "tesk/core/TextStyle.h"
-#include "tesk/core/Element.h"
-#include "tesk/core/FrameworkErrors.h"
+#include "tesk/core/graphics/TextStyle.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/TestElements.h"
 

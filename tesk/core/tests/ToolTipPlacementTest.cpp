@@ -1,4 +1,4 @@
-#include "tesk/core/ToolTipPlacement.h"
+#include "tesk/core/windows/ToolTipPlacement.h"
 
 #include <gtest/gtest.h>
 

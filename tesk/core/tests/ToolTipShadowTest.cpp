@@ -1,4 +1,4 @@
-#include "tesk/core/ToolTipShadow.h"
+#include "tesk/core/windows/ToolTipShadow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "tesk/core/ToolTip.h"
+#include "tesk/core/elements/ToolTip.h"
 
-#include "tesk/core/ElementCounters.h"
-#include "tesk/core/ElementPointers.h"
-#include "tesk/core/FrameworkErrors.h"
-#include "tesk/core/Panel.h"
-#include "tesk/core/ToolTipWindow.h"
-#include "tesk/core/VerticalPanel.h"
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/elements/ElementCounters.h"
+#include "tesk/core/elements/ElementPointers.h"
+#include "tesk/core/elements/Panel.h"
+#include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/tests/DibCanvas.h"
 #include "tesk/core/tests/TestFrameWindow.h"
+#include "tesk/core/windows/ToolTipWindow.h"
 
 #include <gtest/gtest.h>
 

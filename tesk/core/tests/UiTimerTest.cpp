@@ -1,7 +1,7 @@
-#include "tesk/core/UiTimer.h"
+#include "tesk/core/runtime/UiTimer.h"
 
 #include "tesk/base/TeskApplication.h"
-#include "tesk/core/FrameworkWindowClass.h"
+#include "tesk/core/runtime/FrameworkWindowClass.h"
 
 #include <gtest/gtest.h>
 

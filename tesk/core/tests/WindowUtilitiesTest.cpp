@@ -1,7 +1,7 @@
-#include "tesk/core/WindowUtilities.h"
+#include "tesk/core/runtime/WindowUtilities.h"
 
-#include "tesk/core/Element.h"
-#include "tesk/core/WindowHolder.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/runtime/WindowHolder.h"
 
 #include <gtest/gtest.h>
 

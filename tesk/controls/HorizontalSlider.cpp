@@ -1,9 +1,0 @@
-#include "tesk/controls/HorizontalSlider.h"
-
-#include <cstdint>
-
-namespace tesk {
-
-TESK_DEFINE_REGISTERED_ELEMENT_TYPE(HorizontalSlider, Slider);
-
-}  // namespace tesk

@@ -1,9 +1,0 @@
-#include "tesk/controls/VerticalSlider.h"
-
-#include <cstdint>
-
-namespace tesk {
-
-TESK_DEFINE_REGISTERED_ELEMENT_TYPE(VerticalSlider, Slider);
-
-}  // namespace tesk

@@ -1,0 +1,37 @@
+// Element: the accessibility proxy made on first demand and handed to
+// WM_GETOBJECT.
+#include "tesk/core/accessibility/AccessibilityProxy.h"
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/runtime/ComPointer.h"
+
+#include <oleacc.h>
+
+namespace tesk {
+
+AccessibilityProxy* Element::GetAccessibilityProxy()
+{
+    if (!IsAccessible())
+        return nullptr;
+    if (!accessibilityProxy_) {
+        AccessibilityProxy* proxy = nullptr;
+        CreateAccessibilityProxy(&proxy);
+        if (!proxy)
+            return nullptr;
+        proxy->SetElement(this);
+        proxy->AddRef();
+        accessibilityProxy_ = proxy;
+    }
+    accessibilityProxy_->AddRef();
+    return accessibilityProxy_;
+}
+
+LRESULT Element::HandleGetObject(WPARAM wParam)
+{
+    ComPointer<IAccessible> proxy;
+    *proxy.Put() = GetAccessibilityProxy();
+    if (!proxy)
+        return 0;
+    return LresultFromObject(IID_IAccessible, wParam, proxy.Get());
+}
+
+}  // namespace tesk

@@ -1,0 +1,94 @@
+#include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/ToolTip.h"
+#include "tesk/core/runtime/EnumerationTables.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
+#include "tesk/core/windows/ToolTipWindow.h"
+
+#include <new>
+
+namespace tesk {
+
+void Element::DeleteToolTipWindow()
+{
+    if (toolTipWindow_) {
+        toolTipWindow_->SetState(kToolTipHidden);
+        delete toolTipWindow_;
+        toolTipWindow_ = nullptr;
+    }
+}
+
+void Element::SetToolTip(ToolTip* toolTip)
+{
+    if (toolTip == toolTip_)
+        return;
+    DeleteToolTipWindow();
+    delete toolTip_;
+    toolTip_ = toolTip;
+    if (toolTip_)
+        toolTip_->SetOwner(this);
+}
+
+ToolTip* Element::ReleaseToolTip()
+{
+    // The window shows this tooltip only; the next track makes a new one.
+    DeleteToolTipWindow();
+    ToolTip* toolTip = toolTip_;
+    toolTip_ = nullptr;
+    return toolTip;
+}
+
+void Element::TrackToolTip(Point point)
+{
+    if (!toolTip_)
+        return;
+    if (!toolTipWindow_) {
+        auto* window = new (std::nothrow) ToolTipWindow;
+        if (!window)
+            return;
+        window->SetLayoutDirection(
+            IsEffectivelyRightToLeft() ? kLayoutDirectionRightToLeft : kLayoutDirectionLeftToRight);
+        window->SetHostWindow(GetHostWindow());
+        window->AddChild(toolTip_);
+        toolTipWindow_ = window;
+    }
+    toolTipWindow_->Track(point);
+}
+
+void Element::HideToolTip(bool reset)
+{
+    if (!toolTipWindow_)
+        return;
+    if (reset)
+        toolTipWindow_->ClearShownOnce();
+    toolTipWindow_->HideOrFade();
+}
+
+int32_t Element::SetToolTipText(const wchar_t* text)
+{
+    if (!text || !*text) {
+        SetToolTip(nullptr);
+        return kErrorNone;
+    }
+    auto* toolTip = new (std::nothrow) ToolTip;
+    if (!toolTip) {
+        SetToolTip(nullptr);
+        return kErrorNone;
+    }
+    // The Text element belongs to the controls, above this layer: it is made
+    // by its registered name. Without it (the core alone) the tooltip keeps
+    // the text itself.
+    if (ElementFactory createText = GetElementFactory(L"Text")) {
+        if (Element* content = createText()) {
+            if (content->SetProperty(L"Text", text) != kErrorNone || toolTip->AddChild(content) != kErrorNone)
+                delete content;
+        }
+    } else {
+        toolTip->SetText(text);
+    }
+    // A tooltip whose text could not be made still replaces the old one.
+    SetToolTip(toolTip);
+    return kErrorNone;
+}
+
+}  // namespace tesk
