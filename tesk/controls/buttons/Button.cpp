@@ -14,8 +14,6 @@
 
 #include <oleacc.h>
 
-#include <new>
-
 namespace tesk {
 
 namespace {
@@ -86,60 +84,12 @@ Button* Element::AsButton()
 
 Button::~Button() = default;
 
-int32_t Button::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Button::Create()
-{
-    return new (std::nothrow) Button;
-}
-
-void Button::Register()
-{
-    RegisterElementType(L"Button", GetClassTypeId(), &Button::Create, false);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Button, ButtonBase);
+TESK_DEFINE_ELEMENT_PROPERTIES(Button, ButtonBase, kButtonPropertyTable);
 
 void Button::SetClickHook(ClickHook hook)
 {
     g_clickHook = hook;
-}
-
-int32_t Button::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kButtonPropertyTable, name))
-        return entry->set(*this, text);
-    return ButtonBase::SetProperty(name, text);
-}
-
-void Button::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kButtonPropertyTable, names);
-    ButtonBase::EnumPropertyNames(names);
-}
-
-bool Button::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kButtonPropertyTable, name))
-        return entry->get(*this, out);
-    return ButtonBase::GetProperty(name, out);
-}
-
-const wchar_t* Button::GetTypeName() const
-{
-    return L"Button";
-}
-
-int32_t Button::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Button::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : ButtonBase::QueryType(typeId);
 }
 
 BitmapRef Button::GetBackgroundBitmap()

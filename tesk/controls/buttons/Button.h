@@ -6,6 +6,7 @@
 
 #include "tesk/base/WideString.h"
 #include "tesk/controls/buttons/ButtonBase.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ImageSource.h"
 
 #include <cstdint>
@@ -32,19 +33,13 @@ public:
     Button() = default;
     ~Button() override;
 
-    static int32_t GetClassTypeId();
     // The element type "Button" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
+
     // One hook for the process; null removes it.
     static void SetClickHook(ClickHook hook);
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
     void RefreshInheritedState() override;

@@ -87,46 +87,8 @@ ButtonBase::~ButtonBase()
     contentChild_ = nullptr;
 }
 
-int32_t ButtonBase::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-int32_t ButtonBase::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kButtonBasePropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void ButtonBase::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kButtonBasePropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool ButtonBase::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kButtonBasePropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
-
-const wchar_t* ButtonBase::GetTypeName() const
-{
-    return L"ButtonBase";
-}
-
-int32_t ButtonBase::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ButtonBase::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(ButtonBase, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(ButtonBase, Element, kButtonBasePropertyTable);
 
 void ButtonBase::Arrange(const Rect& rect)
 {

@@ -10,8 +10,6 @@
 #include <oleacc.h>
 #include <vssym32.h>
 
-#include <new>
-
 namespace tesk {
 
 namespace {
@@ -29,56 +27,8 @@ constexpr PropertyTable kCheckBoxPropertyTable = MakePropertyTable(kCheckBoxProp
 
 CheckBox::~CheckBox() = default;
 
-int32_t CheckBox::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* CheckBox::Create()
-{
-    return new (std::nothrow) CheckBox;
-}
-
-void CheckBox::Register()
-{
-    RegisterElementType(L"CheckBox", GetClassTypeId(), &CheckBox::Create, false);
-}
-
-int32_t CheckBox::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kCheckBoxPropertyTable, name))
-        return entry->set(*this, text);
-    return ButtonBase::SetProperty(name, text);
-}
-
-void CheckBox::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kCheckBoxPropertyTable, names);
-    ButtonBase::EnumPropertyNames(names);
-}
-
-bool CheckBox::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kCheckBoxPropertyTable, name))
-        return entry->get(*this, out);
-    return ButtonBase::GetProperty(name, out);
-}
-
-const wchar_t* CheckBox::GetTypeName() const
-{
-    return L"CheckBox";
-}
-
-int32_t CheckBox::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* CheckBox::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : ButtonBase::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(CheckBox, ButtonBase);
+TESK_DEFINE_ELEMENT_PROPERTIES(CheckBox, ButtonBase, kCheckBoxPropertyTable);
 
 ButtonBase::GlyphLook CheckBox::MakeLook(const BitmapRef& strip) const
 {

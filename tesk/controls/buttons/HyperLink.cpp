@@ -17,7 +17,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <new>
 
 namespace tesk {
 
@@ -56,56 +55,8 @@ HyperLink::HyperLink()
 
 HyperLink::~HyperLink() = default;
 
-int32_t HyperLink::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* HyperLink::Create()
-{
-    return new (std::nothrow) HyperLink;
-}
-
-void HyperLink::Register()
-{
-    RegisterElementType(L"HyperLink", GetClassTypeId(), &HyperLink::Create, false);
-}
-
-int32_t HyperLink::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kHyperLinkPropertyTable, name))
-        return entry->set(*this, text);
-    return Button::SetProperty(name, text);
-}
-
-void HyperLink::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kHyperLinkPropertyTable, names);
-    Button::EnumPropertyNames(names);
-}
-
-bool HyperLink::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kHyperLinkPropertyTable, name))
-        return entry->get(*this, out);
-    return Button::GetProperty(name, out);
-}
-
-const wchar_t* HyperLink::GetTypeName() const
-{
-    return L"HyperLink";
-}
-
-int32_t HyperLink::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* HyperLink::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Button::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(HyperLink, Button);
+TESK_DEFINE_ELEMENT_PROPERTIES(HyperLink, Button, kHyperLinkPropertyTable);
 
 int32_t HyperLink::AddChild(Element*)
 {

@@ -5,6 +5,7 @@
 // own colour while the mouse is over it.
 
 #include "tesk/controls/buttons/Button.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ImageSource.h"
 #include "tesk/core/graphics/ColorValue.h"
 
@@ -17,17 +18,10 @@ public:
     HyperLink();
     ~HyperLink() override;
 
-    static int32_t GetClassTypeId();
     // The element type "HyperLink" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     // A link has no content child.
     int32_t AddChild(Element* child) override;

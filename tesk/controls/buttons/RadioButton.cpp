@@ -10,8 +10,6 @@
 #include <oleacc.h>
 #include <vssym32.h>
 
-#include <new>
-
 namespace tesk {
 
 namespace {
@@ -80,56 +78,8 @@ RadioButton::RadioButton()
 
 RadioButton::~RadioButton() = default;
 
-int32_t RadioButton::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* RadioButton::Create()
-{
-    return new (std::nothrow) RadioButton;
-}
-
-void RadioButton::Register()
-{
-    RegisterElementType(L"RadioButton", GetClassTypeId(), &RadioButton::Create, false);
-}
-
-int32_t RadioButton::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kRadioButtonPropertyTable, name))
-        return entry->set(*this, text);
-    return ButtonBase::SetProperty(name, text);
-}
-
-void RadioButton::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kRadioButtonPropertyTable, names);
-    ButtonBase::EnumPropertyNames(names);
-}
-
-bool RadioButton::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kRadioButtonPropertyTable, name))
-        return entry->get(*this, out);
-    return ButtonBase::GetProperty(name, out);
-}
-
-const wchar_t* RadioButton::GetTypeName() const
-{
-    return L"RadioButton";
-}
-
-int32_t RadioButton::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* RadioButton::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : ButtonBase::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(RadioButton, ButtonBase);
+TESK_DEFINE_ELEMENT_PROPERTIES(RadioButton, ButtonBase, kRadioButtonPropertyTable);
 
 ButtonBase::GlyphLook RadioButton::MakeLook(const BitmapRef& strip) const
 {
@@ -341,35 +291,12 @@ TabButton::TabButton()
     SetIsTabStop(false);
 }
 
-int32_t TabButton::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* TabButton::Create()
-{
-    return new (std::nothrow) TabButton;
-}
+TESK_DEFINE_ELEMENT_TYPE(TabButton, RadioButton);
+TESK_DEFINE_ELEMENT_FACTORY(TabButton);
 
 void TabButton::SetTabSelectionHandler(TabSelectionHandler handler)
 {
     g_tabSelectionHandler = handler;
-}
-
-const wchar_t* TabButton::GetTypeName() const
-{
-    return L"TabButton";
-}
-
-int32_t TabButton::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* TabButton::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : RadioButton::QueryType(typeId);
 }
 
 bool TabButton::OnRadioButtonSelected(Element* source)

@@ -7,6 +7,7 @@
 
 #include "tesk/base/WideString.h"
 #include "tesk/controls/buttons/ButtonBase.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ImageSource.h"
 
 #include <cstdint>
@@ -18,17 +19,10 @@ public:
     RadioButton();
     ~RadioButton() override;
 
-    static int32_t GetClassTypeId();
     // The element type "RadioButton" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
     void OnHostWindowChanged() override;
@@ -84,14 +78,12 @@ public:
 
     TabButton();
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
+
     static Element* Create();
     // One handler for the process; null removes it.
     static void SetTabSelectionHandler(TabSelectionHandler handler);
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     bool OnRadioButtonSelected(Element* source) override;
 };
 

@@ -11,7 +11,6 @@
 #include "tesk/core/runtime/WindowUtilities.h"
 
 #include <cwctype>
-#include <new>
 
 namespace tesk {
 
@@ -89,56 +88,8 @@ Edit::Edit(const wchar_t* controlClassName) : HwndControl(controlClassName)
     SetBorderColor(kActiveBorderColor);
 }
 
-int32_t Edit::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Edit::Create()
-{
-    return new (std::nothrow) Edit;
-}
-
-void Edit::Register()
-{
-    RegisterElementType(L"Edit", GetClassTypeId(), &Edit::Create, false);
-}
-
-const wchar_t* Edit::GetTypeName() const
-{
-    return L"Edit";
-}
-
-int32_t Edit::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Edit::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : HwndControl::QueryType(typeId);
-}
-
-int32_t Edit::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kEditPropertyTable, name))
-        return entry->set(*this, text);
-    return HwndControl::SetProperty(name, text);
-}
-
-void Edit::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kEditPropertyTable, names);
-    HwndControl::EnumPropertyNames(names);
-}
-
-bool Edit::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kEditPropertyTable, name))
-        return entry->get(*this, out);
-    return HwndControl::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Edit, HwndControl);
+TESK_DEFINE_ELEMENT_PROPERTIES(Edit, HwndControl, kEditPropertyTable);
 
 void Edit::SetBeepFunction(BeepFunction beep)
 {

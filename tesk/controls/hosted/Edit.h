@@ -8,6 +8,7 @@
 
 #include "tesk/base/WideString.h"
 #include "tesk/controls/hosted/HwndControl.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -21,17 +22,10 @@ public:
 
     Edit();
 
-    static int32_t GetClassTypeId();
     // The element type "Edit" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // One line.
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

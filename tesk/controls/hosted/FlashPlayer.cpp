@@ -53,11 +53,9 @@ FlashPlayer::~FlashPlayer()
         site->DetachHost();
 }
 
-int32_t FlashPlayer::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(FlashPlayer, Element);
+TESK_DEFINE_ELEMENT_REGISTRATION(FlashPlayer, false);
+TESK_DEFINE_ELEMENT_PROPERTIES(FlashPlayer, Element, kFlashPlayerPropertyTable);
 
 Element* FlashPlayer::Create()
 {
@@ -67,46 +65,6 @@ Element* FlashPlayer::Create()
         return nullptr;
     }
     return player;
-}
-
-void FlashPlayer::Register()
-{
-    RegisterElementType(L"FlashPlayer", GetClassTypeId(), &FlashPlayer::Create, false);
-}
-
-const wchar_t* FlashPlayer::GetTypeName() const
-{
-    return L"FlashPlayer";
-}
-
-int32_t FlashPlayer::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* FlashPlayer::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t FlashPlayer::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kFlashPlayerPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void FlashPlayer::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kFlashPlayerPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool FlashPlayer::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kFlashPlayerPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
 }
 
 int32_t FlashPlayer::StoreText(WideString& member, const wchar_t* text, PlayerProperty property)

@@ -41,46 +41,8 @@ HwndControl::~HwndControl()
     host_.DestroyWindows();
 }
 
-int32_t HwndControl::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* HwndControl::GetTypeName() const
-{
-    return L"HwndControl";
-}
-
-int32_t HwndControl::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* HwndControl::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t HwndControl::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kHwndControlPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void HwndControl::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kHwndControlPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool HwndControl::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kHwndControlPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_ELEMENT_TYPE(HwndControl, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(HwndControl, Element, kHwndControlPropertyTable);
 
 int32_t HwndControl::SetBorderColor(ColorValue color)
 {

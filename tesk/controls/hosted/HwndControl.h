@@ -8,6 +8,7 @@
 
 #include "tesk/controls/hosted/HwndControlHwnd.h"
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/graphics/ColorValue.h"
 
 #include <windows.h>
@@ -25,14 +26,9 @@ public:
     explicit HwndControl(const wchar_t* controlClassName);
     ~HwndControl() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // The border alone; text controls measure lines (MeasureLines).
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -7,7 +7,6 @@
 #include "tesk/core/runtime/EnumerationTables.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/WindowUtilities.h"
-
 #include <new>
 
 namespace tesk {
@@ -28,56 +27,8 @@ constexpr PropertyTable kMultiLineEditPropertyTable = MakePropertyTable(kMultiLi
 
 }  // namespace
 
-int32_t MultiLineEdit::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* MultiLineEdit::Create()
-{
-    return new (std::nothrow) MultiLineEdit;
-}
-
-void MultiLineEdit::Register()
-{
-    RegisterElementType(L"MultiLineEdit", GetClassTypeId(), &MultiLineEdit::Create, false);
-}
-
-const wchar_t* MultiLineEdit::GetTypeName() const
-{
-    return L"MultiLineEdit";
-}
-
-int32_t MultiLineEdit::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* MultiLineEdit::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Edit::QueryType(typeId);
-}
-
-int32_t MultiLineEdit::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kMultiLineEditPropertyTable, name))
-        return entry->set(*this, text);
-    return Edit::SetProperty(name, text);
-}
-
-void MultiLineEdit::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kMultiLineEditPropertyTable, names);
-    Edit::EnumPropertyNames(names);
-}
-
-bool MultiLineEdit::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kMultiLineEditPropertyTable, name))
-        return entry->get(*this, out);
-    return Edit::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(MultiLineEdit, Edit);
+TESK_DEFINE_ELEMENT_PROPERTIES(MultiLineEdit, Edit, kMultiLineEditPropertyTable);
 
 int32_t MultiLineEdit::SetLines(int32_t lines)
 {

@@ -5,6 +5,7 @@
 // pasted text.
 
 #include "tesk/controls/hosted/Edit.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 namespace tesk {
 
@@ -16,17 +17,10 @@ public:
 
     MultiLineEdit() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "MultiLineEdit" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     bool WantsTabKey() const override;
     bool WantsEnterKey() const override;

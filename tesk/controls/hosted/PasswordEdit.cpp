@@ -1,12 +1,8 @@
 #include "tesk/controls/hosted/PasswordEdit.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
-#include <new>
 
 namespace tesk {
 
@@ -19,56 +15,8 @@ constexpr PropertyTable kPasswordEditPropertyTable = MakePropertyTable(kPassword
 
 }  // namespace
 
-int32_t PasswordEdit::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* PasswordEdit::Create()
-{
-    return new (std::nothrow) PasswordEdit;
-}
-
-void PasswordEdit::Register()
-{
-    RegisterElementType(L"PasswordEdit", GetClassTypeId(), &PasswordEdit::Create, false);
-}
-
-const wchar_t* PasswordEdit::GetTypeName() const
-{
-    return L"PasswordEdit";
-}
-
-int32_t PasswordEdit::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* PasswordEdit::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Edit::QueryType(typeId);
-}
-
-int32_t PasswordEdit::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kPasswordEditPropertyTable, name))
-        return entry->set(*this, text);
-    return Edit::SetProperty(name, text);
-}
-
-void PasswordEdit::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kPasswordEditPropertyTable, names);
-    Edit::EnumPropertyNames(names);
-}
-
-bool PasswordEdit::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kPasswordEditPropertyTable, name))
-        return entry->get(*this, out);
-    return Edit::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(PasswordEdit, Edit);
+TESK_DEFINE_ELEMENT_PROPERTIES(PasswordEdit, Edit, kPasswordEditPropertyTable);
 
 int32_t PasswordEdit::SetMaskCharacters(bool mask)
 {

@@ -5,6 +5,7 @@
 // control's own (or "*") and is kept for the controls made later.
 
 #include "tesk/controls/hosted/Edit.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 namespace tesk {
 
@@ -12,17 +13,10 @@ class PasswordEdit : public Edit {
 public:
     PasswordEdit() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "PasswordEdit" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void OnControlCreated() override;
     uint32_t GetControlStyle() const override;
 

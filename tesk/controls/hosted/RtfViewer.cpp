@@ -51,56 +51,8 @@ RtfViewer::RtfViewer() : HwndControl(L"RichEdit20W")
     LoadRichEditWindowClass();
 }
 
-int32_t RtfViewer::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* RtfViewer::Create()
-{
-    return new (std::nothrow) RtfViewer;
-}
-
-void RtfViewer::Register()
-{
-    RegisterElementType(L"RtfViewer", GetClassTypeId(), &RtfViewer::Create, false);
-}
-
-const wchar_t* RtfViewer::GetTypeName() const
-{
-    return L"RtfViewer";
-}
-
-int32_t RtfViewer::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* RtfViewer::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : HwndControl::QueryType(typeId);
-}
-
-int32_t RtfViewer::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kRtfViewerPropertyTable, name))
-        return entry->set(*this, text);
-    return HwndControl::SetProperty(name, text);
-}
-
-void RtfViewer::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kRtfViewerPropertyTable, names);
-    HwndControl::EnumPropertyNames(names);
-}
-
-bool RtfViewer::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kRtfViewerPropertyTable, name))
-        return entry->get(*this, out);
-    return HwndControl::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(RtfViewer, HwndControl);
+TESK_DEFINE_ELEMENT_PROPERTIES(RtfViewer, HwndControl, kRtfViewerPropertyTable);
 
 int32_t RtfViewer::SetRtfFile(const wchar_t* id)
 {

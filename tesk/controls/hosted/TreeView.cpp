@@ -1,8 +1,6 @@
 #include "tesk/controls/hosted/TreeView.h"
-
 #include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
-
 #include <new>
 
 namespace tesk {
@@ -28,36 +26,7 @@ TreeView::TreeView() : HwndControl(WC_TREEVIEWW)
     InitCommonControlsEx(&init);
 }
 
-int32_t TreeView::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* TreeView::Create()
-{
-    return new (std::nothrow) TreeView;
-}
-
-void TreeView::Register()
-{
-    RegisterElementType(L"TreeView", GetClassTypeId(), &TreeView::Create, false);
-}
-
-const wchar_t* TreeView::GetTypeName() const
-{
-    return L"TreeView";
-}
-
-int32_t TreeView::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* TreeView::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : HwndControl::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(TreeView, HwndControl);
 
 void TreeView::Arrange(const Rect& rect)
 {

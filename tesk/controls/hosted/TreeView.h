@@ -6,6 +6,7 @@
 // OnTreeViewSelectionChanged event and three hooks for subclasses.
 
 #include "tesk/controls/hosted/HwndControl.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <commctrl.h>
 
@@ -15,14 +16,9 @@ class TreeView : public HwndControl {
 public:
     TreeView();
 
-    static int32_t GetClassTypeId();
     // The element type "TreeView" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // Then the selected item, or the first, is scrolled into view.
     void Arrange(const Rect& rect) override;
     LRESULT OnControlNotify(NMHDR* header, bool& handled) override;

@@ -78,11 +78,9 @@ WebBrowser::~WebBrowser()
         site->DetachHost();
 }
 
-int32_t WebBrowser::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(WebBrowser, Element);
+TESK_DEFINE_ELEMENT_REGISTRATION(WebBrowser, false);
+TESK_DEFINE_ELEMENT_PROPERTIES(WebBrowser, Element, kWebBrowserPropertyTable);
 
 Element* WebBrowser::Create()
 {
@@ -92,46 +90,6 @@ Element* WebBrowser::Create()
         return nullptr;
     }
     return browser;
-}
-
-void WebBrowser::Register()
-{
-    RegisterElementType(L"WebBrowser", GetClassTypeId(), &WebBrowser::Create, false);
-}
-
-const wchar_t* WebBrowser::GetTypeName() const
-{
-    return L"WebBrowser";
-}
-
-int32_t WebBrowser::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* WebBrowser::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t WebBrowser::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kWebBrowserPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void WebBrowser::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kWebBrowserPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool WebBrowser::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kWebBrowserPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
 }
 
 int32_t WebBrowser::SetHasScrollBars(bool hasScrollBars)

@@ -12,6 +12,7 @@
 #include "tesk/base/WideString.h"
 #include "tesk/controls/hosted/WebBrowserHwnd.h"
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/runtime/ComPointer.h"
 
 #include <windows.h>
@@ -33,17 +34,10 @@ public:
     WebBrowser();
     ~WebBrowser() override;
 
-    static int32_t GetClassTypeId();
     // The element type "WebBrowser" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Arrange(const Rect& rect) override;
     void RepositionChildHwnds() override;
     void OnHostWindowChanged() override;

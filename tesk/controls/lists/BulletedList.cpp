@@ -13,7 +13,6 @@
 #include "win32/WindowDc.h"
 
 #include <algorithm>
-#include <new>
 
 namespace tesk {
 
@@ -83,56 +82,8 @@ BulletedList::BulletedList()
     bulletTextPadding_ = Dimension(kDefaultBulletTextPadding);
 }
 
-int32_t BulletedList::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* BulletedList::Create()
-{
-    return new (std::nothrow) BulletedList;
-}
-
-void BulletedList::Register()
-{
-    RegisterElementType(L"BulletedList", GetClassTypeId(), &BulletedList::Create, false);
-}
-
-const wchar_t* BulletedList::GetTypeName() const
-{
-    return L"BulletedList";
-}
-
-int32_t BulletedList::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* BulletedList::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : MultiChildPanel::QueryType(typeId);
-}
-
-int32_t BulletedList::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kBulletedListPropertyTable, name))
-        return entry->set(*this, text);
-    return MultiChildPanel::SetProperty(name, text);
-}
-
-void BulletedList::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kBulletedListPropertyTable, names);
-    MultiChildPanel::EnumPropertyNames(names);
-}
-
-bool BulletedList::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kBulletedListPropertyTable, name))
-        return entry->get(*this, out);
-    return MultiChildPanel::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(BulletedList, MultiChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(BulletedList, MultiChildPanel, kBulletedListPropertyTable);
 
 int32_t BulletedList::SetPaddingBetweenChildren(Dimension value)
 {

@@ -7,6 +7,7 @@
 
 #include "tesk/base/StringList.h"
 #include "tesk/base/WideString.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ImageSource.h"
 #include "tesk/core/elements/MultiChildPanel.h"
 #include "tesk/core/graphics/ColorValue.h"
@@ -32,17 +33,10 @@ public:
 
     BulletedList();
 
-    static int32_t GetClassTypeId();
     // The element type "BulletedList" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

@@ -70,56 +70,8 @@ DropDown::~DropDown()
     items_.FreeStorage();
 }
 
-int32_t DropDown::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* DropDown::Create()
-{
-    return new (std::nothrow) DropDown;
-}
-
-void DropDown::Register()
-{
-    RegisterElementType(L"DropDown", GetClassTypeId(), &DropDown::Create, false);
-}
-
-const wchar_t* DropDown::GetTypeName() const
-{
-    return L"DropDown";
-}
-
-int32_t DropDown::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* DropDown::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t DropDown::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kDropDownPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void DropDown::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kDropDownPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool DropDown::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kDropDownPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(DropDown, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(DropDown, Element, kDropDownPropertyTable);
 
 // Property values.
 

@@ -10,7 +10,6 @@
 #include "tesk/core/elements/SingleChildSlot.h"
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
 #include <new>
 
 namespace tesk {
@@ -47,56 +46,8 @@ DropDownItem::~DropDownItem()
     child_ = nullptr;
 }
 
-int32_t DropDownItem::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* DropDownItem::Create()
-{
-    return new (std::nothrow) DropDownItem;
-}
-
-void DropDownItem::Register()
-{
-    RegisterElementType(L"DropDownItem", GetClassTypeId(), &DropDownItem::Create, false);
-}
-
-const wchar_t* DropDownItem::GetTypeName() const
-{
-    return L"DropDownItem";
-}
-
-int32_t DropDownItem::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* DropDownItem::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t DropDownItem::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kDropDownItemPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void DropDownItem::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kDropDownItemPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool DropDownItem::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kDropDownItemPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(DropDownItem, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(DropDownItem, Element, kDropDownItemPropertyTable);
 
 DropDown* DropDownItem::GetOwner() const
 {
@@ -194,52 +145,25 @@ void DropDownItem::OnHostWindowChanged()
 
 void DropDownItem::Measure(Size available)
 {
-    if (MeasureIfCollapsed())
-        return;
-    Size content {0, 0};
-    if (child_) {
-        child_->Measure(AvailableToContentSize(available));
-        content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
-    } else {
-        content = MeasureIconText(*this, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr());
-    }
-    const Size desired = ContentToDesiredSize(content);
-    SetDesiredSize(desired.width, desired.height);
+    MeasureIconTextItem(*this, child_, iconImage_, iconTextPadding_.ToPixels(), text_.CStr(), available);
 }
 
 void DropDownItem::Arrange(const Rect& rect)
 {
     Element::Arrange(rect);
-    if (child_) {
-        Rect content;
-        GetContentRect(content);
-        child_->Arrange(content);
-    }
+    ArrangeIconTextItemChild(*this, child_);
 }
 
 void DropDownItem::Paint(HDC dc, const Rect* clip, bool highlighted)
 {
     if (!DropDown::IsItemShown(this))
         return;
-    Rect content;
-    GetContentRect(content);
-    if (!content.Intersects(clip))
-        return;
-    if (child_) {
-        child_->Paint(dc, clip, highlighted);
-        return;
-    }
-    PaintIconText(dc, *this, content, iconImage_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr(), highlighted);
+    PaintIconTextItem(dc, *this, child_, iconImage_, iconTextPadding_.ToPixels(), text_.CStr(), clip, highlighted);
 }
 
 Element* DropDownItem::HitTest(Point point)
 {
-    Element* hit = Element::HitTest(point);
-    if (hit == this && child_) {
-        if (Element* inChild = child_->HitTest(point))
-            return inChild;
-    }
-    return hit;
+    return HitTestIconTextItem(*this, Element::HitTest(point), child_, point);
 }
 
 bool DropDownItem::IsAccessible() const

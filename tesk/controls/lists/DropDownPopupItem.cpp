@@ -13,26 +13,7 @@ namespace tesk {
 
 DropDownPopupItem::DropDownPopupItem(DropDown* owner, int32_t itemIndex) : owner_(owner), itemIndex_(itemIndex) {}
 
-int32_t DropDownPopupItem::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* DropDownPopupItem::GetTypeName() const
-{
-    return L"DropDownPopupItem";
-}
-
-int32_t DropDownPopupItem::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* DropDownPopupItem::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(DropDownPopupItem, Element);
 
 bool DropDownPopupItem::IsHighlightedRow() const
 {

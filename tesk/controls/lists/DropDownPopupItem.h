@@ -5,6 +5,7 @@
 // row under the pointer (or, with none, the selected one).
 
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <windows.h>
 
@@ -18,11 +19,8 @@ class DropDownPopupItem : public Element {
 public:
     DropDownPopupItem(DropDown* owner, int32_t itemIndex);
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
 

@@ -120,26 +120,7 @@ DropDownPopupWindow::~DropDownPopupWindow()
     DestroyHwnd();
 }
 
-int32_t DropDownPopupWindow::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* DropDownPopupWindow::GetTypeName() const
-{
-    return L"DropDownPopupWindow";
-}
-
-int32_t DropDownPopupWindow::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* DropDownPopupWindow::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : WindowBase::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(DropDownPopupWindow, WindowBase);
 
 void DropDownPopupWindow::OnHostWindowChanged()
 {

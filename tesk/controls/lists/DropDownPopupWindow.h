@@ -7,6 +7,7 @@
 // TrackMouse, which moves the highlight. Created and deleted only by its
 // drop-down. UI thread only.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/runtime/Geometry.h"
 #include "tesk/core/windows/WindowBase.h"
 
@@ -38,11 +39,8 @@ public:
     explicit DropDownPopupWindow(DropDown* owner);
     ~DropDownPopupWindow() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void OnHostWindowChanged() override;
     // Measured against the default work area and sized to its content at
     // (0, 0); Show then moves it to the drop-down.

@@ -1,6 +1,7 @@
 #include "tesk/controls/lists/IconTextItem.h"
 
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ImageSource.h"
 #include "tesk/core/elements/Panel.h"
 #include "tesk/core/graphics/BitmapRef.h"
 #include "tesk/core/graphics/FontCache.h"
@@ -22,8 +23,8 @@ SIZE IconSize(const BitmapRef& icon)
     return size.cx > 0 && size.cy > 0 ? size : SIZE {0, 0};
 }
 
-}  // namespace
-
+// The natural content size: icon, padding and text side by side (the padding
+// only beside an icon that loaded), as tall as the taller of the two.
 Size MeasureIconText(const Element& item, const BitmapRef& icon, int32_t iconTextPadding, const wchar_t* text)
 {
     const SIZE iconSize = IconSize(icon);
@@ -35,6 +36,7 @@ Size MeasureIconText(const Element& item, const BitmapRef& icon, int32_t iconTex
     return Size {SaturatingAdd(iconWidth, textSize.cx), std::max<int32_t>(iconSize.cy, textSize.cy)};
 }
 
+// Draws both into the content rectangle; a disabled item's icon is faded.
 void PaintIconText(HDC dc, const Element& item, const Rect& content, const BitmapRef& icon, int32_t iconTextPadding,
     const wchar_t* text, bool highlighted)
 {
@@ -57,6 +59,56 @@ void PaintIconText(HDC dc, const Element& item, const Rect& content, const Bitma
     item.GetInheritedFontRef(font);
     DrawTextInRect(dc, text, font.GetHandle(), kMnemonicNone, item.GetEffectiveTextColor(highlighted),
         againstParent ? kAlignTrailing : kAlignLeading, kAlignCenter, 0, rightToLeft, false, textRect);
+}
+
+}  // namespace
+
+void MeasureIconTextItem(Element& item, Element* child, const ImageSource& icon, int32_t iconTextPadding,
+    const wchar_t* text, Size available)
+{
+    if (item.MeasureIfCollapsed())
+        return;
+    Size content {0, 0};
+    if (child) {
+        child->Measure(item.AvailableToContentSize(available));
+        content = Size {child->GetDesiredWidth(), child->GetDesiredHeight()};
+    } else {
+        content = MeasureIconText(item, icon.Resolve(&item), iconTextPadding, text);
+    }
+    const Size desired = item.ContentToDesiredSize(content);
+    item.SetDesiredSize(desired.width, desired.height);
+}
+
+void ArrangeIconTextItemChild(Element& item, Element* child)
+{
+    if (!child)
+        return;
+    Rect content;
+    item.GetContentRect(content);
+    child->Arrange(content);
+}
+
+void PaintIconTextItem(HDC dc, Element& item, Element* child, const ImageSource& icon, int32_t iconTextPadding,
+    const wchar_t* text, const Rect* clip, bool highlighted)
+{
+    Rect content;
+    item.GetContentRect(content);
+    if (!content.Intersects(clip))
+        return;
+    if (child) {
+        child->Paint(dc, clip, highlighted);
+        return;
+    }
+    PaintIconText(dc, item, content, icon.Resolve(&item), iconTextPadding, text, highlighted);
+}
+
+Element* HitTestIconTextItem(Element& item, Element* hit, Element* child, Point point)
+{
+    if (hit == &item && child) {
+        if (Element* inChild = child->HitTest(point))
+            return inChild;
+    }
+    return hit;
 }
 
 }  // namespace tesk

@@ -1,8 +1,9 @@
 #pragma once
 
-// The look the rows of drop-downs and list boxes share when they have no
-// content child: an optional icon at the leading edge, centred vertically,
-// then the text in the element's font, aligned to its list's reading order.
+// What the rows of drop-downs and list boxes share. A row shows one content
+// child when it has one; else an optional icon at the leading edge, centred
+// vertically, then the text in the element's font, aligned to its list's
+// reading order.
 
 #include "tesk/core/runtime/Geometry.h"
 
@@ -12,14 +13,20 @@
 
 namespace tesk {
 
-class BitmapRef;
 class Element;
+class ImageSource;
 
-// The natural content size: icon, padding and text side by side (the padding
-// only beside an icon that loaded), as tall as the taller of the two.
-Size MeasureIconText(const Element& item, const BitmapRef& icon, int32_t iconTextPadding, const wchar_t* text);
-// Draws both into the content rectangle; a disabled item's icon is faded.
-void PaintIconText(HDC dc, const Element& item, const Rect& content, const BitmapRef& icon, int32_t iconTextPadding,
-    const wchar_t* text, bool highlighted);
+// The row's desired size: its content child measured in the room inside the
+// padding, or else its icon and text; the icon is looked up only then.
+void MeasureIconTextItem(Element& item, Element* child, const ImageSource& icon, int32_t iconTextPadding,
+    const wchar_t* text, Size available);
+// After the row's own Arrange: the content child fills the content rectangle.
+void ArrangeIconTextItemChild(Element& item, Element* child);
+// The content child, or else the icon and text, when the content rectangle
+// meets the clip; whether the row is shown at all is the caller's to check.
+void PaintIconTextItem(HDC dc, Element& item, Element* child, const ImageSource& icon, int32_t iconTextPadding,
+    const wchar_t* text, const Rect* clip, bool highlighted);
+// The content child's hit inside a hit on the row itself, else the row's hit.
+Element* HitTestIconTextItem(Element& item, Element* hit, Element* child, Point point);
 
 }  // namespace tesk

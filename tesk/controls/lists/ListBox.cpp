@@ -11,7 +11,6 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <cstdint>
-#include <new>
 
 namespace tesk {
 
@@ -72,56 +71,8 @@ ListBox::~ListBox()
     items_.FreeStorage();
 }
 
-int32_t ListBox::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ListBox::Create()
-{
-    return new (std::nothrow) ListBox;
-}
-
-void ListBox::Register()
-{
-    RegisterElementType(L"ListBox", GetClassTypeId(), &ListBox::Create, false);
-}
-
-const wchar_t* ListBox::GetTypeName() const
-{
-    return L"ListBox";
-}
-
-int32_t ListBox::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ListBox::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t ListBox::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kListBoxPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void ListBox::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kListBoxPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool ListBox::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kListBoxPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ListBox, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(ListBox, Element, kListBoxPropertyTable);
 
 int32_t ListBox::SetMinItemsVisible(int32_t count)
 {

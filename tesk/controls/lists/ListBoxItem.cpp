@@ -14,7 +14,6 @@
 #include <oleacc.h>
 
 #include <cstdint>
-#include <new>
 
 namespace tesk {
 
@@ -58,65 +57,12 @@ ListBoxItem::~ListBoxItem()
     child_ = nullptr;
 }
 
-int32_t ListBoxItem::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ListBoxItem::Create()
-{
-    return new (std::nothrow) ListBoxItem;
-}
-
-void ListBoxItem::Register()
-{
-    RegisterElementType(L"ListBoxItem", GetClassTypeId(), &ListBoxItem::Create, false);
-}
-
-const wchar_t* ListBoxItem::GetTypeName() const
-{
-    return L"ListBoxItem";
-}
-
-int32_t ListBoxItem::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ListBoxItem::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t ListBoxItem::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kListBoxItemPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void ListBoxItem::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kListBoxItemPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool ListBoxItem::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kListBoxItemPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ListBoxItem, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(ListBoxItem, Element, kListBoxItemPropertyTable);
 
 int32_t ListBoxItem::SetText(const wchar_t* text)
 {
-    if (StrEquals(text_.CStr(), text))
-        return kErrorNone;
-    if (!text_.Assign(text))
-        return kErrorOutOfMemory;
-    InvalidateLayout();
-    return kErrorNone;
+    return SetLayoutField(text_, text);
 }
 
 int32_t ListBoxItem::SetIconImageId(const wchar_t* id)
@@ -152,52 +98,25 @@ bool ListBoxItem::IsSelected() const
 
 void ListBoxItem::Measure(Size available)
 {
-    if (MeasureIfCollapsed())
-        return;
-    Size content {0, 0};
-    if (child_) {
-        child_->Measure(AvailableToContentSize(available));
-        content = Size {child_->GetDesiredWidth(), child_->GetDesiredHeight()};
-    } else {
-        content = MeasureIconText(*this, icon_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr());
-    }
-    const Size desired = ContentToDesiredSize(content);
-    SetDesiredSize(desired.width, desired.height);
+    MeasureIconTextItem(*this, child_, icon_, iconTextPadding_.ToPixels(), text_.CStr(), available);
 }
 
 void ListBoxItem::Arrange(const Rect& rect)
 {
     Element::Arrange(rect);
-    if (child_) {
-        Rect content;
-        GetContentRect(content);
-        child_->Arrange(content);
-    }
+    ArrangeIconTextItemChild(*this, child_);
 }
 
 void ListBoxItem::Paint(HDC dc, const Rect* clip, bool highlighted)
 {
     if (!HasFlag(kFlagEffectivelyVisible) || HasFlag(kFlagEffectivelyCollapsed))
         return;
-    Rect content;
-    GetContentRect(content);
-    if (!content.Intersects(clip))
-        return;
-    if (child_) {
-        child_->Paint(dc, clip, highlighted);
-        return;
-    }
-    PaintIconText(dc, *this, content, icon_.Resolve(this), iconTextPadding_.ToPixels(), text_.CStr(), highlighted);
+    PaintIconTextItem(dc, *this, child_, icon_, iconTextPadding_.ToPixels(), text_.CStr(), clip, highlighted);
 }
 
 Element* ListBoxItem::HitTest(Point point)
 {
-    Element* hit = Element::HitTest(point);
-    if (hit == this && child_) {
-        if (Element* inner = child_->HitTest(point))
-            return inner;
-    }
-    return hit;
+    return HitTestIconTextItem(*this, Element::HitTest(point), child_, point);
 }
 
 int32_t ListBoxItem::AddChild(Element* child)

@@ -12,26 +12,7 @@ CellGroup::~CellGroup()
     cells_.FreeStorage();
 }
 
-int32_t CellGroup::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* CellGroup::GetTypeName() const
-{
-    return L"CellGroup";
-}
-
-int32_t CellGroup::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* CellGroup::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(CellGroup, Element);
 
 void CellGroup::Measure(Size)
 {

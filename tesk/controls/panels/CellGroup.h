@@ -6,6 +6,7 @@
 
 #include "tesk/base/PointerArray.h"
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -16,11 +17,8 @@ public:
     // Deletes every cell.
     ~CellGroup() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     Element* HitTest(Point point) override;

@@ -1,11 +1,7 @@
 #include "tesk/controls/panels/Column.h"
 
 #include "tesk/controls/panels/ColumnGridPanel.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
-#include <new>
 
 namespace tesk {
 
@@ -19,36 +15,7 @@ int32_t GetParentRefusedError()
 
 }  // namespace
 
-int32_t Column::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Column::Create()
-{
-    return new (std::nothrow) Column;
-}
-
-void Column::Register()
-{
-    RegisterElementType(L"Column", GetClassTypeId(), &Column::Create, false);
-}
-
-const wchar_t* Column::GetTypeName() const
-{
-    return L"Column";
-}
-
-int32_t Column::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Column::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : CellGroup::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Column, CellGroup);
 
 int32_t Column::SetParent(Element* parent)
 {

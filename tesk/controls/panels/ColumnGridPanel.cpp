@@ -7,7 +7,6 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <algorithm>
-#include <new>
 
 namespace tesk {
 
@@ -21,36 +20,7 @@ int32_t GetChildRefusedError()
 
 }  // namespace
 
-int32_t ColumnGridPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ColumnGridPanel::Create()
-{
-    return new (std::nothrow) ColumnGridPanel;
-}
-
-void ColumnGridPanel::Register()
-{
-    RegisterElementType(L"ColumnGridPanel", GetClassTypeId(), &ColumnGridPanel::Create, false);
-}
-
-const wchar_t* ColumnGridPanel::GetTypeName() const
-{
-    return L"ColumnGridPanel";
-}
-
-int32_t ColumnGridPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ColumnGridPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : GridPanelBase::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ColumnGridPanel, GridPanelBase);
 
 int32_t ColumnGridPanel::AddChild(Element* child)
 {

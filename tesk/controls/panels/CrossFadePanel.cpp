@@ -7,7 +7,6 @@
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/EnumerationTables.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
 #include <new>
 
 namespace tesk {
@@ -27,61 +26,13 @@ constexpr BYTE kAlphaStep = 51;
 
 }  // namespace
 
-int32_t CrossFadePanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* CrossFadePanel::Create()
-{
-    return new (std::nothrow) CrossFadePanel;
-}
-
-void CrossFadePanel::Register()
-{
-    RegisterElementType(L"CrossFadePanel", GetClassTypeId(), &CrossFadePanel::Create, false);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(CrossFadePanel, OverlapPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(CrossFadePanel, OverlapPanel, kCrossFadePanelPropertyTable);
 
 int32_t CrossFadePanel::GetTooManyChildrenError()
 {
     static int32_t code = 0;
     return KeptErrorMessageCode(code, L"'CrossFadePanel' elements cannot have more than two children.");
-}
-
-const wchar_t* CrossFadePanel::GetTypeName() const
-{
-    return L"CrossFadePanel";
-}
-
-int32_t CrossFadePanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* CrossFadePanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : OverlapPanel::QueryType(typeId);
-}
-
-int32_t CrossFadePanel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kCrossFadePanelPropertyTable, name))
-        return entry->set(*this, text);
-    return OverlapPanel::SetProperty(name, text);
-}
-
-void CrossFadePanel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kCrossFadePanelPropertyTable, names);
-    OverlapPanel::EnumPropertyNames(names);
-}
-
-bool CrossFadePanel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kCrossFadePanelPropertyTable, name))
-        return entry->get(*this, out);
-    return OverlapPanel::GetProperty(name, out);
 }
 
 int32_t CrossFadePanel::SetFadeMode(int32_t mode)

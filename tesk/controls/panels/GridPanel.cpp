@@ -5,7 +5,6 @@
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
 #include <new>
 
 namespace tesk {
@@ -20,56 +19,8 @@ constexpr PropertyTable kGridPanelPropertyTable = MakePropertyTable(kGridPanelPr
 
 }  // namespace
 
-int32_t GridPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* GridPanel::Create()
-{
-    return new (std::nothrow) GridPanel;
-}
-
-void GridPanel::Register()
-{
-    RegisterElementType(L"GridPanel", GetClassTypeId(), &GridPanel::Create, false);
-}
-
-const wchar_t* GridPanel::GetTypeName() const
-{
-    return L"GridPanel";
-}
-
-int32_t GridPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* GridPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : GridPanelBase::QueryType(typeId);
-}
-
-int32_t GridPanel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kGridPanelPropertyTable, name))
-        return entry->set(*this, text);
-    return GridPanelBase::SetProperty(name, text);
-}
-
-void GridPanel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kGridPanelPropertyTable, names);
-    GridPanelBase::EnumPropertyNames(names);
-}
-
-bool GridPanel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kGridPanelPropertyTable, name))
-        return entry->get(*this, out);
-    return GridPanelBase::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(GridPanel, GridPanelBase);
+TESK_DEFINE_ELEMENT_PROPERTIES(GridPanel, GridPanelBase, kGridPanelPropertyTable);
 
 int32_t GridPanel::SetColumns(int32_t count)
 {

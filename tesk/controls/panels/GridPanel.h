@@ -4,6 +4,7 @@
 // set and column by column when Rows is set.
 
 #include "tesk/controls/panels/GridPanelBase.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -13,17 +14,9 @@ class GridPanel : public GridPanelBase {
 public:
     GridPanel() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "GridPanel" of markup.
-    static Element* Create();
-    static void Register();
-
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
     // Both counts are answered in either mode: the one not set is derived
     // from the number of children.

@@ -142,26 +142,8 @@ GridPanelBase::~GridPanelBase()
     }
 }
 
-int32_t GridPanelBase::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* GridPanelBase::GetTypeName() const
-{
-    return L"GridPanelBase";
-}
-
-int32_t GridPanelBase::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* GridPanelBase::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : MultiChildPanel::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(GridPanelBase, MultiChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTY_READS(GridPanelBase, MultiChildPanel, kGridPanelBasePropertyTable);
 
 int32_t GridPanelBase::SetProperty(const wchar_t* name, const wchar_t* text)
 {
@@ -171,19 +153,6 @@ int32_t GridPanelBase::SetProperty(const wchar_t* name, const wchar_t* text)
     if (indexed != kErrorNoSuchProperty)
         return indexed;
     return MultiChildPanel::SetProperty(name, text);
-}
-
-void GridPanelBase::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kGridPanelBasePropertyTable, names);
-    MultiChildPanel::EnumPropertyNames(names);
-}
-
-bool GridPanelBase::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kGridPanelBasePropertyTable, name))
-        return entry->get(*this, out);
-    return MultiChildPanel::GetProperty(name, out);
 }
 
 void GridPanelBase::ArrangeGroups() {}

@@ -1,11 +1,7 @@
 #include "tesk/controls/panels/Row.h"
 
 #include "tesk/controls/panels/RowGridPanel.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
-#include <new>
 
 namespace tesk {
 
@@ -19,36 +15,7 @@ int32_t GetParentRefusedError()
 
 }  // namespace
 
-int32_t Row::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Row::Create()
-{
-    return new (std::nothrow) Row;
-}
-
-void Row::Register()
-{
-    RegisterElementType(L"Row", GetClassTypeId(), &Row::Create, false);
-}
-
-const wchar_t* Row::GetTypeName() const
-{
-    return L"Row";
-}
-
-int32_t Row::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Row::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : CellGroup::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Row, CellGroup);
 
 int32_t Row::SetParent(Element* parent)
 {

@@ -7,7 +7,6 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <algorithm>
-#include <new>
 
 namespace tesk {
 
@@ -21,36 +20,7 @@ int32_t GetChildRefusedError()
 
 }  // namespace
 
-int32_t RowGridPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* RowGridPanel::Create()
-{
-    return new (std::nothrow) RowGridPanel;
-}
-
-void RowGridPanel::Register()
-{
-    RegisterElementType(L"RowGridPanel", GetClassTypeId(), &RowGridPanel::Create, false);
-}
-
-const wchar_t* RowGridPanel::GetTypeName() const
-{
-    return L"RowGridPanel";
-}
-
-int32_t RowGridPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* RowGridPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : GridPanelBase::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(RowGridPanel, GridPanelBase);
 
 int32_t RowGridPanel::AddChild(Element* child)
 {

@@ -4,6 +4,7 @@
 // each Row, and a collapsed cell takes no place (the next ones move left).
 
 #include "tesk/controls/panels/GridPanelBase.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -15,14 +16,9 @@ class RowGridPanel : public GridPanelBase {
 public:
     RowGridPanel() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "RowGridPanel" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     int32_t AddChild(Element* child) override;
     // Only Row elements (and null, and a ToolTip, which refuses by itself);
     // anything else is refused with a registered error.

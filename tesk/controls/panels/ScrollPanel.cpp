@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 namespace tesk {
 
@@ -49,56 +48,8 @@ ScrollPanel::ScrollPanel() : horizontalBar_(this, true), verticalBar_(this, fals
 
 ScrollPanel::~ScrollPanel() = default;
 
-int32_t ScrollPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ScrollPanel::Create()
-{
-    return new (std::nothrow) ScrollPanel;
-}
-
-void ScrollPanel::Register()
-{
-    RegisterElementType(L"ScrollPanel", GetClassTypeId(), &ScrollPanel::Create, false);
-}
-
-const wchar_t* ScrollPanel::GetTypeName() const
-{
-    return L"ScrollPanel";
-}
-
-int32_t ScrollPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ScrollPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : SingleChildPanel::QueryType(typeId);
-}
-
-int32_t ScrollPanel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kScrollPanelPropertyTable, name))
-        return entry->set(*this, text);
-    return SingleChildPanel::SetProperty(name, text);
-}
-
-void ScrollPanel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kScrollPanelPropertyTable, names);
-    SingleChildPanel::EnumPropertyNames(names);
-}
-
-bool ScrollPanel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kScrollPanelPropertyTable, name))
-        return entry->get(*this, out);
-    return SingleChildPanel::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ScrollPanel, SingleChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(ScrollPanel, SingleChildPanel, kScrollPanelPropertyTable);
 
 int32_t ScrollPanel::SetScrollBars(int32_t scrollBars)
 {

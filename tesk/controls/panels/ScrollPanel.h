@@ -9,6 +9,7 @@
 
 #include "tesk/controls/ranges/IScrollBarHost.h"
 #include "tesk/controls/ranges/ScrollBarLogic.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/SingleChildPanel.h"
 
 #include <cstdint>
@@ -23,16 +24,9 @@ public:
     ScrollPanel();
     ~ScrollPanel() override;
 
-    static int32_t GetClassTypeId();
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

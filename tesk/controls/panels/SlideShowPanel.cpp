@@ -6,7 +6,6 @@
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
 #include <new>
 
 namespace tesk {
@@ -27,56 +26,8 @@ constexpr BYTE kHalfDone = 128;
 
 }  // namespace
 
-int32_t SlideShowPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* SlideShowPanel::Create()
-{
-    return new (std::nothrow) SlideShowPanel;
-}
-
-void SlideShowPanel::Register()
-{
-    RegisterElementType(L"SlideShowPanel", GetClassTypeId(), &SlideShowPanel::Create, false);
-}
-
-const wchar_t* SlideShowPanel::GetTypeName() const
-{
-    return L"SlideShowPanel";
-}
-
-int32_t SlideShowPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* SlideShowPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : OverlapPanel::QueryType(typeId);
-}
-
-int32_t SlideShowPanel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kSlideShowPanelPropertyTable, name))
-        return entry->set(*this, text);
-    return OverlapPanel::SetProperty(name, text);
-}
-
-void SlideShowPanel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kSlideShowPanelPropertyTable, names);
-    OverlapPanel::EnumPropertyNames(names);
-}
-
-bool SlideShowPanel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kSlideShowPanelPropertyTable, name))
-        return entry->get(*this, out);
-    return OverlapPanel::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(SlideShowPanel, OverlapPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(SlideShowPanel, OverlapPanel, kSlideShowPanelPropertyTable);
 
 int32_t SlideShowPanel::SetSlideShowPaused(bool paused)
 {

@@ -5,6 +5,7 @@
 // last. Every change of the current slide bubbles OnSlideShowSlideChanged.
 // The children's own Visible flags are left alone.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/graphics/DibSection.h"
 #include "tesk/core/runtime/UiTimer.h"
@@ -19,17 +20,10 @@ public:
 
     SlideShowPanel() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "SlideShowPanel" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     Element* HitTest(Point point) override;
     void RefreshInheritedState() override;

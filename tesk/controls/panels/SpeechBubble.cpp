@@ -11,7 +11,6 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <algorithm>
-#include <new>
 
 namespace tesk {
 
@@ -52,56 +51,8 @@ SpeechBubble::~SpeechBubble()
     delete child_;
 }
 
-int32_t SpeechBubble::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* SpeechBubble::Create()
-{
-    return new (std::nothrow) SpeechBubble;
-}
-
-void SpeechBubble::Register()
-{
-    RegisterElementType(L"SpeechBubble", GetClassTypeId(), &SpeechBubble::Create, false);
-}
-
-const wchar_t* SpeechBubble::GetTypeName() const
-{
-    return L"SpeechBubble";
-}
-
-int32_t SpeechBubble::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* SpeechBubble::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t SpeechBubble::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kSpeechBubblePropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void SpeechBubble::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kSpeechBubblePropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool SpeechBubble::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kSpeechBubblePropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(SpeechBubble, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(SpeechBubble, Element, kSpeechBubblePropertyTable);
 
 int32_t SpeechBubble::SetArrowPlacement(int32_t placement)
 {

@@ -139,56 +139,8 @@ Image::~Image()
     timer_.Stop();
 }
 
-int32_t Image::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Image::Create()
-{
-    return new (std::nothrow) Image;
-}
-
-void Image::Register()
-{
-    RegisterElementType(L"Image", GetClassTypeId(), &Image::Create, false);
-}
-
-const wchar_t* Image::GetTypeName() const
-{
-    return L"Image";
-}
-
-int32_t Image::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Image::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t Image::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kImagePropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void Image::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kImagePropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool Image::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kImagePropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Image, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(Image, Element, kImagePropertyTable);
 
 int32_t Image::SetImageId(const wchar_t* id)
 {

@@ -3,6 +3,7 @@
 // The element type "VerticalLine" of markup: a vertical separator line (see SeparatorLine).
 
 #include "tesk/controls/pictures/SeparatorLine.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 namespace tesk {
 
@@ -10,13 +11,7 @@ class VerticalLine : public SeparatorLine {
 public:
     VerticalLine();
 
-    static int32_t GetClassTypeId();
-    static Element* Create();
-    static void Register();
-
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 };
 
 }  // namespace tesk

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 namespace tesk {
 
@@ -67,56 +66,8 @@ ProgressBar::~ProgressBar()
     timer_.Stop();
 }
 
-int32_t ProgressBar::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ProgressBar::Create()
-{
-    return new (std::nothrow) ProgressBar;
-}
-
-void ProgressBar::Register()
-{
-    RegisterElementType(L"ProgressBar", GetClassTypeId(), &ProgressBar::Create, false);
-}
-
-const wchar_t* ProgressBar::GetTypeName() const
-{
-    return L"ProgressBar";
-}
-
-int32_t ProgressBar::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ProgressBar::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t ProgressBar::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kProgressBarPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void ProgressBar::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kProgressBarPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool ProgressBar::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kProgressBarPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ProgressBar, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(ProgressBar, Element, kProgressBarPropertyTable);
 
 int32_t ProgressBar::SetProgress(int32_t progress)
 {

@@ -32,46 +32,8 @@ ScrollBarControlBase::ScrollBarControlBase(bool horizontal) : logic_(this, horiz
         logic_.SetReversed(IsEffectivelyRightToLeft());
 }
 
-int32_t ScrollBarControlBase::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* ScrollBarControlBase::GetTypeName() const
-{
-    return L"ScrollBarControlBase";
-}
-
-int32_t ScrollBarControlBase::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ScrollBarControlBase::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t ScrollBarControlBase::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kScrollBarPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void ScrollBarControlBase::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kScrollBarPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool ScrollBarControlBase::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kScrollBarPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_ELEMENT_TYPE(ScrollBarControlBase, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(ScrollBarControlBase, Element, kScrollBarPropertyTable);
 
 int32_t ScrollBarControlBase::SetScrollPosition(int32_t position)
 {

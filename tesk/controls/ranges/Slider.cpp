@@ -84,46 +84,8 @@ Slider::Slider(bool horizontal)
 
 Slider::~Slider() = default;
 
-int32_t Slider::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* Slider::GetTypeName() const
-{
-    return L"Slider";
-}
-
-int32_t Slider::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Slider::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t Slider::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kSliderPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void Slider::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kSliderPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool Slider::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kSliderPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
+TESK_DEFINE_ELEMENT_TYPE(Slider, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(Slider, Element, kSliderPropertyTable);
 
 void Slider::AnnouncePositionChange()
 {

@@ -7,6 +7,7 @@
 // changes. Registered only in its two orientations.
 
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ImageSource.h"
 #include "tesk/core/graphics/ColorValue.h"
 #include "tesk/core/runtime/Dimension.h"
@@ -40,14 +41,9 @@ public:
     explicit Slider(bool horizontal);
     ~Slider() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     void GetAccessibleValue(WideString& out) override;

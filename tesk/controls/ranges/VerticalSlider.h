@@ -3,6 +3,7 @@
 // The slider element "VerticalSlider".
 
 #include "tesk/controls/ranges/Slider.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -12,13 +13,7 @@ class VerticalSlider : public Slider {
 public:
     VerticalSlider() : Slider(false) {}
 
-    static int32_t GetClassTypeId();
-    static Element* Create();
-    static void Register();
-
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 };
 
 }  // namespace tesk

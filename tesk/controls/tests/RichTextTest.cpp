@@ -574,6 +574,44 @@ TEST_F(RichTextTest, ChangesReleaseTheFormatterAndTheNextPaintBuildsItAgain)
     EXPECT_NE(nullptr, rich.GetExistingFormatter()) << "clipping only repaints";
 }
 
+TEST_F(RichTextTest, EachLayoutPropertyLaysOutAgainOrRepaintsAndReleasesOnlyAFormatterBuiltFromIt)
+{
+    window_ = std::make_unique<TestFrameWindow>(Rect(10, 10, 10 + kWidth, 10 + kHeight));
+    auto* rich = new RichText;
+    rich->AddChild(MakeRange<Bold>(L"Printer "));
+    rich->AddChild(MakeRange<RichTextRange>(L"router"));
+    ASSERT_EQ(kErrorNone, window_->AddChild(rich));
+    ASSERT_TRUE(window_->Create());
+    PumpMessages();
+    DibCanvas canvas(kWidth, kHeight, 32);
+
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* value;
+        bool laysOut;
+        bool releasesFormatter;
+    };
+    const Case cases[] = {
+        {L"TextClipping", L"WordEllipsis", false, false},
+        {L"WordWrap", L"false", true, true},
+        {L"HorizontalAlignment", L"Right", false, true},
+        {L"VerticalAlignment", L"Center", false, true},
+        {L"MinLines", L"2", true, false},
+        {L"MaxLines", L"3", true, false},
+        {L"ShowAccelerator", L"true", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
+        rich->Paint(canvas.Dc(), nullptr, false);
+        ASSERT_NE(nullptr, rich->GetExistingFormatter());
+        ASSERT_FALSE(window_->IsLayoutPending());
+        EXPECT_EQ(kErrorNone, rich->SetProperty(c.name, c.value));
+        EXPECT_EQ(c.laysOut, window_->IsLayoutPending());
+        EXPECT_EQ(c.releasesFormatter, rich->GetExistingFormatter() == nullptr);
+        PumpMessages();
+    }
+}
+
 TEST_F(RichTextTest, WithoutTextServicesSeveralRangesDrawAsOnePlainText)
 {
     SetCreateTextServicesForTesting(&CreateFailing);

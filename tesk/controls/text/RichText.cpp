@@ -26,23 +26,7 @@ namespace {
 
 constexpr int32_t kAccessibleRoleStaticText = 41;  // ROLE_SYSTEM_STATICTEXT
 
-using TextClippingAdapter = EnumAdapter<kTextClippingNames>;
-using HorizontalAlignmentAdapter = EnumAdapter<kHorizontalAlignmentNames>;
-using VerticalAlignmentAdapter = EnumAdapter<kVerticalAlignmentNames>;
-
-const PropertyEntry kRichTextProperties[] = {
-    MakeProperty<TextAdapter, &RichText::SetText, &RichText::GetText>(L"Text"),
-    MakeProperty<TextClippingAdapter, &RichText::SetTextClipping, &RichText::GetTextClipping>(L"TextClipping"),
-    MakeProperty<BoolAdapter, &RichText::SetWordWrap, &RichText::GetWordWrap>(L"WordWrap"),
-    MakeProperty<HorizontalAlignmentAdapter, &RichText::SetHorizontalAlignment, &RichText::GetHorizontalAlignment>(
-        L"HorizontalAlignment"),
-    MakeProperty<VerticalAlignmentAdapter, &RichText::SetVerticalAlignment, &RichText::GetVerticalAlignment>(
-        L"VerticalAlignment"),
-    MakeProperty<PositiveIntAdapter, &RichText::SetMinLines, &RichText::GetMinLines>(L"MinLines"),
-    MakeProperty<PositiveIntAdapter, &RichText::SetMaxLines, &RichText::GetMaxLines>(L"MaxLines"),
-    MakeProperty<BoolAdapter, &RichText::SetShowAccelerator, &RichText::GetShowAccelerator>(L"ShowAccelerator"),
-};
-constexpr PropertyTable kRichTextPropertyTable = MakePropertyTable(kRichTextProperties);
+constexpr PropertyTable kRichTextPropertyTable = MakePropertyTable(kTextPropertyRows<RichText>);
 
 }  // namespace
 
@@ -59,61 +43,13 @@ RichText::~RichText()
     ReleaseFormatter();
 }
 
-int32_t RichText::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* RichText::Create()
-{
-    return new (std::nothrow) RichText;
-}
-
-void RichText::Register()
-{
-    RegisterElementType(L"RichText", GetClassTypeId(), &RichText::Create, false);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(RichText, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(RichText, Element, kRichTextPropertyTable);
 
 int32_t RichText::GetChildRefusedError()
 {
     static int32_t code = 0;
     return KeptErrorMessageCode(code, L"'RichText' elements can only have 'RichTextRange' children.");
-}
-
-const wchar_t* RichText::GetTypeName() const
-{
-    return L"RichText";
-}
-
-int32_t RichText::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* RichText::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t RichText::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kRichTextPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void RichText::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kRichTextPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool RichText::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kRichTextPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
 }
 
 // Ranges
@@ -180,6 +116,11 @@ int32_t RichText::AddText(const wchar_t* text)
 {
     if (!text || !*text)
         return kErrorNone;
+    return AppendPlainRange(text);
+}
+
+int32_t RichText::AppendPlainRange(const wchar_t* text)
+{
     RichTextRange* range = new (std::nothrow) RichTextRange;
     if (!range)
         return kErrorOutOfMemory;
@@ -241,14 +182,7 @@ int32_t RichText::SetText(const wchar_t* text)
     if (ranges_.GetCount() == 1 && StrEquals(GetRange(0)->GetText(), text))
         return kErrorNone;
     DeleteAllRanges();
-    RichTextRange* range = new (std::nothrow) RichTextRange;
-    if (!range)
-        return kErrorOutOfMemory;
-    if (range->SetText(text) != kErrorNone || !AppendRange(range)) {
-        delete range;
-        return kErrorOutOfMemory;
-    }
-    return kErrorNone;
+    return AppendPlainRange(text);
 }
 
 void RichText::OnRangeTextChanged()
@@ -262,79 +196,6 @@ void RichText::OnRangeStyleChanged()
 {
     ReleaseFormatter();
     InvalidateLayout();
-}
-
-// Properties
-
-int32_t RichText::SetTextClipping(int32_t clipping)
-{
-    if (textClipping_ != clipping) {
-        textClipping_ = clipping;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
-int32_t RichText::SetWordWrap(bool wordWrap)
-{
-    if (wordWrap_ != wordWrap) {
-        wordWrap_ = wordWrap;
-        ReleaseFormatter();
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t RichText::SetHorizontalAlignment(int32_t alignment)
-{
-    if (horizontalAlignment_ != alignment) {
-        horizontalAlignment_ = alignment;
-        ReleaseFormatter();
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
-int32_t RichText::SetVerticalAlignment(int32_t alignment)
-{
-    if (verticalAlignment_ != alignment) {
-        verticalAlignment_ = alignment;
-        ReleaseFormatter();
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
-int32_t RichText::SetMinLines(int32_t lines)
-{
-    if (lines <= 0)
-        return kErrorInvalidValue;
-    if (minLines_ != lines) {
-        minLines_ = lines;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t RichText::SetMaxLines(int32_t lines)
-{
-    if (lines <= 0)
-        return kErrorInvalidValue;
-    if (maxLines_ != lines) {
-        maxLines_ = lines;
-        InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-int32_t RichText::SetShowAccelerator(bool show)
-{
-    if (showAccelerator_ != show) {
-        showAccelerator_ = show;
-        ReleaseFormatter();
-        InvalidateLayout();
-    }
-    return kErrorNone;
 }
 
 // Formatter
@@ -358,7 +219,8 @@ RichTextFormatter* RichText::GetFormatter()
     if (!formatter)
         return nullptr;
     if (!formatter->Create(font.face, font.size, font.weight, font.italic, font.underline, GetEffectiveTextColor(false),
-            wordWrap_, showAccelerator_, IsEffectivelyRightToLeft(), horizontalAlignment_, verticalAlignment_)) {
+            layout_.wordWrap, layout_.showAccelerator, IsEffectivelyRightToLeft(), layout_.horizontalAlignment,
+            layout_.verticalAlignment)) {
         delete formatter;
         return nullptr;
     }
@@ -377,17 +239,10 @@ RichTextFormatter* RichText::GetFormatter()
 
 // Layout and painting
 
-int32_t RichText::GetMnemonicMode() const
-{
-    if (!showAccelerator_)
-        return kMnemonicNone;
-    return AreAcceleratorsShown(GetHostWindow()) ? kMnemonicShown : kMnemonicHidden;
-}
-
 void RichText::ApplyLineLimits(HDC dc, HFONT font, SIZE& size) const
 {
     const int32_t lineHeight = MeasureText(L"", dc, font, false, IsEffectivelyRightToLeft()).cy;
-    size.cy = LimitHeightToLines(size.cy, lineHeight, minLines_, maxLines_);
+    size.cy = LimitHeightToLines(size.cy, lineHeight, layout_.minLines, layout_.maxLines);
 }
 
 void RichText::Measure(Size available)
@@ -396,9 +251,9 @@ void RichText::Measure(Size available)
         return;
     const int32_t rangeCount = ranges_.GetCount();
     int32_t wrapWidth = 0;
-    if (wordWrap_ && rangeCount > 0)
+    if (layout_.wordWrap && rangeCount > 0)
         wrapWidth = GetTextWrapWidth(*this, available);
-    const bool limitLines = minLines_ > 1 || maxLines_ != kUnlimitedLines;
+    const bool limitLines = layout_.minLines > 1 || layout_.maxLines != kUnlimitedLines;
     const bool rightToLeft = IsEffectivelyRightToLeft();
     win32::WindowDc dc(GetHostWindow());
     SIZE size = {0, 0};
@@ -421,8 +276,9 @@ void RichText::Measure(Size available)
             GetInheritedFontRef(font);
         const wchar_t* text = range ? range->GetText() : L"";
         const bool processPrefixes = GetMnemonicMode() != kMnemonicNone;
-        size = wordWrap_ ? MeasureWrappedText(text, wrapWidth, dc.get(), font.GetHandle(), processPrefixes, rightToLeft)
-                         : MeasureText(text, dc.get(), font.GetHandle(), processPrefixes, rightToLeft);
+        size = layout_.wordWrap
+            ? MeasureWrappedText(text, wrapWidth, dc.get(), font.GetHandle(), processPrefixes, rightToLeft)
+            : MeasureText(text, dc.get(), font.GetHandle(), processPrefixes, rightToLeft);
         if (limitLines)
             ApplyLineLimits(dc.get(), font.GetHandle(), size);
     }
@@ -448,15 +304,15 @@ void RichText::Paint(HDC dc, const Rect* clip, bool highlighted)
     FontRef font;
     range->GetInheritedFontRef(font);
     DrawTextInRect(dc, range->GetText(), font.GetHandle(), GetMnemonicMode(), range->GetEffectiveTextColor(highlighted),
-        horizontalAlignment_, verticalAlignment_, static_cast<UINT>(textClipping_), IsEffectivelyRightToLeft(),
-        wordWrap_, content);
+        layout_.horizontalAlignment, layout_.verticalAlignment, static_cast<UINT>(layout_.textClipping),
+        IsEffectivelyRightToLeft(), layout_.wordWrap, content);
 }
 
 // Accessibility and access keys
 
 wchar_t RichText::GetAccessKey() const
 {
-    if (!showAccelerator_)
+    if (!layout_.showAccelerator)
         return 0;
     for (int32_t i = 0; i < ranges_.GetCount(); ++i) {
         if (const wchar_t key = FindMnemonicChar(GetRange(i)->GetText()))
@@ -482,10 +338,7 @@ int32_t RichText::GetAccessibleRole()
 
 void RichText::OnAccessKey()
 {
-    if (!IsShownAndEnabled() || !showAccelerator_)
-        return;
-    if (Element* next = FindNextTabStop())
-        next->SetFocus();
+    FocusNextTabStopOnAccessKey();
 }
 
 // Inherited state

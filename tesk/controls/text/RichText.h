@@ -7,7 +7,9 @@
 
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
+#include "tesk/controls/text/TextLayoutProperties.h"
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -16,26 +18,17 @@ namespace tesk {
 class RichTextFormatter;
 class RichTextRange;
 
-class RichText : public Element {
+class RichText : public Element, public TextLayoutProperties<RichText> {
 public:
-    static constexpr int32_t kUnlimitedLines = 0x7FFFFFFF;
-
     RichText() = default;
     ~RichText() override;
     RichText(const RichText&) = delete;
     RichText& operator=(const RichText&) = delete;
 
-    static int32_t GetClassTypeId();
     // The element type "RichText" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     int32_t AddChild(Element* child) override;
@@ -62,22 +55,6 @@ public:
     // Replaces all ranges by one plain range with the text, unless the only
     // range holds that text already.
     int32_t SetText(const wchar_t* text);
-    // DT_END_ELLIPSIS, DT_WORD_ELLIPSIS, DT_PATH_ELLIPSIS or 0.
-    int32_t GetTextClipping() const { return textClipping_; }
-    int32_t SetTextClipping(int32_t clipping);
-    bool GetWordWrap() const { return wordWrap_; }
-    int32_t SetWordWrap(bool wordWrap);
-    int32_t GetHorizontalAlignment() const { return horizontalAlignment_; }
-    int32_t SetHorizontalAlignment(int32_t alignment);
-    int32_t GetVerticalAlignment() const { return verticalAlignment_; }
-    int32_t SetVerticalAlignment(int32_t alignment);
-    // Both refuse 0 and below with kErrorInvalidValue.
-    int32_t GetMinLines() const { return minLines_; }
-    int32_t SetMinLines(int32_t lines);
-    int32_t GetMaxLines() const { return maxLines_; }
-    int32_t SetMaxLines(int32_t lines);
-    bool GetShowAccelerator() const { return showAccelerator_; }
-    int32_t SetShowAccelerator(bool show);
 
     // The range becomes the last child; false (nothing changed) when it
     // cannot be attached or stored.
@@ -104,19 +81,19 @@ public:
     static int32_t GetChildRefusedError();
 
 private:
-    int32_t GetMnemonicMode() const;
+    friend class TextLayoutProperties<RichText>;
+
+    // The formatter was built from the values that changed.
+    void OnTextFormatChanged() { ReleaseFormatter(); }
     void ClearTextCache();
+    // A new plain range holding the text, appended; kErrorOutOfMemory when it
+    // cannot be made or appended.
+    int32_t AppendPlainRange(const wchar_t* text);
     void ApplyLineLimits(HDC dc, HFONT font, SIZE& size) const;
 
     mutable WideString textCache_;
     mutable bool textCacheCurrent_ = false;
-    int32_t textClipping_ = 0;
-    bool wordWrap_ = true;
-    int32_t horizontalAlignment_ = 0;
-    int32_t verticalAlignment_ = 0;
-    int32_t minLines_ = 1;
-    int32_t maxLines_ = kUnlimitedLines;
-    bool showAccelerator_ = false;
+    TextLayoutSettings layout_;
     RichTextFormatter* formatter_ = nullptr;  // owned
     PointerArray ranges_;                     // RichTextRange*, owned, in document order
 };

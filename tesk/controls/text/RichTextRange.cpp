@@ -7,7 +7,6 @@
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
 #include <new>
 
 namespace tesk {
@@ -26,61 +25,13 @@ RichTextRange* Element::AsRichTextRange()
     return static_cast<RichTextRange*>(QueryType(RichTextRange::GetClassTypeId()));
 }
 
-int32_t RichTextRange::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* RichTextRange::Create()
-{
-    return new (std::nothrow) RichTextRange;
-}
-
-void RichTextRange::Register()
-{
-    RegisterElementType(L"RichTextRange", GetClassTypeId(), &RichTextRange::Create, false);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(RichTextRange, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(RichTextRange, Element, kRichTextRangePropertyTable);
 
 int32_t RichTextRange::GetParentRefusedError()
 {
     static int32_t code = 0;
     return KeptErrorMessageCode(code, L"'RichTextRange' elements can only be children of 'RichText' elements.");
-}
-
-const wchar_t* RichTextRange::GetTypeName() const
-{
-    return L"RichTextRange";
-}
-
-int32_t RichTextRange::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* RichTextRange::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
-
-int32_t RichTextRange::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kRichTextRangePropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void RichTextRange::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kRichTextRangePropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool RichTextRange::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kRichTextRangePropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
 }
 
 int32_t RichTextRange::SetText(const wchar_t* text)

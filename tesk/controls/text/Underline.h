@@ -4,6 +4,7 @@
 // any other member.
 
 #include "tesk/controls/text/RichTextRange.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -13,14 +14,8 @@ class Underline : public RichTextRange {
 public:
     Underline();
 
-    static int32_t GetClassTypeId();
     // The element type "Underline" of markup.
-    static Element* Create();
-    static void Register();
-
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 };
 
 }  // namespace tesk

@@ -5,7 +5,6 @@
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
 #include <new>
 
 namespace tesk {
@@ -42,56 +41,8 @@ KestDialog::KestDialog(const wchar_t* contentId, const wchar_t* frameId)
 
 KestDialog::~KestDialog() = default;
 
-int32_t KestDialog::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* KestDialog::Create()
-{
-    return new (std::nothrow) KestDialog;
-}
-
-void KestDialog::Register()
-{
-    RegisterElementType(L"KestDialog", GetClassTypeId(), &KestDialog::Create, true);
-}
-
-const wchar_t* KestDialog::GetTypeName() const
-{
-    return L"KestDialog";
-}
-
-int32_t KestDialog::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* KestDialog::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Window::QueryType(typeId);
-}
-
-int32_t KestDialog::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kKestDialogPropertyTable, name))
-        return entry->set(*this, text);
-    return Window::SetProperty(name, text);
-}
-
-void KestDialog::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kKestDialogPropertyTable, names);
-    Window::EnumPropertyNames(names);
-}
-
-bool KestDialog::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kKestDialogPropertyTable, name))
-        return entry->get(*this, out);
-    return Window::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_WINDOW_TYPE(KestDialog, Window);
+TESK_DEFINE_ELEMENT_PROPERTIES(KestDialog, Window, kKestDialogPropertyTable);
 
 bool KestDialog::IsOfRegisteredType(Element* element, const wchar_t* typeName)
 {

@@ -6,6 +6,7 @@
 // are found by Id each time they are needed. UI thread only.
 
 #include "tesk/controls/windows/Window.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/runtime/Dimension.h"
 
 #include <cstdint>
@@ -23,17 +24,10 @@ public:
     KestDialog(const wchar_t* contentId, const wchar_t* frameId);
     ~KestDialog() override;
 
-    static int32_t GetClassTypeId();
     // The element type "KestDialog" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // Without a "DialogContent" part the dialog's single child (the frame);
     // then the first element is the content and buttons go to
     // "DialogButtons"; anything else is refused with error 7.

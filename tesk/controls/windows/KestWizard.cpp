@@ -25,36 +25,7 @@ KestWizard::KestWizard(const wchar_t* pagesId, const wchar_t* frameId) : KestDia
         LoadMarkup(pagesId);
 }
 
-int32_t KestWizard::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* KestWizard::Create()
-{
-    return new (std::nothrow) KestWizard;
-}
-
-void KestWizard::Register()
-{
-    RegisterElementType(L"KestWizard", GetClassTypeId(), &KestWizard::Create, true);
-}
-
-const wchar_t* KestWizard::GetTypeName() const
-{
-    return L"KestWizard";
-}
-
-int32_t KestWizard::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* KestWizard::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : KestDialog::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_WINDOW_TYPE(KestWizard, KestDialog);
 
 bool KestWizard::AddPagesPanel()
 {

@@ -7,6 +7,7 @@
 // UI thread only.
 
 #include "tesk/controls/windows/KestDialog.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 
 #include <cstdint>
 
@@ -22,14 +23,9 @@ public:
     // pages when an id is given.
     KestWizard(const wchar_t* pagesId, const wchar_t* frameId);
 
-    static int32_t GetClassTypeId();
     // The element type "KestWizard" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // Buttons go to "DialogButtons"; any other element is a page, visible
     // when it lands at the current page's index.
     int32_t AddChild(Element* child) override;

@@ -4,6 +4,7 @@
 // container shows on the page's tab button.
 
 #include "tesk/base/WideString.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/VerticalPanel.h"
 
 namespace tesk {
@@ -14,17 +15,10 @@ class Tab : public VerticalPanel {
 public:
     Tab() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "Tab" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // Character data in markup is the caption.
     int32_t AddText(const wchar_t* text) override;
     // The page's button collapses and expands with it.

@@ -12,7 +12,6 @@
 #include "tesk/core/windows/NavigationControls.h"
 
 #include <cstdint>
-#include <new>
 
 namespace tesk {
 
@@ -111,56 +110,8 @@ TabContainer* Element::AsTabContainer()
     return static_cast<TabContainer*>(QueryType(TabContainer::GetClassTypeId()));
 }
 
-int32_t TabContainer::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* TabContainer::Create()
-{
-    return new (std::nothrow) TabContainer;
-}
-
-void TabContainer::Register()
-{
-    RegisterElementType(L"TabContainer", GetClassTypeId(), &TabContainer::Create, false);
-}
-
-const wchar_t* TabContainer::GetTypeName() const
-{
-    return L"TabContainer";
-}
-
-int32_t TabContainer::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* TabContainer::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : OverlapPanel::QueryType(typeId);
-}
-
-int32_t TabContainer::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kTabContainerPropertyTable, name))
-        return entry->set(*this, text);
-    return OverlapPanel::SetProperty(name, text);
-}
-
-void TabContainer::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kTabContainerPropertyTable, names);
-    OverlapPanel::EnumPropertyNames(names);
-}
-
-bool TabContainer::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kTabContainerPropertyTable, name))
-        return entry->get(*this, out);
-    return OverlapPanel::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(TabContainer, OverlapPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(TabContainer, OverlapPanel, kTabContainerPropertyTable);
 
 int32_t TabContainer::AddChild(Element* child)
 {

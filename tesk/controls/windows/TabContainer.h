@@ -7,6 +7,7 @@
 // index i of "TabContent" belongs to the button at index i of "TabButtons".
 
 #include "tesk/base/WideString.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/OverlapPanel.h"
 
 namespace tesk {
@@ -19,17 +20,10 @@ class TabContainer : public OverlapPanel {
 public:
     TabContainer() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "TabContainer" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // Only Tab pages, and only once the template has given them a place.
     int32_t AddChild(Element* child) override;
 

@@ -82,56 +82,8 @@ int32_t AssignText(WideString& member, const wchar_t* text)
 
 Window::~Window() = default;
 
-int32_t Window::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Window::Create()
-{
-    return new (std::nothrow) Window;
-}
-
-void Window::Register()
-{
-    RegisterElementType(L"Window", GetClassTypeId(), &Window::Create, true);
-}
-
-const wchar_t* Window::GetTypeName() const
-{
-    return L"Window";
-}
-
-int32_t Window::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Window::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : WindowBase::QueryType(typeId);
-}
-
-int32_t Window::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kWindowPropertyTable, name))
-        return entry->set(*this, text);
-    return WindowBase::SetProperty(name, text);
-}
-
-void Window::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kWindowPropertyTable, names);
-    WindowBase::EnumPropertyNames(names);
-}
-
-bool Window::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kWindowPropertyTable, name))
-        return entry->get(*this, out);
-    return WindowBase::GetProperty(name, out);
-}
+TESK_DEFINE_REGISTERED_WINDOW_TYPE(Window, WindowBase);
+TESK_DEFINE_ELEMENT_PROPERTIES(Window, WindowBase, kWindowPropertyTable);
 
 // Properties.
 

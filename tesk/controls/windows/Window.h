@@ -7,6 +7,7 @@
 // registry) and the closing protocol with its result code. UI thread only.
 
 #include "tesk/base/WideString.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ImageSource.h"
 #include "tesk/core/graphics/IconHandle.h"
 #include "tesk/core/runtime/Dimension.h"
@@ -37,17 +38,10 @@ public:
     // window still held.
     ~Window() override;
 
-    static int32_t GetClassTypeId();
     // The element type "Window" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     // Applies every window-level property to a new window.
     void OnHostWindowChanged() override;

@@ -1,43 +1,10 @@
 #include "tesk/core/elements/Container.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PanelLayout.h"
-
-#include <new>
 
 namespace tesk {
 
-int32_t Container::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* Container::Create()
-{
-    return new (std::nothrow) Container;
-}
-
-void Container::Register()
-{
-    RegisterElementType(L"Container", GetClassTypeId(), &Container::Create, false);
-}
-
-const wchar_t* Container::GetTypeName() const
-{
-    return L"Container";
-}
-
-int32_t Container::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Container::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : SingleChildPanel::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(Container, SingleChildPanel);
 
 void Container::Measure(Size available)
 {

@@ -2,6 +2,7 @@
 
 // A panel with one child, placed and aligned within the panel's inner area.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/SingleChildPanel.h"
 
 namespace tesk {
@@ -10,14 +11,9 @@ class Container : public SingleChildPanel {
 public:
     Container() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "Container" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
 };

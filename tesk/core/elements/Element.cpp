@@ -103,25 +103,7 @@ int32_t Element::GetClassTypeId()
     return AllocateTypeIdOnce(typeId);
 }
 
-int32_t Element::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kElementPropertyTable, name))
-        return entry->set(*this, text);
-    return ObjectWithProperties::SetProperty(name, text);
-}
-
-void Element::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kElementPropertyTable, names);
-    ObjectWithProperties::EnumPropertyNames(names);
-}
-
-bool Element::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kElementPropertyTable, name))
-        return entry->get(*this, out);
-    return ObjectWithProperties::GetProperty(name, out);
-}
+TESK_DEFINE_ELEMENT_PROPERTIES(Element, ObjectWithProperties, kElementPropertyTable);
 
 const wchar_t* Element::GetTypeName() const
 {
@@ -592,6 +574,16 @@ int32_t Element::SetDimension(Dimension& member, Dimension value)
         member = value;
         InvalidateLayout();
     }
+    return kErrorNone;
+}
+
+int32_t Element::SetLayoutField(WideString& field, const wchar_t* text)
+{
+    if (StrEquals(field.CStr(), text))
+        return kErrorNone;
+    if (!field.Assign(text))
+        return kErrorOutOfMemory;
+    InvalidateLayout();
     return kErrorNone;
 }
 

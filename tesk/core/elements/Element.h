@@ -7,6 +7,7 @@
 
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/ObjectWithProperties.h"
 #include "tesk/core/expressions/IExpressionContext.h"
 #include "tesk/core/graphics/ColorValue.h"
@@ -79,9 +80,7 @@ public:
     static int32_t GetClassTypeId();
 
     // ObjectWithProperties, through Element's property table.
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
     virtual const wchar_t* GetTypeName() const;
     virtual int32_t GetTypeId() const;
@@ -442,6 +441,9 @@ protected:
         }
         return kErrorNone;
     }
+    // A text field compares exactly; kErrorOutOfMemory when the text cannot
+    // be copied.
+    int32_t SetLayoutField(WideString& field, const wchar_t* text);
 
 private:
     // Cuts a client-held proxy off from this element as it goes.

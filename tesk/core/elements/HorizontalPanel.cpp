@@ -1,13 +1,9 @@
 #include "tesk/core/elements/HorizontalPanel.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PanelLayout.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
-#include <new>
 
 namespace tesk {
 
@@ -21,36 +17,8 @@ constexpr PropertyTable kHorizontalPanelPropertyTable = MakePropertyTable(kHoriz
 
 }  // namespace
 
-int32_t HorizontalPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* HorizontalPanel::Create()
-{
-    return new (std::nothrow) HorizontalPanel;
-}
-
-void HorizontalPanel::Register()
-{
-    RegisterElementType(L"HorizontalPanel", GetClassTypeId(), &HorizontalPanel::Create, false);
-}
-
-const wchar_t* HorizontalPanel::GetTypeName() const
-{
-    return L"HorizontalPanel";
-}
-
-int32_t HorizontalPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* HorizontalPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : MultiChildPanel::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(HorizontalPanel, MultiChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(HorizontalPanel, MultiChildPanel, kHorizontalPanelPropertyTable);
 
 void HorizontalPanel::Measure(Size available)
 {
@@ -60,26 +28,6 @@ void HorizontalPanel::Measure(Size available)
 void HorizontalPanel::Arrange(const Rect& rect)
 {
     ArrangeStack(*this, rect, paddingBetweenChildren_.ToPixels(), StackAxis::Horizontal);
-}
-
-int32_t HorizontalPanel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kHorizontalPanelPropertyTable, name))
-        return entry->set(*this, text);
-    return MultiChildPanel::SetProperty(name, text);
-}
-
-void HorizontalPanel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kHorizontalPanelPropertyTable, names);
-    MultiChildPanel::EnumPropertyNames(names);
-}
-
-bool HorizontalPanel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kHorizontalPanelPropertyTable, name))
-        return entry->get(*this, out);
-    return MultiChildPanel::GetProperty(name, out);
 }
 
 int32_t HorizontalPanel::SetPaddingBetweenChildren(Dimension value)

@@ -15,26 +15,7 @@ MultiChildPanel::~MultiChildPanel()
     children_.FreeStorage();
 }
 
-int32_t MultiChildPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* MultiChildPanel::GetTypeName() const
-{
-    return L"MultiChildPanel";
-}
-
-int32_t MultiChildPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* MultiChildPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Panel::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(MultiChildPanel, Panel);
 
 int32_t MultiChildPanel::AddChild(Element* child)
 {

@@ -3,6 +3,7 @@
 // A panel that holds any number of children in order, and owns them.
 
 #include "tesk/base/PointerArray.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/Panel.h"
 
 namespace tesk {
@@ -13,11 +14,8 @@ public:
     // Deletes the children in index order.
     ~MultiChildPanel() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     int32_t AddChild(Element* child) override;
     Element* GetChild(int32_t index) const override;
     int32_t GetChildCount() const override;

@@ -54,46 +54,8 @@ Panel::Panel()
 #endif
 }
 
-int32_t Panel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-int32_t Panel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kPanelPropertyTable, name))
-        return entry->set(*this, text);
-    return Element::SetProperty(name, text);
-}
-
-void Panel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kPanelPropertyTable, names);
-    Element::EnumPropertyNames(names);
-}
-
-bool Panel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kPanelPropertyTable, name))
-        return entry->get(*this, out);
-    return Element::GetProperty(name, out);
-}
-
-const wchar_t* Panel::GetTypeName() const
-{
-    return L"Panel";
-}
-
-int32_t Panel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* Panel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Element::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(Panel, Element);
+TESK_DEFINE_ELEMENT_PROPERTIES(Panel, Element, kPanelPropertyTable);
 
 void Panel::Paint(HDC dc, const Rect* clip, bool highlighted)
 {

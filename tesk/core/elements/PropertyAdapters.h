@@ -116,36 +116,39 @@ struct MemberClass<R (C::*)(A...) const> {
     using Type = C;
 };
 
-template <class Adapter, auto Setter>
+template <class Adapter, auto Setter, class Class>
 int32_t SetThroughAdapter(ObjectWithProperties& object, const wchar_t* text)
 {
-    using Class = typename MemberClass<decltype(Setter)>::Type;
     typename Adapter::Value value {};
     if (!Adapter::Parse(text, value))
         return kErrorInvalidValue;
     return (static_cast<Class&>(object).*Setter)(value);
 }
 
-template <class Adapter, auto Getter>
+template <class Adapter, auto Getter, class Class>
 bool GetThroughAdapter(ObjectWithProperties& object, WideString& out)
 {
-    using Class = typename MemberClass<decltype(Getter)>::Type;
     return Adapter::Format((static_cast<const Class&>(object).*Getter)(), out);
 }
 
 }  // namespace property_detail
 
-template <class Adapter, auto Setter, auto Getter>
+// Class is the class the row's objects are; name it when the setter and getter
+// are inherited from a base that is not itself one of those objects (an empty
+// accessor base), else it is the accessors' own class.
+template <class Adapter, auto Setter, auto Getter,
+    class Class = typename property_detail::MemberClass<decltype(Setter)>::Type>
 constexpr PropertyEntry MakeProperty(const wchar_t* name)
 {
-    return PropertyEntry {name, &property_detail::SetThroughAdapter<Adapter, Setter>,
-        &property_detail::GetThroughAdapter<Adapter, Getter>};
+    return PropertyEntry {name, &property_detail::SetThroughAdapter<Adapter, Setter, Class>,
+        &property_detail::GetThroughAdapter<Adapter, Getter, Class>};
 }
 
 template <class Adapter, auto Setter>
 constexpr PropertyEntry MakeWriteOnlyProperty(const wchar_t* name)
 {
-    return PropertyEntry {name, &property_detail::SetThroughAdapter<Adapter, Setter>, nullptr};
+    using Class = typename property_detail::MemberClass<decltype(Setter)>::Type;
+    return PropertyEntry {name, &property_detail::SetThroughAdapter<Adapter, Setter, Class>, nullptr};
 }
 
 }  // namespace tesk

@@ -14,26 +14,7 @@ SingleChildPanel::~SingleChildPanel()
     child_ = nullptr;
 }
 
-int32_t SingleChildPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* SingleChildPanel::GetTypeName() const
-{
-    return L"SingleChildPanel";
-}
-
-int32_t SingleChildPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* SingleChildPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : Panel::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(SingleChildPanel, Panel);
 
 int32_t SingleChildPanel::AddChild(Element* child)
 {

@@ -2,6 +2,7 @@
 
 // A panel that holds at most one child, which it owns.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/Panel.h"
 
 namespace tesk {
@@ -12,11 +13,8 @@ public:
     // Deletes the child.
     ~SingleChildPanel() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // 0 for null, 7 when a child is already present, else the child's refusal
     // code or 0.
     int32_t AddChild(Element* child) override;

@@ -10,7 +10,6 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <algorithm>
-#include <new>
 
 namespace tesk {
 
@@ -58,56 +57,8 @@ ToolTip::ToolTip()
     SetInnerPaddingBottom(Dimension(kInnerPadding));
 }
 
-int32_t ToolTip::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* ToolTip::Create()
-{
-    return new (std::nothrow) ToolTip;
-}
-
-void ToolTip::Register()
-{
-    RegisterElementType(L"ToolTip", GetClassTypeId(), &ToolTip::Create, false);
-}
-
-int32_t ToolTip::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kToolTipPropertyTable, name))
-        return entry->set(*this, text);
-    return SingleChildPanel::SetProperty(name, text);
-}
-
-void ToolTip::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kToolTipPropertyTable, names);
-    SingleChildPanel::EnumPropertyNames(names);
-}
-
-bool ToolTip::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kToolTipPropertyTable, name))
-        return entry->get(*this, out);
-    return SingleChildPanel::GetProperty(name, out);
-}
-
-const wchar_t* ToolTip::GetTypeName() const
-{
-    return L"ToolTip";
-}
-
-int32_t ToolTip::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ToolTip::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : SingleChildPanel::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(ToolTip, SingleChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(ToolTip, SingleChildPanel, kToolTipPropertyTable);
 
 void ToolTip::LookupProperty(ExpressionNodeRef& out, const wchar_t* name)
 {

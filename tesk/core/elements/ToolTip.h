@@ -5,6 +5,7 @@
 // expressions up in its own properties and then at its owner, the element it
 // belongs to, so it sees the owner's properties and its ancestors'.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/SingleChildPanel.h"
 
 #include <cstdint>
@@ -15,16 +16,9 @@ class ToolTip : public SingleChildPanel {
 public:
     ToolTip();
 
-    static int32_t GetClassTypeId();
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void LookupProperty(ExpressionNodeRef& out, const wchar_t* name) override;
     // Accepts only null or a ToolTipWindow.
     int32_t SetParent(Element* parent) override;

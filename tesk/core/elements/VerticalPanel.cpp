@@ -1,13 +1,9 @@
 #include "tesk/core/elements/VerticalPanel.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PanelLayout.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-
-#include <new>
 
 namespace tesk {
 
@@ -21,36 +17,8 @@ constexpr PropertyTable kVerticalPanelPropertyTable = MakePropertyTable(kVertica
 
 }  // namespace
 
-int32_t VerticalPanel::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-Element* VerticalPanel::Create()
-{
-    return new (std::nothrow) VerticalPanel;
-}
-
-void VerticalPanel::Register()
-{
-    RegisterElementType(L"VerticalPanel", GetClassTypeId(), &VerticalPanel::Create, false);
-}
-
-const wchar_t* VerticalPanel::GetTypeName() const
-{
-    return L"VerticalPanel";
-}
-
-int32_t VerticalPanel::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* VerticalPanel::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : MultiChildPanel::QueryType(typeId);
-}
+TESK_DEFINE_REGISTERED_ELEMENT_TYPE(VerticalPanel, MultiChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(VerticalPanel, MultiChildPanel, kVerticalPanelPropertyTable);
 
 void VerticalPanel::Measure(Size available)
 {
@@ -60,26 +28,6 @@ void VerticalPanel::Measure(Size available)
 void VerticalPanel::Arrange(const Rect& rect)
 {
     ArrangeStack(*this, rect, paddingBetweenChildren_.ToPixels(), StackAxis::Vertical);
-}
-
-int32_t VerticalPanel::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kVerticalPanelPropertyTable, name))
-        return entry->set(*this, text);
-    return MultiChildPanel::SetProperty(name, text);
-}
-
-void VerticalPanel::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kVerticalPanelPropertyTable, names);
-    MultiChildPanel::EnumPropertyNames(names);
-}
-
-bool VerticalPanel::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kVerticalPanelPropertyTable, name))
-        return entry->get(*this, out);
-    return MultiChildPanel::GetProperty(name, out);
 }
 
 int32_t VerticalPanel::SetPaddingBetweenChildren(Dimension value)

@@ -2,6 +2,7 @@
 
 // A panel that stacks its children one below the other, PaddingBetweenChildren apart.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/MultiChildPanel.h"
 #include "tesk/core/runtime/Dimension.h"
 
@@ -11,19 +12,12 @@ class VerticalPanel : public MultiChildPanel {
 public:
     VerticalPanel() = default;
 
-    static int32_t GetClassTypeId();
     // The element type "VerticalPanel" of markup.
-    static Element* Create();
-    static void Register();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
 
     Dimension GetPaddingBetweenChildren() const { return paddingBetweenChildren_; }
     int32_t SetPaddingBetweenChildren(Dimension value);

@@ -132,26 +132,7 @@ ToolTipWindow::~ToolTipWindow()
     RemoveChild(0);
 }
 
-int32_t ToolTipWindow::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-const wchar_t* ToolTipWindow::GetTypeName() const
-{
-    return L"ToolTipWindow";
-}
-
-int32_t ToolTipWindow::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* ToolTipWindow::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : WindowBase::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(ToolTipWindow, WindowBase);
 
 int32_t ToolTipWindow::AddChild(Element* child)
 {

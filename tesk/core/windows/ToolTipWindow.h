@@ -6,6 +6,7 @@
 // show, 2 fading in, 3 shown, 4 fading out. Every transition runs in the timer
 // callback or the window's message handling; UI thread only.
 
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/graphics/GdiHolders.h"
 #include "tesk/core/runtime/UiTimer.h"
 #include "tesk/core/runtime/WindowHolder.h"
@@ -36,11 +37,8 @@ public:
     // Gives the tooltip back to its element undeleted and stops the timer.
     ~ToolTipWindow() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
 
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     // Only a ToolTip is taken.
     int32_t AddChild(Element* child) override;
     // Gives the tooltip up without deleting it.

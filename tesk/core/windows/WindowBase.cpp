@@ -145,46 +145,8 @@ WindowBase::~WindowBase()
     window_.Destroy();
 }
 
-int32_t WindowBase::GetClassTypeId()
-{
-    static int32_t typeId = 0;
-    return AllocateTypeIdOnce(typeId);
-}
-
-int32_t WindowBase::SetProperty(const wchar_t* name, const wchar_t* text)
-{
-    if (const PropertyEntry* entry = FindPropertyEntry(kWindowBasePropertyTable, name))
-        return entry->set(*this, text);
-    return SingleChildPanel::SetProperty(name, text);
-}
-
-void WindowBase::EnumPropertyNames(PointerArray& names)
-{
-    AppendPropertyNames(kWindowBasePropertyTable, names);
-    SingleChildPanel::EnumPropertyNames(names);
-}
-
-bool WindowBase::GetProperty(const wchar_t* name, WideString& out)
-{
-    if (const PropertyEntry* entry = FindReadablePropertyEntry(kWindowBasePropertyTable, name))
-        return entry->get(*this, out);
-    return SingleChildPanel::GetProperty(name, out);
-}
-
-const wchar_t* WindowBase::GetTypeName() const
-{
-    return L"WindowBase";
-}
-
-int32_t WindowBase::GetTypeId() const
-{
-    return GetClassTypeId();
-}
-
-Element* WindowBase::QueryType(int32_t typeId)
-{
-    return typeId == GetClassTypeId() ? this : SingleChildPanel::QueryType(typeId);
-}
+TESK_DEFINE_ELEMENT_TYPE(WindowBase, SingleChildPanel);
+TESK_DEFINE_ELEMENT_PROPERTIES(WindowBase, SingleChildPanel, kWindowBasePropertyTable);
 
 int32_t WindowBase::SetOverrideCursor(int32_t cursor)
 {

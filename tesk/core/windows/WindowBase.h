@@ -7,6 +7,7 @@
 // create their window with CreateFrameworkWindow. UI thread only.
 
 #include "tesk/base/WideString.h"
+#include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/elements/SingleChildPanel.h"
 #include "tesk/core/graphics/DibSection.h"
 #include "tesk/core/runtime/WindowHolder.h"
@@ -35,14 +36,9 @@ public:
     // the window off from this object.
     ~WindowBase() override;
 
-    static int32_t GetClassTypeId();
+    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_PROPERTIES();
 
-    int32_t SetProperty(const wchar_t* name, const wchar_t* text) override;
-    void EnumPropertyNames(PointerArray& names) override;
-    bool GetProperty(const wchar_t* name, WideString& out) override;
-    const wchar_t* GetTypeName() const override;
-    int32_t GetTypeId() const override;
-    Element* QueryType(int32_t typeId) override;
     void Measure(Size available) override;
     // Places the native window; the client area is laid out when the
     // outermost Arrange ends.
