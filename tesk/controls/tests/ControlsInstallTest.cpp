@@ -2,8 +2,8 @@
 
 #include "tesk/core/elements/Element.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
-#include "tesk/core/tests/ApplicationScope.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/tests/ApplicationScope.h"
+#include "tesk/testsupport/ApplicationScope.h"
 
 #include <gtest/gtest.h>
 
