@@ -1,9 +1,7 @@
 #include "tesk/controls/buttons/Button.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ElementPointers.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/ThemeHandle.h"

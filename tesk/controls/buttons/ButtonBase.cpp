@@ -1,7 +1,6 @@
 #include "tesk/controls/buttons/ButtonBase.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/Panel.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"

@@ -1,8 +1,6 @@
 #include "tesk/controls/buttons/CheckBox.h"
 
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"

@@ -2,8 +2,6 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/text/TextLineLimits.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/Panel.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"

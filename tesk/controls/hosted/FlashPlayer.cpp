@@ -4,8 +4,6 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/hosted/ComVariant.h"
 #include "tesk/controls/hosted/FlashPlayerSite.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/EnumerationTables.h"

@@ -1,8 +1,6 @@
 #include "tesk/controls/hosted/HwndControl.h"
 
 #include "tesk/core/accessibility/SystemControlAccessibilityProxy.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/DrawingPrimitives.h"

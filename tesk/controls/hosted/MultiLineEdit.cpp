@@ -1,13 +1,10 @@
 #include "tesk/controls/hosted/MultiLineEdit.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/EnumerationTables.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/WindowUtilities.h"
-#include <new>
 
 namespace tesk {
 

@@ -1,7 +1,4 @@
 #include "tesk/controls/hosted/TreeView.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
-#include <new>
 
 namespace tesk {
 

@@ -2,8 +2,6 @@
 
 #include "tesk/base/TeskApplication.h"
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/FontCache.h"

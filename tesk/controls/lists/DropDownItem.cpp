@@ -3,14 +3,11 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/lists/DropDown.h"
 #include "tesk/controls/lists/IconTextItem.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/elements/SingleChildSlot.h"
 #include "tesk/core/graphics/TextStyle.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include <new>
 
 namespace tesk {
 

@@ -2,7 +2,6 @@
 
 #include "tesk/controls/lists/DropDown.h"
 #include "tesk/controls/lists/DropDownItem.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/graphics/BitmapRef.h"
 #include "tesk/core/graphics/DrawingPrimitives.h"
 #include "tesk/core/windows/WindowBase.h"

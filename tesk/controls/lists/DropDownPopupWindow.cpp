@@ -4,7 +4,6 @@
 #include "tesk/controls/lists/DropDown.h"
 #include "tesk/controls/lists/DropDownItem.h"
 #include "tesk/controls/lists/DropDownPopupItem.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/VerticalPanel.h"
 #include "tesk/core/graphics/DibSection.h"
 #include "tesk/core/graphics/GdiHolders.h"

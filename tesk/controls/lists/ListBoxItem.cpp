@@ -3,8 +3,6 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/lists/IconTextItem.h"
 #include "tesk/controls/lists/ListBox.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/elements/SingleChildSlot.h"

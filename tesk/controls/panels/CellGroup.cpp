@@ -1,6 +1,5 @@
 #include "tesk/controls/panels/CellGroup.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 namespace tesk {

@@ -2,8 +2,6 @@
 
 #include "tesk/controls/panels/CellGroup.h"
 #include "tesk/controls/panels/Column.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 #include <algorithm>

@@ -1,13 +1,10 @@
 #include "tesk/controls/panels/CrossFadePanel.h"
 
 #include "tesk/controls/panels/FadeBlend.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/EnumerationTables.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include <new>
 
 namespace tesk {
 

@@ -1,11 +1,8 @@
 #include "tesk/controls/panels/GridPanel.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include <new>
 
 namespace tesk {
 

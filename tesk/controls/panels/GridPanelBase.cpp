@@ -2,7 +2,6 @@
 
 #include "tesk/base/ValueConversions.h"
 #include "tesk/base/WideString.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/DrawingPrimitives.h"

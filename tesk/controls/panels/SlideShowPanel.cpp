@@ -1,12 +1,9 @@
 #include "tesk/controls/panels/SlideShowPanel.h"
 
 #include "tesk/controls/panels/FadeBlend.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include <new>
 
 namespace tesk {
 

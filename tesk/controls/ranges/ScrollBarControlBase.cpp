@@ -1,6 +1,5 @@
 #include "tesk/controls/ranges/ScrollBarControlBase.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"

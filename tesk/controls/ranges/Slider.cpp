@@ -3,7 +3,6 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/ranges/ScaleArithmetic.h"
 #include "tesk/controls/ranges/ScrollBarLogic.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/BitmapRef.h"

@@ -4,8 +4,6 @@
 #include "tesk/controls/text/RichTextFormatter.h"
 #include "tesk/controls/text/RichTextRange.h"
 #include "tesk/controls/text/TextLineLimits.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/FontCache.h"

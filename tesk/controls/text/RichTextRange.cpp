@@ -2,12 +2,9 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/text/RichText.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include <new>
 
 namespace tesk {
 

@@ -1,11 +1,9 @@
 #include "tesk/controls/windows/KestDialog.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include <new>
 
 namespace tesk {
 

@@ -1,7 +1,5 @@
 #include "tesk/controls/windows/KestWizard.h"
 
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 

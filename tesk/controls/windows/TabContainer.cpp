@@ -3,8 +3,6 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/buttons/RadioButton.h"
 #include "tesk/controls/windows/Tab.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/markup/ElementParser.h"

@@ -4,8 +4,6 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/windows/MenuHolder.h"
 #include "tesk/controls/windows/WindowPlacement.h"
-#include "tesk/core/elements/ElementCounters.h"
-#include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/BitmapRef.h"

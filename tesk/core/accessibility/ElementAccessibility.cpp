@@ -6,7 +6,6 @@
 
 #include <oleacc.h>
 
-#include <new>
 #include <utility>
 
 namespace tesk {

@@ -1,6 +1,5 @@
 #include "tesk/core/elements/MultiChildPanel.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 
 namespace tesk {

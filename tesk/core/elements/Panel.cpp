@@ -1,6 +1,5 @@
 #include "tesk/core/elements/Panel.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/PanelBackground.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"

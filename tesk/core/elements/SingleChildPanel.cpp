@@ -1,6 +1,5 @@
 #include "tesk/core/elements/SingleChildPanel.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/SingleChildSlot.h"
 
 namespace tesk {

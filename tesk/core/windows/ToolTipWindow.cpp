@@ -1,6 +1,5 @@
 #include "tesk/core/windows/ToolTipWindow.h"
 
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ToolTip.h"
 #include "tesk/core/graphics/LayeredWindowFunctions.h"
 #include "tesk/core/graphics/ScreenMetrics.h"

@@ -2,7 +2,6 @@
 
 #include "tesk/base/OsVersion.h"
 #include "tesk/base/TextFunctions.h"
-#include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
