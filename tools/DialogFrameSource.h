@@ -10,8 +10,22 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace teskrender {
+
+// What the folder's own frame gave the dialogs that asked for it.
+struct FolderFrameCheck {
+    // The frame file; empty when no dialog asked for it, or the folder has none.
+    std::wstring path;
+    // Why it could not be loaded (the parser's text for a markup error);
+    // empty when it loaded.
+    std::wstring failure;
+    // The Ids of the parts a dialog looks for that it lacks: of DialogContent,
+    // DialogButtons, DialogTitle, DialogIcon, DialogCobrandIcon and
+    // DialogCobrandLink, in that order.
+    std::vector<const wchar_t*> missingParts;
+};
 
 class DialogFrameSource {
 public:
@@ -21,6 +35,12 @@ public:
     ~DialogFrameSource();
     DialogFrameSource(const DialogFrameSource&) = delete;
     DialogFrameSource& operator=(const DialogFrameSource&) = delete;
+
+    // Loads the folder's frame again when a dialog asked for it since this
+    // source was made: a dialog passes over a frame that fails to load, and
+    // the document then fails or shows without a frame for no reason of its
+    // own.
+    FolderFrameCheck CheckFolderFrame() const;
 
 private:
     tesk::TeskApplication::ResourceProvider previousProvider_;

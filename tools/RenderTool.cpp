@@ -58,6 +58,21 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     tesk::ElementParser parser;
     const std::wstring resourceId = L"file:" + document;
     std::unique_ptr<tesk::Element> root(parser.Parse(resourceId.c_str(), nullptr));
+    // Before the document's own error, which a frame that failed to load can
+    // cause.
+    const FolderFrameCheck frame = frames.CheckFolderFrame();
+    if (!frame.failure.empty()) {
+        out += "error: the dialog frame " + win32::ToUtf8(frame.path) +
+            " could not be loaded: " + win32::ToUtf8(frame.failure) + "\n";
+        return kRenderExitFailed;
+    }
+    if (!frame.missingParts.empty()) {
+        std::wstring parts;
+        for (const wchar_t* part : frame.missingParts)
+            parts += (parts.empty() ? L"" : L", ") + std::wstring(part);
+        err += "warning: the dialog frame " + win32::ToUtf8(frame.path) +
+            " lacks these parts: " + win32::ToUtf8(parts) + "\n";
+    }
     if (!root) {
         out += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
         return kRenderExitFailed;

@@ -9,6 +9,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/TempFolder.h"
 #include "win32/UniqueHandle.h"
+#include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +436,149 @@ TEST_F(TeskRender, ADocumentFoldersOwnFrameReplacesTheBuiltInOne)
         ASSERT_NE(-1, button) << out_;
         EXPECT_EQ(row + 1, button) << out_;
     }
+}
+
+// A wizard whose Back and Next buttons need the frame's button row, and a
+// dialog without buttons, which needs nothing of the frame but its content.
+const char kWizardBackNext[] = "<KestWizard><Text>Page</Text><Button Id='back' KnownButton='Back'>Back</Button>"
+                               "<Button Id='next' KnownButton='Next'>Next</Button></KestWizard>";
+const char kDialogWithoutButtons[] = "<KestDialog><Text Id='body'>Body</Text></KestDialog>";
+
+// Every named part of a frame, each in a container of its own so a case can
+// leave any of them out.
+std::string FrameWithout(const std::string& missingPart)
+{
+    const char* const parts[][2] = {{"DialogTitle", "Text"}, {"DialogIcon", "Image"}, {"DialogContent", "Container"},
+        {"DialogCobrandIcon", "Image"}, {"DialogCobrandLink", "HyperLink"}, {"DialogButtons", "HorizontalPanel"}};
+    std::string frame = "<VerticalPanel Id='ownFrame'>";
+    for (const auto& part : parts) {
+        if (missingPart.find(part[0]) == std::string::npos)
+            frame += std::string("<Container><") + part[1] + " Id='" + part[0] + "'/></Container>";
+    }
+    return frame + "</VerticalPanel>";
+}
+
+// The folder's own frame that does not load is an error that names it with
+// the parser's text, for every kind of dialog, instead of the built-in frame's
+// absence showing as the document's error or a dialog with no frame at all.
+TEST_F(TeskRender, AFolderFrameThatDoesNotParseIsAnErrorThatNamesIt)
+{
+    const std::string framePath = win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    struct Case {
+        std::string frame;
+        std::string parserText;
+    };
+    const Case cases[] = {
+        {"", "Line 1, character 0: Invalid XML (no element found)."},
+        {"<VerticalPanel>\n  <Container Id='DialogContent'>\n</VerticalPanel>\n",
+            "Line 3, character 2: Invalid XML (mismatched tag)."},
+        {"<VerticalPanel><Container Id='DialogContent'/><Frame/></VerticalPanel>",
+            "Line 1, character 46: Unknown element type 'Frame'."},
+    };
+    for (const Case& c : cases) {
+        for (const char* document : {kWizardBackNext, kDialogWithoutButtons}) {
+            SCOPED_TRACE(c.frame + " with " + document);
+            Write(L"KestDialogFrame.tesk", c.frame);
+            const std::wstring file = Write(L"dialog.xml", document);
+            EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
+            EXPECT_EQ("error: the dialog frame " + framePath + " could not be loaded: " + c.parserText + "\n", out_);
+            EXPECT_EQ("", err_);
+        }
+    }
+
+    // A document without dialogs does not use the frame.
+    const std::wstring file = Write(L"page.xml", "<VerticalPanel Id='page'/>");
+    EXPECT_EQ(0, Run({file, L"--size", L"20x10", L"--dump"}));
+    EXPECT_EQ("VerticalPanel#page 0,0,20,10\n", out_);
+    EXPECT_EQ("", err_);
+}
+
+// A folder of the frame's name, or a frame file that cannot be opened, is not
+// passed over for the built-in frame either.
+TEST_F(TeskRender, AFolderFrameThatCannotBeReadIsAnErrorThatNamesIt)
+{
+    const std::wstring framePath = folder_.File(L"KestDialogFrame.tesk");
+    const std::string prefix = "error: the dialog frame " + win32::ToUtf8(framePath) + " could not be loaded: ";
+    const std::wstring file = Write(L"wizard.xml", kWizardBackNext);
+
+    ASSERT_TRUE(CreateDirectoryW(framePath.c_str(), nullptr));
+    EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
+    EXPECT_EQ(prefix + "it is a folder, not a file.\n", out_);
+    ASSERT_TRUE(RemoveDirectoryW(framePath.c_str()));
+
+    Write(L"KestDialogFrame.tesk", FrameWithout(""));
+    {
+        // Open for writing and shared with nobody, so it cannot be read.
+        const win32::UniqueKernelHandle held(
+            CreateFileW(framePath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
+        EXPECT_EQ(prefix + "it could not be read (Windows error 32).\n", out_);
+    }
+    EXPECT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
+    EXPECT_EQ("", err_);
+}
+
+// A frame that loads but lacks named parts gets one warning line that names
+// them; the dialog then does without them, so a wizard's buttons without a
+// button row are refused as the document's error.
+TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
+{
+    const std::string warning =
+        "warning: the dialog frame " + win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk")) + " lacks these parts: ";
+    struct Case {
+        std::string missingParts;
+        const char* document;
+        int exitCode;
+        std::string out;  // its first line only
+    };
+    const Case cases[] = {
+        {"DialogButtons", kWizardBackNext, 1,
+            "error: Line 1, character 29: Could not add the 'Button' element as a child of the 'KestWizard' element "
+            "(The element can only have one child.)."},
+        {"DialogButtons", kDialogWithoutButtons, 0, "KestDialog 0,0,200,150"},
+        {"DialogTitle, DialogIcon, DialogCobrandIcon, DialogCobrandLink", kWizardBackNext, 0, "KestWizard 0,0,200,150"},
+        // Without a content area the dialog takes children as a plain window
+        // does, and the frame is its one child already.
+        {"DialogContent", kDialogWithoutButtons, 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestDialog' element "
+            "(The element can only have one child.)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missingParts + " with " + c.document);
+        Write(L"KestDialogFrame.tesk", FrameWithout(c.missingParts));
+        const std::wstring file = Write(L"dialog.xml", c.document);
+        EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
+        EXPECT_EQ(c.out, out_.substr(0, out_.find('\n')));
+        EXPECT_EQ(warning + c.missingParts + "\n", err_);
+    }
+
+    // A whole frame, no warning.
+    Write(L"KestDialogFrame.tesk", FrameWithout(""));
+    const std::wstring file = Write(L"dialog.xml", kWizardBackNext);
+    EXPECT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
+    EXPECT_EQ("", err_);
+}
+
+// The real program: the error ends it with exit code 1, the warning leaves
+// the preview's exit code.
+TEST_F(TeskRender, TheProgramReportsTheFolderFrame)
+{
+    const std::string framePath = win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    const std::wstring file = Write(L"dialog.xml", kDialogWithoutButtons);
+    const std::wstring arguments = L"\"" + file + L"\" --size 200x150";
+
+    Write(L"KestDialogFrame.tesk", "");
+    ProgramRun run = RunProgram(arguments);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("error: the dialog frame " + framePath +
+            " could not be loaded: Line 1, character 0: Invalid XML (no element found).\n",
+        run.out);
+
+    Write(L"KestDialogFrame.tesk", FrameWithout("DialogButtons"));
+    run = RunProgram(arguments);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ("warning: the dialog frame " + framePath + " lacks these parts: DialogButtons\n", run.out);
 }
 
 }  // namespace
