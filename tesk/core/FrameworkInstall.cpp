@@ -1,5 +1,6 @@
 #include "tesk/core/FrameworkInstall.h"
 
+#include "tesk/core/accessibility/ElementAccessibility.h"
 #include "tesk/core/elements/Container.h"
 #include "tesk/core/elements/HorizontalPanel.h"
 #include "tesk/core/elements/OverlapPanel.h"
@@ -140,6 +141,8 @@ void InstallFramework()
     hooks.preTranslateMessage = &PreTranslateWindowMessageCore;
     InstallFrameworkHooks(hooks);
     InstallExpressionFunctions();
+    // Windows answer WM_GETOBJECT with their elements' proxies from the start.
+    InstallElementAccessibility();
     // Theme colours are read for the settings watcher's window, which the
     // first lookup creates; from then on settings changes reach the caches.
     SetThemeColorWindowSource(&GetSettingsWatcherWindow);

@@ -1,28 +1,51 @@
-// Element: the accessibility proxy made on first demand and handed to
-// WM_GETOBJECT.
+// Element: the accessibility proxy made on first demand, and the hooks through
+// which the element model reaches it.
+#include "tesk/core/accessibility/ElementAccessibility.h"
+
 #include "tesk/core/accessibility/AccessibilityProxy.h"
+#include "tesk/core/elements/AccessibilityHooks.h"
 #include "tesk/core/elements/Element.h"
 #include "tesk/core/runtime/ComPointer.h"
 
 #include <oleacc.h>
 
-#include <utility>
+#include <new>
 
 namespace tesk {
 
-void Element::CreateAccessibilityProxy(AccessibilityProxy** out)
+namespace {
+
+AccessibilityProxy* CreatePlainProxy()
 {
-    if (out)
-        *out = new (std::nothrow) AccessibilityProxy();
+    return new (std::nothrow) AccessibilityProxy();
 }
 
-void Element::DetachAccessibilityProxy()
+void DetachProxy(AccessibilityProxy* proxy)
 {
-    // A client may still hold the proxy: cut it off before this element goes.
-    if (AccessibilityProxy* proxy = std::exchange(accessibilityProxy_, nullptr)) {
-        proxy->SetElement(nullptr);
-        proxy->Release();
-    }
+    proxy->SetElement(nullptr);
+    proxy->Release();
+}
+
+LRESULT AnswerGetObject(Element& element, WPARAM wParam)
+{
+    ComPointer<IAccessible> proxy;
+    *proxy.Put() = element.GetAccessibilityProxy();
+    if (!proxy)
+        return 0;
+    return LresultFromObject(IID_IAccessible, wParam, proxy.Get());
+}
+
+}  // namespace
+
+void InstallElementAccessibility()
+{
+    if (GetAccessibilityHooks().createProxy == &CreatePlainProxy)
+        return;
+    AccessibilityHooks hooks;
+    hooks.createProxy = &CreatePlainProxy;
+    hooks.detachProxy = &DetachProxy;
+    hooks.handleGetObject = &AnswerGetObject;
+    InstallAccessibilityHooks(hooks);
 }
 
 AccessibilityProxy* Element::GetAccessibilityProxy()
@@ -30,6 +53,8 @@ AccessibilityProxy* Element::GetAccessibilityProxy()
     if (!IsAccessible())
         return nullptr;
     if (!accessibilityProxy_) {
+        // The element releases the proxy through the hooks when it goes.
+        InstallElementAccessibility();
         AccessibilityProxy* proxy = nullptr;
         CreateAccessibilityProxy(&proxy);
         if (!proxy)
@@ -40,15 +65,6 @@ AccessibilityProxy* Element::GetAccessibilityProxy()
     }
     accessibilityProxy_->AddRef();
     return accessibilityProxy_;
-}
-
-LRESULT Element::HandleGetObject(WPARAM wParam)
-{
-    ComPointer<IAccessible> proxy;
-    *proxy.Put() = GetAccessibilityProxy();
-    if (!proxy)
-        return 0;
-    return LresultFromObject(IID_IAccessible, wParam, proxy.Get());
 }
 
 }  // namespace tesk

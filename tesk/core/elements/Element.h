@@ -115,6 +115,9 @@ public:
     virtual void GetAccessibleValue(WideString& out);
     virtual int32_t GetAccessibleRole();
     virtual uint32_t GetAccessibleState();
+    // A new proxy without references, or null. The default is a plain
+    // AccessibilityProxy, made through the accessibility hooks (none until they
+    // are installed: AccessibilityHooks.h).
     virtual void CreateAccessibilityProxy(AccessibilityProxy** out);
     // False vetoes the change; the setter then returns kErrorCannotChangeNow.
     virtual bool OnVisibleChanging(bool visible);
@@ -404,7 +407,8 @@ public:
     void NotifyAccessibleValueChange();
     // Null unless accessible; each caller receives its own reference.
     AccessibilityProxy* GetAccessibilityProxy();
-    // WM_GETOBJECT for OBJID_CLIENT: the proxy marshalled for the caller, or 0.
+    // WM_GETOBJECT for OBJID_CLIENT: the proxy marshalled for the caller, or 0
+    // (also before the accessibility hooks are installed).
     LRESULT HandleGetObject(WPARAM wParam);
 
 protected:
@@ -489,8 +493,6 @@ private:
     ResourceCollection* resources_ = nullptr;                       // owned
     ExpressionPropertyCollection* expressionProperties_ = nullptr;  // owned
     AccessibilityProxy* accessibilityProxy_ = nullptr;              // one reference
-
-    friend struct ElementLayout;
 };
 
 }  // namespace tesk

@@ -3,6 +3,7 @@
 #include "tesk/core/elements/PanelBackground.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
+#include "tesk/core/elements/ToolTipWindowHooks.h"
 #include "tesk/core/expressions/ExpressionNodeRef.h"
 #include "tesk/core/expressions/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -27,13 +28,6 @@ int32_t GetParentRefusedError()
 {
     static int32_t code = 0;
     return KeptErrorMessageCode(code, L"'ToolTip' elements cannot be children of other elements.");
-}
-
-// The ToolTipWindow class lives with the window; its type name is enough to
-// tell it here.
-bool IsToolTipWindow(Element* element)
-{
-    return element && element->AsToolTipWindow() != nullptr;
 }
 
 }  // namespace
@@ -71,7 +65,9 @@ void ToolTip::LookupProperty(ExpressionNodeRef& out, const wchar_t* name)
 
 int32_t ToolTip::SetParent(Element* parent)
 {
-    if (parent && !IsToolTipWindow(parent))
+    // The tooltip window class lives above this folder: its type id comes
+    // through the hooks it installs.
+    if (parent && !AsToolTipWindowElement(parent))
         return GetParentRefusedError();
     return SingleChildPanel::SetParent(parent);
 }

@@ -1,5 +1,6 @@
 #include "tesk/core/accessibility/AccessibilityProxy.h"
 
+#include "tesk/core/FrameworkInstall.h"
 #include "tesk/core/accessibility/SystemControlAccessibilityProxy.h"
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/elements/VerticalPanel.h"
@@ -685,6 +686,32 @@ TEST_F(AccessibilityTest, WindowThatIsNotAccessibleAnswersGetObjectWithZero)
     EXPECT_EQ(nullptr, plainFrame.GetAccessibilityProxy());
     EXPECT_EQ(0,
         SendMessageW(plainFrame.GetWindow(), WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT))));
+}
+
+// The window is asked before anything in the process has made a proxy (each
+// test runs in a process of its own): the framework's start-up is what lets
+// windows reach the accessibility proxies, which live above them.
+TEST(AccessibilityStartUp, WindowAnswersGetObjectOnceTheFrameworkIsInstalled)
+{
+    const FrameworkHooks previous = GetFrameworkHooks();
+    InstallFramework();
+    PumpMessages();
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        AccessibleFrame frame(Rect(10, 10, 110, 90));
+        ASSERT_TRUE(frame.Create(WS_POPUP));
+        const LRESULT result =
+            SendMessageW(frame.GetWindow(), WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
+        ASSERT_GT(result, 0);
+        ComPointer<IAccessible> proxy;
+        ASSERT_EQ(S_OK, ObjectFromLresult(result, IID_IAccessible, 0, reinterpret_cast<void**>(proxy.Put())));
+        BSTR name = nullptr;
+        ASSERT_EQ(S_OK, proxy->get_accName(Self(), &name));
+        EXPECT_EQ(L"Frame", TakeBstr(name));
+    }
+    PumpMessages();
+    CoUninitialize();
+    InstallFrameworkHooks(previous);
 }
 
 struct WinEventRecord {

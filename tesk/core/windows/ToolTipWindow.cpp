@@ -1,6 +1,7 @@
 #include "tesk/core/windows/ToolTipWindow.h"
 
 #include "tesk/core/elements/ToolTip.h"
+#include "tesk/core/elements/ToolTipWindowHooks.h"
 #include "tesk/core/graphics/LayeredWindowFunctions.h"
 #include "tesk/core/graphics/ScreenMetrics.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -94,6 +95,21 @@ RECT CursorImageRect(POINT pointer)
     return RECT {left, top, left + width, top + height};
 }
 
+// Makes ToolTipWindow the class that elements delete their tooltip windows
+// through and that a ToolTip takes as its parent.
+void InstallToolTipWindowElementHooks()
+{
+    if (GetToolTipWindowHooks().windowTypeId == ToolTipWindow::GetClassTypeId())
+        return;
+    ToolTipWindowHooks hooks;
+    hooks.windowTypeId = ToolTipWindow::GetClassTypeId();
+    hooks.deleteWindow = [](ToolTipWindow* window) {
+        window->SetState(kToolTipHidden);
+        delete window;
+    };
+    InstallToolTipWindowHooks(hooks);
+}
+
 }  // namespace
 
 void SetToolTipEffectsOverride(int32_t fading, int32_t shadows)
@@ -121,7 +137,10 @@ ToolTipWindow* Element::AsToolTipWindow()
     return static_cast<ToolTipWindow*>(QueryType(ToolTipWindow::GetClassTypeId()));
 }
 
-ToolTipWindow::ToolTipWindow() = default;
+ToolTipWindow::ToolTipWindow()
+{
+    InstallToolTipWindowElementHooks();
+}
 
 ToolTipWindow::~ToolTipWindow()
 {

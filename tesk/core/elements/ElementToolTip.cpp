@@ -1,9 +1,10 @@
+// Element: the tooltip it owns. The window that shows the tooltip belongs to
+// the windows folder, which hands over how to delete it (ToolTipWindowHooks).
 #include "tesk/core/elements/Element.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/ToolTip.h"
-#include "tesk/core/runtime/EnumerationTables.h"
+#include "tesk/core/elements/ToolTipWindowHooks.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
-#include "tesk/core/windows/ToolTipWindow.h"
 
 #include <new>
 
@@ -11,9 +12,11 @@ namespace tesk {
 
 void Element::DeleteToolTipWindow()
 {
+    // Only the tooltip window class makes these windows, and it installs the
+    // hooks first.
     if (toolTipWindow_) {
-        toolTipWindow_->SetState(kToolTipHidden);
-        delete toolTipWindow_;
+        if (auto deleteWindow = GetToolTipWindowHooks().deleteWindow)
+            deleteWindow(toolTipWindow_);
         toolTipWindow_ = nullptr;
     }
 }
@@ -36,32 +39,6 @@ ToolTip* Element::ReleaseToolTip()
     ToolTip* toolTip = toolTip_;
     toolTip_ = nullptr;
     return toolTip;
-}
-
-void Element::TrackToolTip(Point point)
-{
-    if (!toolTip_)
-        return;
-    if (!toolTipWindow_) {
-        auto* window = new (std::nothrow) ToolTipWindow;
-        if (!window)
-            return;
-        window->SetLayoutDirection(
-            IsEffectivelyRightToLeft() ? kLayoutDirectionRightToLeft : kLayoutDirectionLeftToRight);
-        window->SetHostWindow(GetHostWindow());
-        window->AddChild(toolTip_);
-        toolTipWindow_ = window;
-    }
-    toolTipWindow_->Track(point);
-}
-
-void Element::HideToolTip(bool reset)
-{
-    if (!toolTipWindow_)
-        return;
-    if (reset)
-        toolTipWindow_->ClearShownOnce();
-    toolTipWindow_->HideOrFade();
 }
 
 int32_t Element::SetToolTipText(const wchar_t* text)
