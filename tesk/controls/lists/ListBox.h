@@ -138,8 +138,6 @@ public:
     ScrollBarLogic& GetScrollBar() { return scrollBar_; }
 
 private:
-    // Calls the handler on the list box and each parent while it is not handled.
-    void Bubble(bool (Element::*handler)(Element*));
     // The box: Element's content rectangle shrunk by the border.
     Rect GetInnerRect();
     // The fill behind the selected item, by the list box's enabled state.
