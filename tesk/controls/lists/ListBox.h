@@ -35,8 +35,8 @@ public:
     ~ListBox() override;
 
     // The element type "ListBox" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ListBox);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ListBox);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
