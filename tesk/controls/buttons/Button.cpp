@@ -1,6 +1,7 @@
 #include "tesk/controls/buttons/Button.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
@@ -175,10 +176,7 @@ void Button::OnClick()
     if (g_clickHook && g_clickHook(this))
         return;
     if (knownButton_ == kKnownButtonNone) {
-        for (Element* element = this; element; element = element->GetParent()) {
-            if (!element->OnButtonClicked(this))
-                break;
-        }
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnButtonClicked(this); });
         return;
     }
     if (WindowBase* window = GetRoot()->AsWindowBase())

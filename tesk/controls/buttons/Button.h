@@ -34,8 +34,8 @@ public:
     ~Button() override;
 
     // The element type "Button" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Button);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Button);
 
     // One hook for the process; null removes it.
     static void SetClickHook(ClickHook hook);

@@ -47,27 +47,6 @@ const PropertyEntry kButtonBaseProperties[] = {
 };
 constexpr PropertyTable kButtonBasePropertyTable = MakePropertyTable(kButtonBaseProperties);
 
-// Stores a changed value; relayouts or repaints the element afterwards.
-template <class T>
-int32_t StoreAndRelayout(Element& element, T& member, T value)
-{
-    if (member != value) {
-        member = value;
-        element.InvalidateLayout();
-    }
-    return kErrorNone;
-}
-
-template <class T>
-int32_t StoreAndRepaint(Element& element, T& member, T value)
-{
-    if (member != value) {
-        member = value;
-        element.Invalidate(nullptr);
-    }
-    return kErrorNone;
-}
-
 }  // namespace
 
 ButtonBase* Element::AsButtonBase()
@@ -307,47 +286,47 @@ int32_t ButtonBase::SetText(const wchar_t* text)
 
 int32_t ButtonBase::SetWordWrap(bool wrap)
 {
-    return StoreAndRelayout(*this, wordWrap_, wrap);
+    return SetLayoutField(wordWrap_, wrap);
 }
 
 int32_t ButtonBase::SetInnerPaddingLeft(Dimension value)
 {
-    return StoreAndRelayout(*this, innerPaddingLeft_, value);
+    return SetLayoutField(innerPaddingLeft_, value);
 }
 
 int32_t ButtonBase::SetInnerPaddingTop(Dimension value)
 {
-    return StoreAndRelayout(*this, innerPaddingTop_, value);
+    return SetLayoutField(innerPaddingTop_, value);
 }
 
 int32_t ButtonBase::SetInnerPaddingRight(Dimension value)
 {
-    return StoreAndRelayout(*this, innerPaddingRight_, value);
+    return SetLayoutField(innerPaddingRight_, value);
 }
 
 int32_t ButtonBase::SetInnerPaddingBottom(Dimension value)
 {
-    return StoreAndRelayout(*this, innerPaddingBottom_, value);
+    return SetLayoutField(innerPaddingBottom_, value);
 }
 
 int32_t ButtonBase::SetFocusRectInset(Dimension value)
 {
-    return StoreAndRepaint(*this, focusRectInset_, value);
+    return SetRepaintField(focusRectInset_, value);
 }
 
 int32_t ButtonBase::SetPushedTextOffset(Dimension value)
 {
-    return StoreAndRepaint(*this, pushedTextOffset_, value);
+    return SetRepaintField(pushedTextOffset_, value);
 }
 
 int32_t ButtonBase::SetHideText(bool hide)
 {
-    return StoreAndRelayout(*this, hideText_, hide);
+    return SetLayoutField(hideText_, hide);
 }
 
 int32_t ButtonBase::SetHideFocusRect(bool hide)
 {
-    return StoreAndRepaint(*this, hideFocusRect_, hide);
+    return SetRepaintField(hideFocusRect_, hide);
 }
 
 bool ButtonBase::IsPressed() const

@@ -22,8 +22,8 @@ public:
     ButtonBase();
     ~ButtonBase() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(ButtonBase);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ButtonBase);
 
     void Arrange(const Rect& rect) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

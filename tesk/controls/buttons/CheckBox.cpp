@@ -1,6 +1,7 @@
 #include "tesk/controls/buttons/CheckBox.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -80,10 +81,7 @@ void CheckBox::OnClick()
         return;
     checked_ = !checked_;
     Invalidate(nullptr);
-    for (Element* element = this; element; element = element->GetParent()) {
-        if (!element->OnCheckedChanged(this))
-            break;
-    }
+    BubbleWhileTrue(this, [this](Element* element) { return element->OnCheckedChanged(this); });
     NotifyAccessibleStateChange();
 }
 

@@ -20,8 +20,8 @@ public:
     ~CheckBox() override;
 
     // The element type "CheckBox" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(CheckBox);
+    TESK_DECLARE_ELEMENT_PROPERTIES(CheckBox);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -19,8 +19,8 @@ public:
     ~HyperLink() override;
 
     // The element type "HyperLink" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(HyperLink);
+    TESK_DECLARE_ELEMENT_PROPERTIES(HyperLink);
 
     void Measure(Size available) override;
     // A link has no content child.

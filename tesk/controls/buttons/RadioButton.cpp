@@ -1,6 +1,7 @@
 #include "tesk/controls/buttons/RadioButton.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -189,10 +190,7 @@ void RadioButton::OnClick()
     if (HasFlag(kFlagEffectivelyDisabled))
         return;
     SetSelected(true);
-    for (Element* element = this; element; element = element->GetParent()) {
-        if (!element->OnRadioButtonSelected(this))
-            break;
-    }
+    BubbleWhileTrue(this, [this](Element* element) { return element->OnRadioButtonSelected(this); });
 }
 
 void RadioButton::PaintContent(HDC dc, const Rect& content, bool highlighted)

@@ -20,8 +20,8 @@ public:
     ~RadioButton() override;
 
     // The element type "RadioButton" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(RadioButton);
+    TESK_DECLARE_ELEMENT_PROPERTIES(RadioButton);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
@@ -78,7 +78,7 @@ public:
 
     TabButton();
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(TabButton);
 
     static Element* Create();
     // One handler for the process; null removes it.

@@ -1,6 +1,7 @@
 #include "tesk/controls/hosted/Edit.h"
 
 #include "tesk/base/TextFunctions.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/DrawingPrimitives.h"
@@ -52,24 +53,6 @@ bool Contains(const WideString& characters, wchar_t character)
             return true;
     }
     return false;
-}
-
-bool BubbleEditTextChanged(Element* source)
-{
-    for (Element* element = source; element; element = element->GetParent()) {
-        if (!element->OnEditTextChanged(source))
-            return false;
-    }
-    return true;
-}
-
-bool BubbleEditTextUpdated(Element* source)
-{
-    for (Element* element = source; element; element = element->GetParent()) {
-        if (!element->OnEditTextUpdated(source))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -231,10 +214,10 @@ LRESULT Edit::OnControlCommand(WORD code, bool& handled)
     handled = false;
     if (code == EN_CHANGE) {
         handled = true;
-        BubbleEditTextChanged(this);
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnEditTextChanged(this); });
     } else if (code == EN_UPDATE) {
         handled = true;
-        BubbleEditTextUpdated(this);
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnEditTextUpdated(this); });
     }
     return 0;
 }

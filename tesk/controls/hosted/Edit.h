@@ -23,8 +23,8 @@ public:
     Edit();
 
     // The element type "Edit" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Edit);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Edit);
 
     // One line.
     void Measure(Size available) override;

@@ -42,8 +42,8 @@ public:
     ~FlashPlayer() override;
 
     // The element type "FlashPlayer" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(FlashPlayer);
+    TESK_DECLARE_ELEMENT_PROPERTIES(FlashPlayer);
 
     void Arrange(const Rect& rect) override;
     void RepositionChildHwnds() override;

@@ -26,8 +26,8 @@ public:
     explicit HwndControl(const wchar_t* controlClassName);
     ~HwndControl() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(HwndControl);
+    TESK_DECLARE_ELEMENT_PROPERTIES(HwndControl);
 
     // The border alone; text controls measure lines (MeasureLines).
     void Measure(Size available) override;

@@ -18,8 +18,8 @@ public:
     MultiLineEdit() = default;
 
     // The element type "MultiLineEdit" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(MultiLineEdit);
+    TESK_DECLARE_ELEMENT_PROPERTIES(MultiLineEdit);
 
     void Measure(Size available) override;
     bool WantsTabKey() const override;

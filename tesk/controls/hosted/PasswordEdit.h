@@ -14,8 +14,8 @@ public:
     PasswordEdit() = default;
 
     // The element type "PasswordEdit" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(PasswordEdit);
+    TESK_DECLARE_ELEMENT_PROPERTIES(PasswordEdit);
 
     void OnControlCreated() override;
     uint32_t GetControlStyle() const override;

@@ -17,8 +17,8 @@ public:
     RtfViewer();
 
     // The element type "RtfViewer" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(RtfViewer);
+    TESK_DECLARE_ELEMENT_PROPERTIES(RtfViewer);
 
     // A new control gets the document again.
     void OnHostWindowChanged() override;

@@ -1,19 +1,8 @@
 #include "tesk/controls/hosted/TreeView.h"
 
+#include "tesk/core/elements/ElementBubbling.h"
+
 namespace tesk {
-
-namespace {
-
-bool BubbleTreeViewSelectionChanged(Element* source)
-{
-    for (Element* element = source; element; element = element->GetParent()) {
-        if (!element->OnTreeViewSelectionChanged(source))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TreeView::TreeView() : HwndControl(WC_TREEVIEWW)
 {
@@ -61,7 +50,7 @@ LRESULT TreeView::OnControlNotify(NMHDR* header, bool& handled)
     switch (header->code) {
     case TVN_SELCHANGEDW:
         handled = true;
-        BubbleTreeViewSelectionChanged(this);
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnTreeViewSelectionChanged(this); });
         return 0;
     case TVN_GETDISPINFOW:
         handled = true;

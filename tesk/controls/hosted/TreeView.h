@@ -17,7 +17,7 @@ public:
     TreeView();
 
     // The element type "TreeView" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(TreeView);
 
     // Then the selected item, or the first, is scrolled into view.
     void Arrange(const Rect& rect) override;

@@ -35,8 +35,8 @@ public:
     ~WebBrowser() override;
 
     // The element type "WebBrowser" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(WebBrowser);
+    TESK_DECLARE_ELEMENT_PROPERTIES(WebBrowser);
 
     void Arrange(const Rect& rect) override;
     void RepositionChildHwnds() override;

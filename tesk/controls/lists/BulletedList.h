@@ -34,8 +34,8 @@ public:
     BulletedList();
 
     // The element type "BulletedList" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(BulletedList);
+    TESK_DECLARE_ELEMENT_PROPERTIES(BulletedList);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -3,6 +3,7 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/lists/DropDownItem.h"
 #include "tesk/controls/lists/DropDownPopupWindow.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -283,8 +284,7 @@ void DropDown::SelectIndex(int32_t index)
 
 void DropDown::AnnounceSelectionChange()
 {
-    for (Element* element = this; element && element->OnDropDownSelectionChanged(this);
-         element = element->GetParent()) {}
+    BubbleWhileTrue(this, [this](Element* element) { return element->OnDropDownSelectionChanged(this); });
     NotifyAccessibleValueChange();
 }
 

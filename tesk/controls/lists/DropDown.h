@@ -31,8 +31,8 @@ public:
     ~DropDown() override;
 
     // The element type "DropDown" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(DropDown);
+    TESK_DECLARE_ELEMENT_PROPERTIES(DropDown);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

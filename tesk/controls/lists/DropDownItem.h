@@ -26,8 +26,8 @@ public:
     ~DropDownItem() override;
 
     // The element type "DropDownItem" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(DropDownItem);
+    TESK_DECLARE_ELEMENT_PROPERTIES(DropDownItem);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -19,7 +19,7 @@ class DropDownPopupItem : public Element {
 public:
     DropDownPopupItem(DropDown* owner, int32_t itemIndex);
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(DropDownPopupItem);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

@@ -39,7 +39,7 @@ public:
     explicit DropDownPopupWindow(DropDown* owner);
     ~DropDownPopupWindow() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(DropDownPopupWindow);
 
     void OnHostWindowChanged() override;
     // Measured against the default work area and sized to its content at

@@ -4,6 +4,7 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/lists/ListBoxItem.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -219,11 +220,6 @@ void ListBox::OnHostWindowChanged()
 
 // Selection
 
-void ListBox::Bubble(bool (Element::*handler)(Element*))
-{
-    for (Element* element = this; element && (element->*handler)(this); element = element->GetParent()) {}
-}
-
 bool ListBox::IsSelectable(int32_t index) const
 {
     const ListBoxItem* item = GetItem(index);
@@ -245,7 +241,7 @@ void ListBox::SetSelectedIndex(int32_t index)
     selectedIndex_ = index;
     InvalidateItem(previous);
     EnsureVisible(index);
-    Bubble(&Element::OnListBoxSelectionChanged);
+    BubbleWhileTrue(this, [this](Element* element) { return element->OnListBoxSelectionChanged(this); });
     NotifyAccessibleValueChange();
     // The handlers may have moved the selection on: repaint what it is now.
     InvalidateItem(selectedIndex_);
@@ -329,7 +325,7 @@ bool ListBox::OnKeyDown(UINT virtualKey, LPARAM, Element*)
     case VK_RETURN:
         if (!GetSelectedItem())
             return true;
-        Bubble(&Element::OnListBoxItemActivated);
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnListBoxItemActivated(this); });
         return false;
     case VK_END:
         SelectLast();
@@ -374,7 +370,7 @@ bool ListBox::OnButtonDoubleClick(int32_t button, Point* point, Element*)
         return true;
     SetFocus();
     if (ItemIndexAtPoint(*point) >= 0 && GetSelectedItem())
-        Bubble(&Element::OnListBoxItemActivated);
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnListBoxItemActivated(this); });
     return false;
 }
 

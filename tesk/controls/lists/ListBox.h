@@ -35,8 +35,8 @@ public:
     ~ListBox() override;
 
     // The element type "ListBox" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ListBox);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ListBox);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;
@@ -138,8 +138,6 @@ public:
     ScrollBarLogic& GetScrollBar() { return scrollBar_; }
 
 private:
-    // Calls the handler on the list box and each parent while it is not handled.
-    void Bubble(bool (Element::*handler)(Element*));
     // The box: Element's content rectangle shrunk by the border.
     Rect GetInnerRect();
     // The fill behind the selected item, by the list box's enabled state.

@@ -25,8 +25,8 @@ public:
     ~ListBoxItem() override;
 
     // The element type "ListBoxItem" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ListBoxItem);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ListBoxItem);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

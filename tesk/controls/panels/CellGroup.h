@@ -17,7 +17,7 @@ public:
     // Deletes every cell.
     ~CellGroup() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(CellGroup);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

@@ -14,7 +14,7 @@ public:
     Column() = default;
 
     // The element type "Column" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Column);
 
     // Null or a ColumnGridPanel; any other parent is refused with a registered error.
     int32_t SetParent(Element* parent) override;

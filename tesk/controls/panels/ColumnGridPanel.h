@@ -17,7 +17,7 @@ public:
     ColumnGridPanel() = default;
 
     // The element type "ColumnGridPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ColumnGridPanel);
 
     int32_t AddChild(Element* child) override;
     // Only Column elements (and null, and a ToolTip, which refuses by itself);

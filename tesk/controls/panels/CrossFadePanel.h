@@ -31,8 +31,8 @@ public:
     CrossFadePanel() = default;
 
     // The element type "CrossFadePanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(CrossFadePanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(CrossFadePanel);
 
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     Element* HitTest(Point point) override;

@@ -15,8 +15,8 @@ public:
     GridPanel() = default;
 
     // The element type "GridPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(GridPanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(GridPanel);
 
     // Both counts are answered in either mode: the one not set is derived
     // from the number of children.

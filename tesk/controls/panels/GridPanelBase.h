@@ -28,8 +28,8 @@ public:
 
     ~GridPanelBase() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(GridPanelBase);
+    TESK_DECLARE_ELEMENT_PROPERTIES(GridPanelBase);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -13,8 +13,8 @@ public:
     Include() = default;
 
     // The element type "Include" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Include);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Include);
 
     // The ResourceId setter: once only (10 when a child is already there);
     // the code of "The included file failed to parse." when the document

@@ -14,7 +14,7 @@ public:
     Row() = default;
 
     // The element type "Row" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Row);
 
     // Null or a RowGridPanel; any other parent is refused with a registered error.
     int32_t SetParent(Element* parent) override;

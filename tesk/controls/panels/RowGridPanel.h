@@ -17,7 +17,7 @@ public:
     RowGridPanel() = default;
 
     // The element type "RowGridPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(RowGridPanel);
 
     int32_t AddChild(Element* child) override;
     // Only Row elements (and null, and a ToolTip, which refuses by itself);

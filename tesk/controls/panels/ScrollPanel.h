@@ -24,8 +24,8 @@ public:
     ScrollPanel();
     ~ScrollPanel() override;
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ScrollPanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ScrollPanel);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -1,6 +1,7 @@
 #include "tesk/controls/panels/SlideShowPanel.h"
 
 #include "tesk/controls/panels/FadeBlend.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
@@ -64,10 +65,7 @@ int32_t SlideShowPanel::GetNextIndex() const
 
 void SlideShowPanel::NotifySlideChanged()
 {
-    for (Element* element = this; element; element = element->GetParent()) {
-        if (!element->OnSlideShowSlideChanged(this))
-            break;
-    }
+    BubbleWhileTrue(this, [this](Element* element) { return element->OnSlideShowSlideChanged(this); });
 }
 
 void SlideShowPanel::RefreshInheritedState()

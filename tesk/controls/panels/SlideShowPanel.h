@@ -21,8 +21,8 @@ public:
     SlideShowPanel() = default;
 
     // The element type "SlideShowPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(SlideShowPanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(SlideShowPanel);
 
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     Element* HitTest(Point point) override;

@@ -31,8 +31,8 @@ public:
     ~SpeechBubble() override;
 
     // The element type "SpeechBubble" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(SpeechBubble);
+    TESK_DECLARE_ELEMENT_PROPERTIES(SpeechBubble);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

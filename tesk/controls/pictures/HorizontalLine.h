@@ -11,7 +11,7 @@ class HorizontalLine : public SeparatorLine {
 public:
     HorizontalLine();
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(HorizontalLine);
 };
 
 }  // namespace tesk

@@ -2,6 +2,7 @@
 
 #include "tesk/base/TextFunctions.h"
 #include "tesk/base/ValueConversions.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/runtime/EnumerationTables.h"
@@ -372,10 +373,8 @@ void Image::OnAnimationTick()
         Invalidate(nullptr);
         UpdateWindow(GetHostWindow());
     }
-    if (finishedNow) {
-        for (Element* element = this; element && element->OnImageAnimationFinished(this);)
-            element = element->GetParent();
-    }
+    if (finishedNow)
+        BubbleWhileTrue(this, [this](Element* element) { return element->OnImageAnimationFinished(this); });
 }
 
 void Image::RefreshInheritedState()

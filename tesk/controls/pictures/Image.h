@@ -38,8 +38,8 @@ public:
     Image() = default;
     ~Image() override;
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Image);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Image);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

@@ -11,7 +11,7 @@ class VerticalLine : public SeparatorLine {
 public:
     VerticalLine();
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(VerticalLine);
 };
 
 }  // namespace tesk

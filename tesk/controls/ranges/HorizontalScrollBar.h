@@ -13,7 +13,7 @@ class HorizontalScrollBar : public ScrollBarControlBase {
 public:
     HorizontalScrollBar();
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(HorizontalScrollBar);
 };
 
 }  // namespace tesk

@@ -13,7 +13,7 @@ class HorizontalSlider : public Slider {
 public:
     HorizontalSlider() : Slider(true) {}
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(HorizontalSlider);
 };
 
 }  // namespace tesk

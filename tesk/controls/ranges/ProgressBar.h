@@ -19,8 +19,8 @@ public:
     ProgressBar() = default;
     ~ProgressBar() override;
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ProgressBar);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ProgressBar);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

@@ -17,8 +17,8 @@ class ScrollBarControlBase : public Element, public IScrollBarHost {
 public:
     explicit ScrollBarControlBase(bool horizontal);
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(ScrollBarControlBase);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ScrollBarControlBase);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -3,6 +3,7 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/ranges/ScaleArithmetic.h"
 #include "tesk/controls/ranges/ScrollBarLogic.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/graphics/BitmapRef.h"
@@ -88,7 +89,7 @@ TESK_DEFINE_ELEMENT_PROPERTIES(Slider, Element, kSliderPropertyTable);
 
 void Slider::AnnouncePositionChange()
 {
-    for (Element* element = this; element && element->OnSliderPositionChanged(this); element = element->GetParent()) {}
+    BubbleWhileTrue(this, [this](Element* element) { return element->OnSliderPositionChanged(this); });
     NotifyAccessibleStateChange();
     PostFakeMouseMove();
 }

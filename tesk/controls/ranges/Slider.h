@@ -41,8 +41,8 @@ public:
     explicit Slider(bool horizontal);
     ~Slider() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(Slider);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Slider);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

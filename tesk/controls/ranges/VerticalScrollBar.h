@@ -13,7 +13,7 @@ class VerticalScrollBar : public ScrollBarControlBase {
 public:
     VerticalScrollBar();
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(VerticalScrollBar);
 };
 
 }  // namespace tesk

@@ -13,7 +13,7 @@ class VerticalSlider : public Slider {
 public:
     VerticalSlider() : Slider(false) {}
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(VerticalSlider);
 };
 
 }  // namespace tesk

@@ -15,7 +15,7 @@ public:
     Bold();
 
     // The element type "Bold" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Bold);
 };
 
 }  // namespace tesk

@@ -15,7 +15,7 @@ public:
     Italic();
 
     // The element type "Italic" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Italic);
 };
 
 }  // namespace tesk

@@ -26,8 +26,8 @@ public:
     RichText& operator=(const RichText&) = delete;
 
     // The element type "RichText" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(RichText);
+    TESK_DECLARE_ELEMENT_PROPERTIES(RichText);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

@@ -17,8 +17,8 @@ public:
     RichTextRange() = default;
 
     // The element type "RichTextRange" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(RichTextRange);
+    TESK_DECLARE_ELEMENT_PROPERTIES(RichTextRange);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

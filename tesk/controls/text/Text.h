@@ -19,8 +19,8 @@ public:
     Text() = default;
 
     // The element type "Text" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Text);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Text);
 
     void Measure(Size available) override;
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;

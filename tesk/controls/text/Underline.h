@@ -15,7 +15,7 @@ public:
     Underline();
 
     // The element type "Underline" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Underline);
 };
 
 }  // namespace tesk

@@ -25,8 +25,8 @@ public:
     ~KestDialog() override;
 
     // The element type "KestDialog" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(KestDialog);
+    TESK_DECLARE_ELEMENT_PROPERTIES(KestDialog);
 
     // Without a "DialogContent" part the dialog's single child (the frame);
     // then the first element is the content and buttons go to

@@ -24,7 +24,7 @@ public:
     KestWizard(const wchar_t* pagesId, const wchar_t* frameId);
 
     // The element type "KestWizard" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(KestWizard);
 
     // Buttons go to "DialogButtons"; any other element is a page, visible
     // when it lands at the current page's index.

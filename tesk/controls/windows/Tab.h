@@ -16,8 +16,8 @@ public:
     Tab() = default;
 
     // The element type "Tab" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Tab);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Tab);
 
     // Character data in markup is the caption.
     int32_t AddText(const wchar_t* text) override;

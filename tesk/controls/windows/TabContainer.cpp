@@ -3,6 +3,7 @@
 #include "tesk/base/TextFunctions.h"
 #include "tesk/controls/buttons/RadioButton.h"
 #include "tesk/controls/windows/Tab.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
 #include "tesk/core/markup/ElementParser.h"
@@ -69,13 +70,6 @@ int VisitPart(Element* element, void* data)
     if (AsTab(element) || element->AsTabContainer() || element->HasFlag(kFlagHideContentsFromOutsideSearchers))
         return kVisitSkipChildren;
     return kVisitContinue;
-}
-
-// Calls the handler on the container and then on each parent while it is
-// not handled.
-void BubbleTabPageChange(Element* container, Tab* tab, bool (Element::*handler)(Element*))
-{
-    for (Element* element = container; element && (element->*handler)(tab); element = element->GetParent()) {}
 }
 
 void SelectTabOfButton(Element* container, int32_t index)
@@ -178,14 +172,14 @@ void TabContainer::SelectTab(int32_t index, bool force)
     if (oldIndex >= 0 && oldIndex < content->GetChildCount() && oldIndex != index) {
         if (Tab* old = AsTab(content->GetChild(oldIndex))) {
             old->SetVisible(false);
-            BubbleTabPageChange(this, old, &Element::OnTabPageDeactivated);
+            BubbleWhileTrue(this, [old](Element* element) { return element->OnTabPageDeactivated(old); });
         }
     }
     selectedIndex_ = index;
     if (index < 0 || index >= content->GetChildCount())
         return;
     if (Tab* page = AsTab(content->GetChild(index))) {
-        BubbleTabPageChange(this, page, &Element::OnTabPageActivated);
+        BubbleWhileTrue(this, [page](Element* element) { return element->OnTabPageActivated(page); });
         page->SetVisible(true);
     }
     if (Element* buttons = GetTabButtonsPart()) {

@@ -21,8 +21,8 @@ public:
     TabContainer() = default;
 
     // The element type "TabContainer" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(TabContainer);
+    TESK_DECLARE_ELEMENT_PROPERTIES(TabContainer);
 
     // Only Tab pages, and only once the template has given them a place.
     int32_t AddChild(Element* child) override;

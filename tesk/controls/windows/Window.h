@@ -39,8 +39,8 @@ public:
     ~Window() override;
 
     // The element type "Window" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Window);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Window);
 
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     // Applies every window-level property to a new window.

@@ -12,7 +12,7 @@ public:
     Container() = default;
 
     // The element type "Container" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(Container);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -80,7 +80,7 @@ public:
     static int32_t GetClassTypeId();
 
     // ObjectWithProperties, through Element's property table.
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_PROPERTIES(Element);
 
     virtual const wchar_t* GetTypeName() const;
     virtual int32_t GetTypeId() const;

@@ -1,6 +1,7 @@
 #include "tesk/core/elements/ElementEvents.h"
 
 #include "tesk/core/elements/Element.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/ElementPointers.h"
 
 namespace tesk {
@@ -13,15 +14,6 @@ int32_t Depth(const Element* element)
     for (; element; element = element->GetParent())
         ++depth;
     return depth;
-}
-
-template <class Handler>
-void BubbleWhileTrue(Element* target, Handler handler)
-{
-    for (Element* element = target; element; element = element->GetParent()) {
-        if (!handler(element))
-            return;
-    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "tesk/core/elements/PanelLayout.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
-#include "tesk/core/runtime/FrameworkErrors.h"
 
 namespace tesk {
 
@@ -32,11 +31,7 @@ void HorizontalPanel::Arrange(const Rect& rect)
 
 int32_t HorizontalPanel::SetPaddingBetweenChildren(Dimension value)
 {
-    if (value != paddingBetweenChildren_) {
-        paddingBetweenChildren_ = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
+    return SetLayoutField(paddingBetweenChildren_, value);
 }
 
 }  // namespace tesk

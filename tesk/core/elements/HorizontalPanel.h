@@ -14,8 +14,8 @@ public:
     HorizontalPanel() = default;
 
     // The element type "HorizontalPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(HorizontalPanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(HorizontalPanel);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

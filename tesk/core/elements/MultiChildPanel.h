@@ -14,7 +14,7 @@ public:
     // Deletes the children in index order.
     ~MultiChildPanel() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(MultiChildPanel);
 
     int32_t AddChild(Element* child) override;
     Element* GetChild(int32_t index) const override;

@@ -12,7 +12,7 @@ public:
     OverlapPanel() = default;
 
     // The element type "OverlapPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(OverlapPanel);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -41,8 +41,8 @@ class Panel : public Element {
 public:
     Panel();
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(Panel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(Panel);
 
     void Paint(HDC dc, const Rect* clip, bool highlighted) override;
     Element* HitTest(Point point) override;

@@ -2,8 +2,8 @@
 
 // One row of a class's constant property table and the lookups over a table.
 // The set and get functions are the value adapter already bound to the class's
-// setter and getter (tesk/core/PropertyAdapters.h builds them), so a row is
-// type-safe and needs no casts of member pointers.
+// setter and getter (tesk/core/elements/PropertyAdapters.h builds them), so a
+// row is type-safe and needs no casts of member pointers.
 
 #include "tesk/base/PointerArray.h"
 #include "tesk/base/WideString.h"

@@ -13,7 +13,7 @@ public:
     // Deletes the child.
     ~SingleChildPanel() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(SingleChildPanel);
 
     // 0 for null, 7 when a child is already present, else the child's refusal
     // code or 0.

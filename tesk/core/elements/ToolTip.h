@@ -16,8 +16,8 @@ class ToolTip : public SingleChildPanel {
 public:
     ToolTip();
 
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(ToolTip);
+    TESK_DECLARE_ELEMENT_PROPERTIES(ToolTip);
 
     void LookupProperty(ExpressionNodeRef& out, const wchar_t* name) override;
     // Accepts only null or a ToolTipWindow.

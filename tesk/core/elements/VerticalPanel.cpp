@@ -3,7 +3,6 @@
 #include "tesk/core/elements/PanelLayout.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
-#include "tesk/core/runtime/FrameworkErrors.h"
 
 namespace tesk {
 
@@ -32,11 +31,7 @@ void VerticalPanel::Arrange(const Rect& rect)
 
 int32_t VerticalPanel::SetPaddingBetweenChildren(Dimension value)
 {
-    if (value != paddingBetweenChildren_) {
-        paddingBetweenChildren_ = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
+    return SetLayoutField(paddingBetweenChildren_, value);
 }
 
 }  // namespace tesk

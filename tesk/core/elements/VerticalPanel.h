@@ -13,8 +13,8 @@ public:
     VerticalPanel() = default;
 
     // The element type "VerticalPanel" of markup.
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(VerticalPanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(VerticalPanel);
 
     void Measure(Size available) override;
     void Arrange(const Rect& rect) override;

@@ -19,8 +19,8 @@ namespace {
 // Element's names and whose second row cannot be read back.
 class DefinedPanel : public Element {
 public:
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(DefinedPanel);
+    TESK_DECLARE_ELEMENT_PROPERTIES(DefinedPanel);
 
     int32_t GetShadow() const { return shadow_; }
     int32_t SetShadow(int32_t value)
@@ -54,14 +54,14 @@ class UntypedMiddle : public DefinedPanel {};
 
 class DefinedWindowLike : public UntypedMiddle {
 public:
-    TESK_DECLARE_REGISTERED_ELEMENT_TYPE();
+    TESK_DECLARE_REGISTERED_ELEMENT_TYPE(DefinedWindowLike);
 };
 
 TESK_DEFINE_REGISTERED_WINDOW_TYPE(DefinedWindowLike, DefinedPanel);
 
 class UnregisteredLeaf : public Element {
 public:
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(UnregisteredLeaf);
 };
 
 TESK_DEFINE_ELEMENT_TYPE(UnregisteredLeaf, Element);

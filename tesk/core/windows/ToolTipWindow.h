@@ -37,7 +37,7 @@ public:
     // Gives the tooltip back to its element undeleted and stops the timer.
     ~ToolTipWindow() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
+    TESK_DECLARE_ELEMENT_TYPE(ToolTipWindow);
 
     // Only a ToolTip is taken.
     int32_t AddChild(Element* child) override;

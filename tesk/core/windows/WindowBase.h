@@ -36,8 +36,8 @@ public:
     // the window off from this object.
     ~WindowBase() override;
 
-    TESK_DECLARE_ELEMENT_TYPE();
-    TESK_DECLARE_ELEMENT_PROPERTIES();
+    TESK_DECLARE_ELEMENT_TYPE(WindowBase);
+    TESK_DECLARE_ELEMENT_PROPERTIES(WindowBase);
 
     void Measure(Size available) override;
     // Places the native window; the client area is laid out when the
