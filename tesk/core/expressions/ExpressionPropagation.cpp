@@ -1,5 +1,6 @@
 #include "tesk/core/expressions/ExpressionPropagation.h"
 
+#include "tesk/core/expressions/ExpressionChangeQueue.h"
 #include "tesk/core/expressions/ExpressionNode.h"
 #include "tesk/core/expressions/ExpressionTrace.h"
 #include "tesk/core/expressions/MutableExpressionNode.h"
@@ -156,26 +157,15 @@ namespace {
 // outer propagation has half processed: a node it had already recomputed
 // would ignore the new change and keep a stale value.
 //
-// Each waiting change remembers the change that was being passed on when it
-// came, its cause. A change is still being passed on while a change it caused,
-// directly or through others, waits or runs; so the nodes on the chain of
-// causes of the running change are the ones a new change must not come back
-// to, except as a circle that is allowed to go round a bounded number of
-// times. The nodes keep a count of their changes on that chain, moved along
-// from one running change to the next, so that the test costs no walk.
-struct QueuedChange {
-    MutableExpressionNode* source;  // holds a reference
-    int32_t cause;                  // index of the causing change; -1 for none
-    int32_t depth;                  // number of causes above it
-};
-
+// A waiting change of a node that already has a change on its chain of
+// causes (the change that was running when it came, the one running when
+// that came, and so on) has come round in a circle; the queue tells.
 struct PropagationQueue {
     bool running = false;
-    int32_t current = -1;  // the change whose passes run now
     int32_t circleChanges = 0;
     int32_t dropped = 0;
     MutableExpressionNode* firstDropped = nullptr;  // holds a reference
-    GrowableArray<QueuedChange> changes;
+    ExpressionChangeQueue changes;
 };
 
 PropagationQueue& GetPropagationQueue()
@@ -209,36 +199,10 @@ void RunThreePasses(MutableExpressionNode* source)
     DecreaseExpressionTraceDepth();
 }
 
-int32_t DepthOf(const PropagationQueue& queue, int32_t index)
-{
-    return index < 0 ? -1 : queue.changes[index].depth;
-}
-
-// Moves the counts on the nodes from the chain of causes of one change (from,
-// itself included) to that of another (to), through the cause they share.
-// Changes run in the order they came, so the two are usually close.
-void MoveCauseChain(PropagationQueue& queue, int32_t from, int32_t to)
-{
-    while (DepthOf(queue, from) > DepthOf(queue, to)) {
-        queue.changes[from].source->AddChangesBeingPassedOn(-1);
-        from = queue.changes[from].cause;
-    }
-    while (DepthOf(queue, to) > DepthOf(queue, from)) {
-        queue.changes[to].source->AddChangesBeingPassedOn(1);
-        to = queue.changes[to].cause;
-    }
-    while (from != to) {
-        queue.changes[from].source->AddChangesBeingPassedOn(-1);
-        queue.changes[to].source->AddChangesBeingPassedOn(1);
-        from = queue.changes[from].cause;
-        to = queue.changes[to].cause;
-    }
-}
-
 // A change that came while another is being passed on.
 void Enqueue(PropagationQueue& queue, MutableExpressionNode* source)
 {
-    if (source->GetChangesBeingPassedOn() > 0) {
+    if (queue.changes.HasChangeOnChainOfCauses(source)) {
         if (queue.circleChanges >= kMaxQueuedPropagations) {
             // The node keeps its new value; what depends on it does not hear of it.
             if (queue.dropped++ == 0) {
@@ -249,12 +213,8 @@ void Enqueue(PropagationQueue& queue, MutableExpressionNode* source)
         }
         ++queue.circleChanges;
     }
-    const int32_t depth = DepthOf(queue, queue.current) + 1;
-    if (queue.changes.Push({source, queue.current, depth})) {
-        source->Retain();
-        return;
-    }
-    RunThreePasses(source);  // no room to wait: at once, inside the running one
+    if (!queue.changes.Push(source))
+        RunThreePasses(source);  // no room to wait: at once, inside the running one
 }
 
 }  // namespace
@@ -269,23 +229,16 @@ void PropagateValueChange(MutableExpressionNode* source)
         return;
     }
     queue.running = true;
-    queue.current = -1;
-    if (queue.changes.Push({source, -1, 0}))
-        source->Retain();
-    else
+    if (!queue.changes.Push(source))
         RunThreePasses(source);  // no room to record it: what it causes has no cause
     for (int32_t index = 0; index < queue.changes.GetCount(); ++index) {
-        MoveCauseChain(queue, queue.current, index);
-        queue.current = index;
-        RunThreePasses(queue.changes[index].source);
+        queue.changes.Start(index);
+        RunThreePasses(queue.changes.GetSource(index));
+        queue.changes.Finish(index);
     }
-    MoveCauseChain(queue, queue.current, -1);
-    for (int32_t i = 0; i < queue.changes.GetCount(); ++i)
-        queue.changes[i].source->Release();
-    queue.changes.Truncate(0);
+    queue.changes.Clear();
     const int32_t dropped = queue.dropped;
     MutableExpressionNode* const firstDropped = queue.firstDropped;
-    queue.current = -1;
     queue.circleChanges = 0;
     queue.dropped = 0;
     queue.firstDropped = nullptr;

@@ -7,6 +7,8 @@
 // was running when it came (its cause), and a change of a property that
 // already has a change on its chain of causes has come round in a circle; a
 // propagation passes on kMaxQueuedPropagations of those and drops the rest.
+#include "tesk/core/expressions/ExpressionChangeQueue.h"
+
 #include "tesk/core/expressions/ComputedExpressionNode.h"
 #include "tesk/core/expressions/ExpressionPropagation.h"
 #include "tesk/core/expressions/PropertyValue.h"
@@ -204,7 +206,82 @@ Outcome RunAndCompare(const RelayGraph& graph)
     return expected;
 }
 
+// Property 0 feeds one circle of each length.
+RelayGraph Circles(std::vector<int> lengths)
+{
+    RelayGraph graph {1, {}, 0};
+    for (int length : lengths) {
+        const int first = graph.properties;
+        graph.edges.push_back({0, first});
+        for (int i = 0; i < length; ++i)
+            graph.edges.push_back({first + i, first + (i + 1) % length});
+        graph.properties += length;
+    }
+    return graph;
+}
+
 }  // namespace
+
+TEST(ExpressionChangeQueue, AnswersLikeAWalkUpTheChainOfCauses)
+{
+    // The queue alone, run the way a propagation runs it, on trees of changes
+    // with long chains, fan-outs and nodes that come back at every distance;
+    // every answer is checked against a walk up the chain, before each change
+    // is added and for nodes whose change would be cut.
+    std::vector<ExpressionNodeRef> nodes;
+    for (int i = 0; i < 2000; ++i)
+        nodes.push_back(ExpressionNodeRef::Adopt(PropertyValue::Create(PropertyName(i).c_str())));
+    auto node = [&nodes](int i) { return static_cast<MutableExpressionNode*>(nodes[i].Get()); };
+    std::mt19937 random(5163);
+    for (int tree = 0; tree < 12; ++tree) {
+        SCOPED_TRACE("tree " + std::to_string(tree));
+        // Few nodes make short circles, many make long ones.
+        const int nodeCount = tree % 3 == 0 ? 3 : tree % 3 == 1 ? 40 : 2000;
+        struct Entry {
+            int node;
+            int cause;
+        };
+        std::vector<Entry> changes {{static_cast<int>(random() % nodeCount), -1}};
+        ExpressionChangeQueue queue;
+        EXPECT_FALSE(queue.HasChangeOnChainOfCauses(node(changes[0].node))) << "nothing runs yet";
+        ASSERT_TRUE(queue.Push(node(changes[0].node)));
+        int mismatches = 0;
+        int circles = 0;
+        for (int index = 0; index < static_cast<int>(changes.size()); ++index) {
+            queue.Start(index);
+            // Mostly one change each, so that chains grow long; now and then
+            // none or several, so that they branch and end. Half the trees
+            // branch seldom and grow thousands of changes deep.
+            const uint32_t roll = random() % (tree % 2 == 0 ? 16 : 2048);
+            int caused = roll == 0 ? 0 : roll < 12 || roll > 15 ? 1 : roll < 15 ? 2 : 4;
+            if (changes.size() > 6000)
+                caused = 0;
+            else if (caused == 0 && index + 1 == static_cast<int>(changes.size()))
+                caused = 1;  // the tree goes on
+            for (int c = 0; c < caused + 1; ++c) {
+                const int candidate = static_cast<int>(random() % nodeCount);
+                bool expected = false;
+                for (int at = index; at >= 0 && !expected; at = changes[at].cause)
+                    expected = changes[at].node == candidate;
+                const bool actual = queue.HasChangeOnChainOfCauses(node(candidate));
+                mismatches += actual != expected ? 1 : 0;
+                circles += expected ? 1 : 0;
+                if (c == caused)
+                    continue;  // asked about, then cut
+                ASSERT_TRUE(queue.Push(node(candidate)));
+                changes.push_back({candidate, index});
+            }
+            queue.Finish(index);
+        }
+        EXPECT_EQ(0, mismatches);
+        EXPECT_LT(100, circles);
+        EXPECT_EQ(static_cast<int32_t>(changes.size()), queue.GetCount());
+        queue.Clear();
+        EXPECT_EQ(0, queue.GetCount());
+    }
+    for (const ExpressionNodeRef& held : nodes)
+        EXPECT_EQ(1, held->GetRefCount()) << "the queue let every node go";
+}
 
 TEST(ExpressionChangeQueue, ShapesRunInOrderAndCirclesAreCutAtTheBound)
 {
@@ -229,6 +306,8 @@ TEST(ExpressionChangeQueue, ShapesRunInOrderAndCirclesAreCutAtTheBound)
         {"uneven diamond, no circle", {5, {{0, 1}, {1, 2}, {2, 4}, {0, 3}, {3, 4}, {0, 4}}, 0}, 6, 0, -1},
         {"chain entered in the middle of a circle", {4, {{0, 1}, {1, 2}, {2, 3}, {3, 1}}, 0}, 10004, 1, 2},
         {"circle with a branch out of it", {4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}}, 0}, 20004, 1, 0},
+        {"circle of 2,500", Circles({2500}), 12501, 1, 1},
+        {"circles of 1,500 and 1,000 fed by one change", Circles({1500, 1000}), 12502, 2, 251},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
