@@ -34,4 +34,11 @@ private:
     ExpressionListenerSet listeners_;  // not owned
 };
 
+// Every property and every computed node is one.
+#if defined(_WIN64)
+static_assert(sizeof(MutableExpressionNode) == 48, "the node, its changes' group and its listener set");
+#else
+static_assert(sizeof(MutableExpressionNode) == 32, "the node, its changes' group and its listener set");
+#endif
+
 }  // namespace tesk
