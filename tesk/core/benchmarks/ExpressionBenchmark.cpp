@@ -5,7 +5,7 @@
 // bindings, where each link's change waits for the one before: one long chain
 // against several shorter ones of the same total fed by one change.
 //
-//   ExpressionBenchmark
+//   ExpressionBenchmark [parse] [chains] [propagation] [bindings]
 #include "tesk/core/expressions/BinaryOperatorExpression.h"
 #include "tesk/core/expressions/ComputedExpressionNode.h"
 #include "tesk/core/expressions/ExpressionInternList.h"
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -356,7 +357,7 @@ void BindingChains()
         int changes;
     };
     const Row rows[] = {
-        {1, 1000, 201},
+        {1, 1000, 401},
         {1, 20000, 7},
         {2, 10000, 7},
         {4, 5000, 7},
@@ -389,12 +390,27 @@ void BindingChains()
 
 }  // namespace
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    // Sections named on the command line run alone: parse, chains,
+    // propagation, bindings.
+    auto wanted = [argc, argv](const wchar_t* section) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i) {
+            if (std::wcscmp(argv[i], section) == 0)
+                return true;
+        }
+        return false;
+    };
     std::wprintf(L"Expression benchmark (x64 under Wine; times are wall clock)\n");
-    ParseCostWhileInterning();
-    Chains();
-    Propagation();
-    BindingChains();
+    if (wanted(L"parse"))
+        ParseCostWhileInterning();
+    if (wanted(L"chains"))
+        Chains();
+    if (wanted(L"propagation"))
+        Propagation();
+    if (wanted(L"bindings"))
+        BindingChains();
     return 0;
 }
