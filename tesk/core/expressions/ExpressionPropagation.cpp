@@ -6,11 +6,79 @@
 #include "tesk/core/expressions/MutableExpressionNode.h"
 #include "tesk/core/runtime/GrowableArray.h"
 
+#include <new>
+
 namespace tesk {
 
 namespace {
 
 enum class PassKind { Invalidate, Notify, Revalidate };
+
+struct PassFrame {
+    MutableExpressionNode* node;
+    int32_t begin;  // the node's listeners, copied into the pass's listeners
+    int32_t end;
+    int32_t next;
+};
+
+struct PassStorage {
+    GrowableArray<PassFrame> frames;
+    GrowableArray<IExpressionListener*> listeners;
+};
+
+// The work arrays of passes, kept from one pass to the next: a chain of
+// bindings runs three short passes a link, and allocating their arrays each
+// time cost more than the rest of such a pass. Passes nest only when one of
+// another kind starts inside one (a listener that starts it, a change that
+// could not wait), so one set is kept per nesting level; a set that grew
+// large is freed after its pass.
+class PassStoragePool {
+public:
+    PassStoragePool() = default;
+    PassStoragePool(const PassStoragePool&) = delete;
+    PassStoragePool& operator=(const PassStoragePool&) = delete;
+    ~PassStoragePool()
+    {
+        for (PassStorage*& storage : kept_) {
+            delete storage;
+            storage = nullptr;  // a pass run by a later destructor gets new arrays
+        }
+    }
+
+    // Null when this level keeps none: the pass uses arrays of its own.
+    PassStorage* Take()
+    {
+        const int32_t level = depth_++;
+        if (level >= kKeptLevels)
+            return nullptr;
+        if (!kept_[level])
+            kept_[level] = new (std::nothrow) PassStorage();
+        return kept_[level];
+    }
+
+    // `peak` is the most entries the pass held in either array.
+    void Give(int32_t peak)
+    {
+        const int32_t level = --depth_;
+        if (level < kKeptLevels && peak > kKeptEntries) {
+            delete kept_[level];
+            kept_[level] = nullptr;
+        }
+    }
+
+private:
+    static constexpr int32_t kKeptLevels = 4;
+    static constexpr int32_t kKeptEntries = 4096;
+
+    PassStorage* kept_[kKeptLevels] = {};
+    int32_t depth_ = 0;
+};
+
+PassStoragePool& GetPassStoragePool()
+{
+    static PassStoragePool pool;
+    return pool;
+}
 
 // One pass over the graph. A computed node that passes the pass on to its own
 // listeners while this pass is calling it gets a frame pushed here instead of
@@ -28,26 +96,27 @@ public:
     void Run();
 
 private:
-    struct Frame {
-        MutableExpressionNode* node;
-        int32_t begin;  // the node's listeners, copied into listeners_
-        int32_t end;
-        int32_t next;
-    };
-
     void PopFrame();
     void Call(IExpressionListener* listener, MutableExpressionNode* node);
 
     PassKind kind_;
     ListenerPass* outer_;
-    GrowableArray<Frame> frames_;
-    GrowableArray<IExpressionListener*> listeners_;
+    PassStorage own_;  // used when the pool keeps none for this level
+    PassStorage* storage_;
+    GrowableArray<PassFrame>& frames_;
+    GrowableArray<IExpressionListener*>& listeners_;
+    int32_t peak_ = 0;
 };
 
 // The pass that is calling listeners right now, if any.
 ListenerPass* g_activePass = nullptr;
 
-ListenerPass::ListenerPass(PassKind kind) : kind_(kind), outer_(g_activePass)
+ListenerPass::ListenerPass(PassKind kind)
+    : kind_(kind),
+      outer_(g_activePass),
+      storage_(GetPassStoragePool().Take()),
+      frames_(storage_ ? storage_->frames : own_.frames),
+      listeners_(storage_ ? storage_->listeners : own_.listeners)
 {
     g_activePass = this;
 }
@@ -57,6 +126,7 @@ ListenerPass::~ListenerPass()
     while (!frames_.IsEmpty())
         PopFrame();
     g_activePass = outer_;
+    GetPassStoragePool().Give(peak_);
 }
 
 void ListenerPass::Push(MutableExpressionNode* node)
@@ -74,12 +144,16 @@ void ListenerPass::Push(MutableExpressionNode* node)
     }
     node->Retain();
     frames_.Push({node, begin, listeners_.GetCount(), begin});
+    if (listeners_.GetCount() > peak_)
+        peak_ = listeners_.GetCount();
+    if (frames_.GetCount() > peak_)
+        peak_ = frames_.GetCount();
     ++ExpressionTraceDepth;
 }
 
 void ListenerPass::PopFrame()
 {
-    const Frame frame = frames_.Pop();
+    const PassFrame frame = frames_.Pop();
     for (int32_t i = frame.begin; i < frame.end; ++i)
         listeners_[i]->ReleaseListener();
     listeners_.Truncate(frame.begin);
@@ -105,7 +179,7 @@ void ListenerPass::Call(IExpressionListener* listener, MutableExpressionNode* no
 void ListenerPass::Run()
 {
     while (!frames_.IsEmpty()) {
-        Frame& frame = frames_.Back();
+        PassFrame& frame = frames_.Back();
         if (frame.next == frame.end) {
             PopFrame();
             continue;
