@@ -1,9 +1,11 @@
 // What expressions cost as they grow: parsing while the intern lists fill up,
-// chains of operators of growing length (time and heap), and the propagation
-// of one change through a fan-out, a chain and a lattice of diamonds, with
-// the number of recomputations each change makes beside the time.
+// chains of operators of growing length (time and heap), the propagation of
+// one change through a fan-out, a chain and a lattice of diamonds, with the
+// number of recomputations each change makes beside the time, and chains of
+// bindings, where each link's change waits for the one before: one long chain
+// against several shorter ones of the same total fed by one change.
 //
-//   ExpressionBenchmark
+//   ExpressionBenchmark [parse] [chains] [propagation] [bindings]
 #include "tesk/core/expressions/BinaryOperatorExpression.h"
 #include "tesk/core/expressions/ComputedExpressionNode.h"
 #include "tesk/core/expressions/ExpressionInternList.h"
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -280,13 +284,133 @@ void Propagation()
     }
 }
 
+// A binding stand-in that passes the change on: it sets its property to the
+// value it hears, which starts that property's own change.
+class Relay final : public IExpressionListener {
+public:
+    explicit Relay(PropertyValue* target) : target_(target) {}
+    void OnExpressionMarkCachedValueInvalid() override {}
+    void OnExpressionMarkCachedValueValid() override {}
+    void OnExpressionValueChanged(const ExpressionNodeRef& source) override { target_->SetNumber(source->GetNumber()); }
+    void RetainListener() override {}
+    void ReleaseListener() override {}
+
+private:
+    PropertyValue* target_;
+};
+
+// x feeds `chains` relays, each the head of a chain of `links` properties in
+// which property i sets property i + 1 through the node "property + 1".
+class BindingChainGraph {
+public:
+    BindingChainGraph(PropertyValue* x, int chains, int links)
+    {
+        ExpressionNodeRef one = NumberLiteral::LookupOrCreate(1);
+        for (int c = 0; c < chains; ++c) {
+            PropertyValue* property = NewProperty();
+            Listen(x, property);
+            for (int i = 1; i < links; ++i) {
+                PropertyValue* next = NewProperty();
+                nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, property, one.Get()));
+                Listen(nodes_.back().Get(), next);
+                property = next;
+            }
+        }
+    }
+    ~BindingChainGraph()
+    {
+        for (size_t i = 0; i < relays_.size(); ++i)
+            from_[i]->RemoveListener(relays_[i].get());
+    }
+    BindingChainGraph(const BindingChainGraph&) = delete;
+    BindingChainGraph& operator=(const BindingChainGraph&) = delete;
+
+private:
+    PropertyValue* NewProperty()
+    {
+        PropertyValue* property = PropertyValue::Create(L"link");
+        properties_.push_back(ExpressionNodeRef::Adopt(property));
+        return property;
+    }
+    void Listen(ExpressionNode* from, PropertyValue* to)
+    {
+        relays_.push_back(std::make_unique<Relay>(to));
+        from_.push_back(from);
+        from->AddListener(relays_.back().get());
+    }
+
+    std::vector<ExpressionNodeRef> properties_;
+    std::vector<ExpressionNodeRef> nodes_;
+    std::vector<std::unique_ptr<Relay>> relays_;
+    std::vector<ExpressionNode*> from_;  // what each relay listens to
+};
+
+void BindingChains()
+{
+    std::wprintf(L"\nOne change of x through chains of bindings, each link a property whose change waits for the\n"
+                 L"one before (min and median of several changes)\n");
+    std::wprintf(L"%-10ls %10ls %10ls %8ls %14ls %14ls %14ls\n", L"chains", L"links", L"total", L"changes", L"min ms",
+        L"median ms", L"ns per link");
+    struct Row {
+        int chains;
+        int links;
+        int changes;
+    };
+    const Row rows[] = {
+        {1, 1000, 401},
+        {1, 20000, 7},
+        {2, 10000, 7},
+        {4, 5000, 7},
+        {1, 40000, 7},
+        {2, 20000, 7},
+        {4, 10000, 7},
+        {1, 80000, 5},
+        {2, 40000, 5},
+        {4, 20000, 5},
+    };
+    ExpressionPropertyCollection context;
+    context.SetNumber(L"x", 0);
+    PropertyValue* x = context.Find(L"x");
+    for (const Row& row : rows) {
+        BindingChainGraph graph(x, row.chains, row.links);
+        x->SetNumber(x->GetNumber() + 1);  // warm up
+        std::vector<double> times;
+        for (int i = 0; i < row.changes; ++i) {
+            const double t0 = Now();
+            x->SetNumber(x->GetNumber() + 1);
+            times.push_back(Now() - t0);
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        const long long total = static_cast<long long>(row.chains) * row.links;
+        std::wprintf(L"%-10d %10d %10lld %8d %14.3f %14.3f %14.0f\n", row.chains, row.links, total, row.changes,
+            times.front() * 1e3, median * 1e3, median * 1e9 / static_cast<double>(total));
+    }
+}
+
 }  // namespace
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
+    // Sections named on the command line run alone: parse, chains,
+    // propagation, bindings.
+    auto wanted = [argc, argv](const wchar_t* section) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i) {
+            if (std::wcscmp(argv[i], section) == 0)
+                return true;
+        }
+        return false;
+    };
     std::wprintf(L"Expression benchmark (x64 under Wine; times are wall clock)\n");
-    ParseCostWhileInterning();
-    Chains();
-    Propagation();
+    if (wanted(L"parse"))
+        ParseCostWhileInterning();
+    if (wanted(L"chains"))
+        Chains();
+    if (wanted(L"propagation"))
+        Propagation();
+    if (wanted(L"bindings"))
+        BindingChains();
     return 0;
 }

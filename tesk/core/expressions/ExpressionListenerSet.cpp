@@ -20,8 +20,15 @@ uint32_t HashListener(const IExpressionListener* listener)
 
 ExpressionListenerSet::~ExpressionListenerSet()
 {
-    HeapFree(GetProcessHeap(), 0, slots_);
+    FreeIndex();
     entries_.FreeStorage();
+}
+
+void ExpressionListenerSet::FreeIndex()
+{
+    if (slots_)
+        HeapFree(GetProcessHeap(), 0, slots_ - 1);
+    slots_ = nullptr;
 }
 
 int32_t ExpressionListenerSet::Find(IExpressionListener* listener) const
@@ -35,7 +42,8 @@ int32_t ExpressionListenerSet::Find(IExpressionListener* listener) const
         }
         return -1;
     }
-    for (uint32_t at = HashListener(listener) & mask_; slots_[at].listener; at = (at + 1) & mask_) {
+    const uint32_t mask = Mask();
+    for (uint32_t at = HashListener(listener) & mask; slots_[at].listener; at = (at + 1) & mask) {
         if (slots_[at].listener == listener)
             return slots_[at].entry;
     }
@@ -44,12 +52,12 @@ int32_t ExpressionListenerSet::Find(IExpressionListener* listener) const
 
 bool ExpressionListenerSet::RebuildIndex(uint32_t slotCount)
 {
-    auto* slots = static_cast<Slot*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, slotCount * sizeof(Slot)));
-    if (!slots)
+    auto* block = static_cast<Slot*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, (slotCount + 1) * sizeof(Slot)));
+    if (!block)
         return false;
-    HeapFree(GetProcessHeap(), 0, slots_);
-    slots_ = slots;
-    mask_ = slotCount - 1;
+    FreeIndex();
+    block[0].entry = static_cast<int32_t>(slotCount - 1);
+    slots_ = block + 1;
     for (int32_t i = 0; i < entries_.GetCount(); ++i) {
         if (auto* listener = static_cast<IExpressionListener*>(entries_.At(i)))
             IndexInsert(listener, i);
@@ -59,23 +67,25 @@ bool ExpressionListenerSet::RebuildIndex(uint32_t slotCount)
 
 void ExpressionListenerSet::IndexInsert(IExpressionListener* listener, int32_t entry)
 {
-    uint32_t at = HashListener(listener) & mask_;
+    const uint32_t mask = Mask();
+    uint32_t at = HashListener(listener) & mask;
     while (slots_[at].listener)
-        at = (at + 1) & mask_;
+        at = (at + 1) & mask;
     slots_[at] = {listener, entry};
 }
 
 void ExpressionListenerSet::IndexErase(IExpressionListener* listener)
 {
-    uint32_t hole = HashListener(listener) & mask_;
+    const uint32_t mask = Mask();
+    uint32_t hole = HashListener(listener) & mask;
     while (slots_[hole].listener != listener) {
         if (!slots_[hole].listener)
             return;
-        hole = (hole + 1) & mask_;
+        hole = (hole + 1) & mask;
     }
     // Move later members of the probe run back so no lookup stops early.
-    for (uint32_t at = (hole + 1) & mask_; slots_[at].listener; at = (at + 1) & mask_) {
-        const uint32_t home = HashListener(slots_[at].listener) & mask_;
+    for (uint32_t at = (hole + 1) & mask; slots_[at].listener; at = (at + 1) & mask) {
+        const uint32_t home = HashListener(slots_[at].listener) & mask;
         const bool homeBetween = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
         if (homeBetween)
             continue;
@@ -93,20 +103,16 @@ bool ExpressionListenerSet::Add(IExpressionListener* listener)
         return false;
     ++live_;
     const int32_t entry = entries_.GetCount() - 1;
-    if (slots_ && static_cast<uint32_t>(entries_.GetCount()) * 2 <= mask_ + 1) {
+    if (slots_ && static_cast<uint32_t>(entries_.GetCount()) * 2 <= Mask() + 1) {
         IndexInsert(listener, entry);
         return true;
     }
     if (entries_.GetCount() >= kIndexedFrom) {
-        uint32_t slotCount = slots_ ? 2 * (mask_ + 1) : 64;
+        uint32_t slotCount = slots_ ? 2 * (Mask() + 1) : 64;
         while (slotCount < static_cast<uint32_t>(entries_.GetCount()) * 2)
             slotCount *= 2;
-        if (!RebuildIndex(slotCount)) {
-            // Without an index the set still works, by scanning.
-            HeapFree(GetProcessHeap(), 0, slots_);
-            slots_ = nullptr;
-            mask_ = 0;
-        }
+        if (!RebuildIndex(slotCount))
+            FreeIndex();  // without an index the set still works, by scanning
     }
     return true;
 }
@@ -141,11 +147,8 @@ void ExpressionListenerSet::Compact()
     }
     while (entries_.GetCount() > to)
         entries_.RemoveAt(entries_.GetCount() - 1);
-    if (slots_ && !RebuildIndex(mask_ + 1)) {
-        HeapFree(GetProcessHeap(), 0, slots_);
-        slots_ = nullptr;
-        mask_ = 0;
-    }
+    if (slots_ && !RebuildIndex(Mask() + 1))
+        FreeIndex();
 }
 
 }  // namespace tesk

@@ -39,15 +39,25 @@ private:
     };
 
     int32_t Find(IExpressionListener* listener) const;
+    // The index's slot count less one; it is kept in the slot before the
+    // first, so that a set too small for an index pays nothing for it.
+    uint32_t Mask() const { return static_cast<uint32_t>(slots_[-1].entry); }
+    void FreeIndex();
     bool RebuildIndex(uint32_t slotCount);
     void IndexInsert(IExpressionListener* listener, int32_t entry);
     void IndexErase(IExpressionListener* listener);
     void Compact();
 
-    PointerArray entries_;  // IExpressionListener*, null where removed
-    int32_t live_ = 0;
+    // Every mutable node holds a set, so it is kept small.
+    PointerArray entries_;   // IExpressionListener*, null where removed
     Slot* slots_ = nullptr;  // the index, built once the set grows past a few
-    uint32_t mask_ = 0;
+    int32_t live_ = 0;
 };
+
+#if defined(_WIN64)
+static_assert(sizeof(ExpressionListenerSet) == 32, "entries, index and count");
+#else
+static_assert(sizeof(ExpressionListenerSet) == 20, "entries, index and count");
+#endif
 
 }  // namespace tesk

@@ -1,15 +1,84 @@
 #include "tesk/core/expressions/ExpressionPropagation.h"
 
+#include "tesk/core/expressions/ExpressionChangeQueue.h"
 #include "tesk/core/expressions/ExpressionNode.h"
 #include "tesk/core/expressions/ExpressionTrace.h"
 #include "tesk/core/expressions/MutableExpressionNode.h"
 #include "tesk/core/runtime/GrowableArray.h"
+
+#include <new>
 
 namespace tesk {
 
 namespace {
 
 enum class PassKind { Invalidate, Notify, Revalidate };
+
+struct PassFrame {
+    MutableExpressionNode* node;
+    int32_t begin;  // the node's listeners, copied into the pass's listeners
+    int32_t end;
+    int32_t next;
+};
+
+struct PassStorage {
+    GrowableArray<PassFrame> frames;
+    GrowableArray<IExpressionListener*> listeners;
+};
+
+// The work arrays of passes, kept from one pass to the next: a chain of
+// bindings runs three short passes a link, and allocating their arrays each
+// time cost more than the rest of such a pass. Passes nest only when one of
+// another kind starts inside one (a listener that starts it, a change that
+// could not wait), so one set is kept per nesting level; a set that grew
+// large is freed after its pass.
+class PassStoragePool {
+public:
+    PassStoragePool() = default;
+    PassStoragePool(const PassStoragePool&) = delete;
+    PassStoragePool& operator=(const PassStoragePool&) = delete;
+    ~PassStoragePool()
+    {
+        for (PassStorage*& storage : kept_) {
+            delete storage;
+            storage = nullptr;  // a pass run by a later destructor gets new arrays
+        }
+    }
+
+    // Null when this level keeps none: the pass uses arrays of its own.
+    PassStorage* Take()
+    {
+        const int32_t level = depth_++;
+        if (level >= kKeptLevels)
+            return nullptr;
+        if (!kept_[level])
+            kept_[level] = new (std::nothrow) PassStorage();
+        return kept_[level];
+    }
+
+    // `peak` is the most entries the pass held in either array.
+    void Give(int32_t peak)
+    {
+        const int32_t level = --depth_;
+        if (level < kKeptLevels && peak > kKeptEntries) {
+            delete kept_[level];
+            kept_[level] = nullptr;
+        }
+    }
+
+private:
+    static constexpr int32_t kKeptLevels = 4;
+    static constexpr int32_t kKeptEntries = 4096;
+
+    PassStorage* kept_[kKeptLevels] = {};
+    int32_t depth_ = 0;
+};
+
+PassStoragePool& GetPassStoragePool()
+{
+    static PassStoragePool pool;
+    return pool;
+}
 
 // One pass over the graph. A computed node that passes the pass on to its own
 // listeners while this pass is calling it gets a frame pushed here instead of
@@ -27,26 +96,27 @@ public:
     void Run();
 
 private:
-    struct Frame {
-        MutableExpressionNode* node;
-        int32_t begin;  // the node's listeners, copied into listeners_
-        int32_t end;
-        int32_t next;
-    };
-
     void PopFrame();
     void Call(IExpressionListener* listener, MutableExpressionNode* node);
 
     PassKind kind_;
     ListenerPass* outer_;
-    GrowableArray<Frame> frames_;
-    GrowableArray<IExpressionListener*> listeners_;
+    PassStorage own_;  // used when the pool keeps none for this level
+    PassStorage* storage_;
+    GrowableArray<PassFrame>& frames_;
+    GrowableArray<IExpressionListener*>& listeners_;
+    int32_t peak_ = 0;
 };
 
 // The pass that is calling listeners right now, if any.
 ListenerPass* g_activePass = nullptr;
 
-ListenerPass::ListenerPass(PassKind kind) : kind_(kind), outer_(g_activePass)
+ListenerPass::ListenerPass(PassKind kind)
+    : kind_(kind),
+      outer_(g_activePass),
+      storage_(GetPassStoragePool().Take()),
+      frames_(storage_ ? storage_->frames : own_.frames),
+      listeners_(storage_ ? storage_->listeners : own_.listeners)
 {
     g_activePass = this;
 }
@@ -56,6 +126,7 @@ ListenerPass::~ListenerPass()
     while (!frames_.IsEmpty())
         PopFrame();
     g_activePass = outer_;
+    GetPassStoragePool().Give(peak_);
 }
 
 void ListenerPass::Push(MutableExpressionNode* node)
@@ -73,12 +144,16 @@ void ListenerPass::Push(MutableExpressionNode* node)
     }
     node->Retain();
     frames_.Push({node, begin, listeners_.GetCount(), begin});
+    if (listeners_.GetCount() > peak_)
+        peak_ = listeners_.GetCount();
+    if (frames_.GetCount() > peak_)
+        peak_ = frames_.GetCount();
     ++ExpressionTraceDepth;
 }
 
 void ListenerPass::PopFrame()
 {
-    const Frame frame = frames_.Pop();
+    const PassFrame frame = frames_.Pop();
     for (int32_t i = frame.begin; i < frame.end; ++i)
         listeners_[i]->ReleaseListener();
     listeners_.Truncate(frame.begin);
@@ -104,7 +179,7 @@ void ListenerPass::Call(IExpressionListener* listener, MutableExpressionNode* no
 void ListenerPass::Run()
 {
     while (!frames_.IsEmpty()) {
-        Frame& frame = frames_.Back();
+        PassFrame& frame = frames_.Back();
         if (frame.next == frame.end) {
             PopFrame();
             continue;
@@ -156,26 +231,15 @@ namespace {
 // outer propagation has half processed: a node it had already recomputed
 // would ignore the new change and keep a stale value.
 //
-// Each waiting change remembers the change that was being passed on when it
-// came, its cause. A change is still being passed on while a change it caused,
-// directly or through others, waits or runs; so the nodes on the chain of
-// causes of the running change are the ones a new change must not come back
-// to, except as a circle that is allowed to go round a bounded number of
-// times. The nodes keep a count of their changes on that chain, moved along
-// from one running change to the next, so that the test costs no walk.
-struct QueuedChange {
-    MutableExpressionNode* source;  // holds a reference
-    int32_t cause;                  // index of the causing change; -1 for none
-    int32_t depth;                  // number of causes above it
-};
-
+// A waiting change of a node that already has a change on its chain of
+// causes (the change that was running when it came, the one running when
+// that came, and so on) has come round in a circle; the queue tells.
 struct PropagationQueue {
     bool running = false;
-    int32_t current = -1;  // the change whose passes run now
     int32_t circleChanges = 0;
     int32_t dropped = 0;
     MutableExpressionNode* firstDropped = nullptr;  // holds a reference
-    GrowableArray<QueuedChange> changes;
+    ExpressionChangeQueue changes;
 };
 
 PropagationQueue& GetPropagationQueue()
@@ -209,36 +273,10 @@ void RunThreePasses(MutableExpressionNode* source)
     DecreaseExpressionTraceDepth();
 }
 
-int32_t DepthOf(const PropagationQueue& queue, int32_t index)
-{
-    return index < 0 ? -1 : queue.changes[index].depth;
-}
-
-// Moves the counts on the nodes from the chain of causes of one change (from,
-// itself included) to that of another (to), through the cause they share.
-// Changes run in the order they came, so the two are usually close.
-void MoveCauseChain(PropagationQueue& queue, int32_t from, int32_t to)
-{
-    while (DepthOf(queue, from) > DepthOf(queue, to)) {
-        queue.changes[from].source->AddChangesBeingPassedOn(-1);
-        from = queue.changes[from].cause;
-    }
-    while (DepthOf(queue, to) > DepthOf(queue, from)) {
-        queue.changes[to].source->AddChangesBeingPassedOn(1);
-        to = queue.changes[to].cause;
-    }
-    while (from != to) {
-        queue.changes[from].source->AddChangesBeingPassedOn(-1);
-        queue.changes[to].source->AddChangesBeingPassedOn(1);
-        from = queue.changes[from].cause;
-        to = queue.changes[to].cause;
-    }
-}
-
 // A change that came while another is being passed on.
 void Enqueue(PropagationQueue& queue, MutableExpressionNode* source)
 {
-    if (source->GetChangesBeingPassedOn() > 0) {
+    if (queue.changes.HasChangeOnChainOfCauses(source)) {
         if (queue.circleChanges >= kMaxQueuedPropagations) {
             // The node keeps its new value; what depends on it does not hear of it.
             if (queue.dropped++ == 0) {
@@ -249,12 +287,8 @@ void Enqueue(PropagationQueue& queue, MutableExpressionNode* source)
         }
         ++queue.circleChanges;
     }
-    const int32_t depth = DepthOf(queue, queue.current) + 1;
-    if (queue.changes.Push({source, queue.current, depth})) {
-        source->Retain();
-        return;
-    }
-    RunThreePasses(source);  // no room to wait: at once, inside the running one
+    if (!queue.changes.Push(source))
+        RunThreePasses(source);  // no room to wait: at once, inside the running one
 }
 
 }  // namespace
@@ -269,23 +303,16 @@ void PropagateValueChange(MutableExpressionNode* source)
         return;
     }
     queue.running = true;
-    queue.current = -1;
-    if (queue.changes.Push({source, -1, 0}))
-        source->Retain();
-    else
+    if (!queue.changes.Push(source))
         RunThreePasses(source);  // no room to record it: what it causes has no cause
     for (int32_t index = 0; index < queue.changes.GetCount(); ++index) {
-        MoveCauseChain(queue, queue.current, index);
-        queue.current = index;
-        RunThreePasses(queue.changes[index].source);
+        queue.changes.Start(index);
+        RunThreePasses(queue.changes.GetSource(index));
+        queue.changes.Finish(index);
     }
-    MoveCauseChain(queue, queue.current, -1);
-    for (int32_t i = 0; i < queue.changes.GetCount(); ++i)
-        queue.changes[i].source->Release();
-    queue.changes.Truncate(0);
+    queue.changes.Clear();
     const int32_t dropped = queue.dropped;
     MutableExpressionNode* const firstDropped = queue.firstDropped;
-    queue.current = -1;
     queue.circleChanges = 0;
     queue.dropped = 0;
     queue.firstDropped = nullptr;

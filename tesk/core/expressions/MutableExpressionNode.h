@@ -21,18 +21,24 @@ public:
     // The listeners in registration order, with null where one was removed.
     const ExpressionListenerSet& GetListeners() const { return listeners_; }
 
-    // How many changes of this node lie on the chain of causes of the change
-    // that is being passed on now (the propagation keeps the count): a new
-    // change of the node while it is above 0 has come round in a circle.
-    int32_t GetChangesBeingPassedOn() const { return changesBeingPassedOn_; }
-    void AddChangesBeingPassedOn(int32_t delta) { changesBeingPassedOn_ += delta; }
-
 protected:
     MutableExpressionNode() = default;
 
 private:
+    friend class ExpressionChangeQueue;
+
+    // While a propagation runs, the first of its groups of this node's
+    // changes (-1: none). Declared first, so that the 64-bit build puts it in
+    // the padding after the reference count.
+    int32_t changeGroup_ = -1;
     ExpressionListenerSet listeners_;  // not owned
-    int32_t changesBeingPassedOn_ = 0;
 };
+
+// Every property and every computed node is one.
+#if defined(_WIN64)
+static_assert(sizeof(MutableExpressionNode) == 48, "the node, its changes' group and its listener set");
+#else
+static_assert(sizeof(MutableExpressionNode) == 32, "the node, its changes' group and its listener set");
+#endif
 
 }  // namespace tesk

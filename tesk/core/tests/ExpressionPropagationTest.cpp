@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,53 @@ TEST_F(PropagationTest, ListenersAreToldInRegistrationOrderDepthFirst)
     a->RemoveListener(first.listener);
     below->RemoveListener(second.listener);
     b->RemoveListener(third.listener);
+}
+
+TEST_F(PropagationTest, PassesStartedInsideAPassOfAnotherKindReachEveryListener)
+{
+    // A listener told of x's change runs the other two passes over y's
+    // thousands of listeners, inside the pass that tells it and before that
+    // pass reaches b: every pass, nested or not, reaches each of its
+    // listeners once, however large the pass before it grew, and a plain
+    // change of y still does afterwards.
+    properties_.SetNumber(L"y", 1);
+    PropertyValue* y = Property(L"y");
+    constexpr int kListeners = 5000;
+    std::vector<std::unique_ptr<ListenerHolder>> many;
+    for (int i = 0; i < kListeners; ++i) {
+        many.push_back(std::make_unique<ListenerHolder>());
+        ASSERT_TRUE(y->AddListener(many.back()->listener));
+    }
+    ExpressionNodeRef a = Node(L"x + 1");
+    ExpressionNodeRef b = Node(L"x + 2");  // told after a: the outer pass goes on
+    ListenerHolder outer;
+    ListenerHolder after;
+    ASSERT_TRUE(a->AddListener(outer.listener));
+    ASSERT_TRUE(b->AddListener(after.listener));
+    outer->onChange = [y]() {
+        MarkListenersInvalid(y);
+        MarkListenersValid(y);
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        Property(L"x")->SetNumber(round + 10);
+        EXPECT_EQ(round, outer->changes);
+        EXPECT_EQ(round, after->changes);
+        EXPECT_EQ(ExpressionCacheStateValid, b->AsComputedNode()->GetCacheState());
+        int reached = 0;
+        for (const auto& holder : many)
+            reached += (*holder)->invalidations == round && (*holder)->revalidations == round ? 1 : 0;
+        EXPECT_EQ(kListeners, reached);
+    }
+    y->SetNumber(2);
+    int told = 0;
+    for (const auto& holder : many)
+        told += (*holder)->changes == 1 && (*holder)->invalidations == 3 ? 1 : 0;
+    EXPECT_EQ(kListeners, told);
+    a->RemoveListener(outer.listener);
+    b->RemoveListener(after.listener);
+    for (const auto& holder : many)
+        y->RemoveListener(holder->listener);
 }
 
 TEST_F(PropagationTest, TraceLinesCarryTheNodeAndTheDepth)
