@@ -62,7 +62,7 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     // cause.
     const FolderFrameCheck frame = frames.CheckFolderFrame();
     if (!frame.failure.empty()) {
-        out += "error: the dialog frame " + win32::ToUtf8(frame.path) +
+        err += "error: the dialog frame " + win32::ToUtf8(frame.path) +
             " could not be loaded: " + win32::ToUtf8(frame.failure) + "\n";
         return kRenderExitFailed;
     }
@@ -74,7 +74,7 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
             " lacks these parts: " + win32::ToUtf8(parts) + "\n";
     }
     if (!root) {
-        out += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
+        err += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
         return kRenderExitFailed;
     }
 

@@ -175,7 +175,7 @@ TEST_F(TeskRender, TheContentOfAScrollPanelIsDumpedWhereItShows)
         out_);
 }
 
-TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
+TEST_F(TeskRender, ParseErrorsGoToStandardErrorWithExitCodeOne)
 {
     struct Case {
         std::string document;
@@ -191,10 +191,10 @@ TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
         SCOPED_TRACE(c.document);
         const std::wstring file = Write(L"bad.xml", c.document);
         EXPECT_EQ(1, Run({file, L"--size", L"10x10", L"--dump"}));
-        EXPECT_EQ(c.expected, out_);
+        EXPECT_EQ(c.expected, err_);
     }
     EXPECT_EQ(1, Run({folder_.Path() + L"\\missing.xml", L"--size", L"10x10"}));
-    EXPECT_EQ(0u, out_.find("error: The file 'file:")) << out_;
+    EXPECT_EQ(0u, err_.find("error: The file 'file:")) << err_;
 }
 
 TEST_F(TeskRender, WrongArgumentsExitTwoWithTheUsageLine)
@@ -215,7 +215,7 @@ TEST_F(TeskRender, AnIncludeOfItselfIsAnErrorNotAStackOverflow)
     const int code = Run({file, L"--size", L"10x10", L"--dump"});
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(1, code);
-    EXPECT_NE(std::string::npos, out_.find("The included file failed to parse.")) << out_;
+    EXPECT_NE(std::string::npos, err_.find("The included file failed to parse.")) << err_;
 }
 
 // The real program: its exit code and its standard output through a pipe.
@@ -481,8 +481,8 @@ TEST_F(TeskRender, AFolderFrameThatDoesNotParseIsAnErrorThatNamesIt)
             Write(L"KestDialogFrame.tesk", c.frame);
             const std::wstring file = Write(L"dialog.xml", document);
             EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
-            EXPECT_EQ("error: the dialog frame " + framePath + " could not be loaded: " + c.parserText + "\n", out_);
-            EXPECT_EQ("", err_);
+            EXPECT_EQ("error: the dialog frame " + framePath + " could not be loaded: " + c.parserText + "\n", err_);
+            EXPECT_EQ("", out_);
         }
     }
 
@@ -503,7 +503,7 @@ TEST_F(TeskRender, AFolderFrameThatCannotBeReadIsAnErrorThatNamesIt)
 
     ASSERT_TRUE(CreateDirectoryW(framePath.c_str(), nullptr));
     EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
-    EXPECT_EQ(prefix + "it is a folder, not a file.\n", out_);
+    EXPECT_EQ(prefix + "it is a folder, not a file.\n", err_);
     ASSERT_TRUE(RemoveDirectoryW(framePath.c_str()));
 
     Write(L"KestDialogFrame.tesk", FrameWithout(""));
@@ -513,7 +513,7 @@ TEST_F(TeskRender, AFolderFrameThatCannotBeReadIsAnErrorThatNamesIt)
             CreateFileW(framePath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(held);
         EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
-        EXPECT_EQ(prefix + "it could not be read (Windows error 32).\n", out_);
+        EXPECT_EQ(prefix + "it could not be read (Windows error 32).\n", err_);
     }
     EXPECT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
     EXPECT_EQ("", err_);
@@ -530,7 +530,7 @@ TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
         std::string missingParts;
         const char* document;
         int exitCode;
-        std::string out;  // its first line only
+        std::string out;  // the dump's first line, or the error after the warning
     };
     const Case cases[] = {
         {"DialogButtons", kWizardBackNext, 1,
@@ -549,8 +549,13 @@ TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
         Write(L"KestDialogFrame.tesk", FrameWithout(c.missingParts));
         const std::wstring file = Write(L"dialog.xml", c.document);
         EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
-        EXPECT_EQ(c.out, out_.substr(0, out_.find('\n')));
-        EXPECT_EQ(warning + c.missingParts + "\n", err_);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(c.out, out_.substr(0, out_.find('\n')));
+            EXPECT_EQ(warning + c.missingParts + "\n", err_);
+        } else {
+            EXPECT_EQ("", out_);
+            EXPECT_EQ(warning + c.missingParts + "\n" + c.out + "\n", err_);
+        }
     }
 
     // A whole frame, no warning.
@@ -581,6 +586,80 @@ TEST_F(TeskRender, TheProgramReportsTheFolderFrame)
     EXPECT_EQ("warning: the dialog frame " + framePath + " lacks these parts: DialogButtons\n", run.out);
 }
 
+// The real program with its standard output and standard error in files of
+// their own, as a shell's redirections give them.
+struct RedirectedRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+RedirectedRun RunProgramRedirected(
+    const std::wstring& arguments, const std::wstring& outPath, const std::wstring& errPath)
+{
+    RedirectedRun run;
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    {
+        win32::UniqueKernelHandle outFile(CreateFileW(
+            outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        win32::UniqueKernelHandle errFile(CreateFileW(
+            errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!outFile || !errFile)
+            return run;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = outFile.get();
+        startup.hStdError = errFile.get();
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        std::wstring commandLine = L"\"" + std::wstring(kTeskRenderExe) + L"\" " + arguments;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+            return run;
+        win32::UniqueKernelHandle processHandle(process.hProcess);
+        win32::UniqueKernelHandle threadHandle(process.hThread);
+        if (WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(processHandle.get(), &run.exitCode);
+        else
+            TerminateProcess(processHandle.get(), 99);
+    }
+    run.out = testsupport::ReadFileBytes(outPath);
+    run.err = testsupport::ReadFileBytes(errPath);
+    return run;
+}
+
+// What "TeskRender.exe page.xml --dump > tree.txt" leaves: the dump or
+// nothing in the file, and every error and warning line on standard error,
+// where the user sees it.
+TEST_F(TeskRender, TheProgramKeepsErrorsAndWarningsOffStandardOutput)
+{
+    const std::wstring tree = folder_.File(L"tree.txt");
+    const std::wstring errors = folder_.File(L"errors.txt");
+    const std::string framePath = win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+
+    const std::wstring bad = Write(L"bad.xml", "<VerticalPanel><Nope/></VerticalPanel>");
+    RedirectedRun run = RunProgramRedirected(L"\"" + bad + L"\" --size 30x20 --dump", tree, errors);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("error: Line 1, character 15: Unknown element type 'Nope'.\n", run.err);
+
+    const std::wstring dialog = Write(L"dialog.xml", kDialogWithoutButtons);
+    Write(L"KestDialogFrame.tesk", "");
+    run = RunProgramRedirected(L"\"" + dialog + L"\" --size 200x150 --dump", tree, errors);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("error: the dialog frame " + framePath +
+            " could not be loaded: Line 1, character 0: Invalid XML (no element found).\n",
+        run.err);
+
+    Write(L"KestDialogFrame.tesk", FrameWithout("DialogButtons"));
+    run = RunProgramRedirected(L"\"" + dialog + L"\" --size 200x150 --dump", tree, errors);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0u, run.out.find("KestDialog 0,0,200,150\n")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("warning")) << run.out;
+    EXPECT_EQ("warning: the dialog frame " + framePath + " lacks these parts: DialogButtons\n", run.err);
+}
+
 }  // namespace
 
 namespace {
@@ -594,7 +673,7 @@ TEST_F(TeskRender, TheSampleDocumentsRender)
     for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml", L"Wizard.xml"}) {
         const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
         EXPECT_EQ(0, Run({sample, L"--size", L"480x900", L"--png", png, L"--dump"})) << out_ << err_;
-        EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
+        EXPECT_EQ(std::string::npos, err_.find("error:")) << err_;
     }
     SetCurrentDirectoryW(previous);
 }
