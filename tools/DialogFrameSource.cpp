@@ -14,16 +14,6 @@ namespace teskrender {
 
 namespace {
 
-// The Ids a dialog finds its frame's parts by.
-const wchar_t* const kFrameParts[] = {
-    L"DialogContent",
-    L"DialogButtons",
-    L"DialogTitle",
-    L"DialogIcon",
-    L"DialogCobrandIcon",
-    L"DialogCobrandLink",
-};
-
 // The folder of the document being rendered, and whether a dialog asked for
 // the frame while the folder had one; the provider is a plain function, so it
 // works on these.
@@ -118,7 +108,7 @@ FolderFrameCheck DialogFrameSource::CheckFolderFrame() const
         check.failure = parser.GetErrorText();
         return check;
     }
-    for (const wchar_t* part : kFrameParts) {
+    for (const wchar_t* part : tesk::KestDialog::kFrameParts) {
         if (!host.FindById(part))
             check.missingParts.push_back(part);
     }

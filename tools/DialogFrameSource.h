@@ -21,9 +21,8 @@ struct FolderFrameCheck {
     // Why it could not be loaded (the parser's text for a markup error);
     // empty when it loaded.
     std::wstring failure;
-    // The Ids of the parts a dialog looks for that it lacks: of DialogContent,
-    // DialogButtons, DialogTitle, DialogIcon, DialogCobrandIcon and
-    // DialogCobrandLink, in that order.
+    // The Ids of the parts a dialog looks for that it lacks, in the order of
+    // KestDialog::kFrameParts.
     std::vector<const wchar_t*> missingParts;
 };
 

@@ -9,13 +9,6 @@ namespace tesk {
 
 namespace {
 
-constexpr const wchar_t* kContentPart = L"DialogContent";
-constexpr const wchar_t* kButtonsPart = L"DialogButtons";
-constexpr const wchar_t* kTitlePart = L"DialogTitle";
-constexpr const wchar_t* kIconPart = L"DialogIcon";
-constexpr const wchar_t* kCobrandIconPart = L"DialogCobrandIcon";
-constexpr const wchar_t* kCobrandLinkPart = L"DialogCobrandLink";
-
 const PropertyEntry kKestDialogProperties[] = {
     MakeWriteOnlyProperty<TextAdapter, &KestDialog::SetKestDialogTitle>(L"KestDialogTitle"),
     MakeWriteOnlyProperty<TextAdapter, &KestDialog::SetKestDialogIconId>(L"KestDialogIconId"),

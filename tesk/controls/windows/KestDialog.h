@@ -18,6 +18,23 @@ public:
     // The frame when no other is named.
     static constexpr const wchar_t* kDefaultFrameId = L"KestDialogFrame.tesk";
 
+    // The Ids the dialog finds its frame's parts by.
+    static constexpr const wchar_t* kContentPart = L"DialogContent";
+    static constexpr const wchar_t* kButtonsPart = L"DialogButtons";
+    static constexpr const wchar_t* kTitlePart = L"DialogTitle";
+    static constexpr const wchar_t* kIconPart = L"DialogIcon";
+    static constexpr const wchar_t* kCobrandIconPart = L"DialogCobrandIcon";
+    static constexpr const wchar_t* kCobrandLinkPart = L"DialogCobrandLink";
+    // Every part, in that order.
+    static constexpr const wchar_t* const kFrameParts[] = {
+        kContentPart,
+        kButtonsPart,
+        kTitlePart,
+        kIconPart,
+        kCobrandIconPart,
+        kCobrandLinkPart,
+    };
+
     KestDialog() : KestDialog(nullptr, nullptr) {}
     // Loads the frame (the default one for an empty id), then the content
     // when one is named. The markup parser reports its own errors.
