@@ -54,13 +54,14 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     }
 
     const std::wstring document = FullPath(options.file);
-    const DialogFrameSource frames(FolderOf(document));
+    DialogFrameSource frames(FolderOf(document));
     tesk::ElementParser parser;
+    parser.SetCreationHook(&frames);
     const std::wstring resourceId = L"file:" + document;
     std::unique_ptr<tesk::Element> root(parser.Parse(resourceId.c_str(), nullptr));
     // Before the document's own error, which a frame that failed to load can
     // cause.
-    const FolderFrameCheck frame = frames.CheckFolderFrame();
+    const FolderFrameCheck frame = frames.GetFolderFrameCheck();
     if (!frame.failure.empty()) {
         err += "error: the dialog frame " + win32::ToUtf8(frame.path) +
             " could not be loaded: " + win32::ToUtf8(frame.failure) + "\n";

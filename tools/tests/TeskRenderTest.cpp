@@ -565,6 +565,74 @@ TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
     EXPECT_EQ("", err_);
 }
 
+// A frame is judged as the dialog loads it: into the dialog itself, which a
+// wizard still is while it loads its frame. A frame whose root is the
+// dialog's window type, or a base of it, sets up the dialog and is used as
+// before; a window of another type is a window inside a window, which the
+// dialog refuses (a wizard would then show without any frame).
+TEST_F(TeskRender, AFolderFrameIsJudgedAsTheDialogLoadsIt)
+{
+    const std::string framePath = win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    const std::string warning = "warning: the dialog frame " + framePath + " lacks these parts: ";
+    const std::string lacksAllButContent =
+        warning + "DialogButtons, DialogTitle, DialogIcon, DialogCobrandIcon, DialogCobrandLink\n";
+    const std::string refused = "error: the dialog frame " + framePath +
+        " could not be loaded: Line 1, character 0: Could not add the 'KestWizard' element as a child of the "
+        "'KestDialog' element ('WindowBase' elements cannot be children of other elements.).\n";
+    const char kDialog[] = "<KestDialog><Text>x</Text></KestDialog>";
+    const char kWizard[] = "<KestWizard><Text>x</Text></KestWizard>";
+    const char kDialogRoot[] = "<KestDialog><Container Id='DialogContent'/></KestDialog>";
+    const char kWizardRoot[] = "<KestWizard><Container Id='DialogContent'/></KestWizard>";
+    struct Case {
+        const char* frame;
+        const char* document;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {kDialogRoot, kDialog, 0,
+            "KestDialog 0,0,200,150\n"
+            "  Container#DialogContent 0,0,200,150\n"
+            "    Text 0,0,200,150\n",
+            lacksAllButContent},
+        {kDialogRoot, kWizard, 0,
+            "KestWizard 0,0,200,150\n"
+            "  Container#DialogContent 0,0,200,150\n"
+            "    OverlapPanel#WizardPages 0,0,200,150\n"
+            "      Text 0,0,200,150\n",
+            lacksAllButContent},
+        {"<Window KestDialogTitle='Frame title'><Container Id='DialogContent'/></Window>", kDialog, 0,
+            "KestDialog 0,0,200,150\n"
+            "  Container#DialogContent 0,0,200,150\n"
+            "    Text 0,0,200,150\n",
+            lacksAllButContent},
+        {kWizardRoot, kWizard, 1, "", refused},
+        {kWizardRoot, kDialog, 1, "", refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frame) + " with " + c.document);
+        Write(L"KestDialogFrame.tesk", c.frame);
+        const std::wstring file = Write(L"dialog.xml", c.document);
+        EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
+        EXPECT_EQ(c.out, out_);
+        EXPECT_EQ(c.err, err_);
+    }
+}
+
+// Only a dialog asking for the frame has it checked: a document that includes
+// a resource of the frame's name gets the folder's file, and no word about
+// dialog parts.
+TEST_F(TeskRender, AnIncludeOfTheFramesNameIsNoDialogAskingForIt)
+{
+    Write(L"KestDialogFrame.tesk", "<Container Id='included' MinWidth='5' MinHeight='4'/>");
+    const std::wstring file =
+        Write(L"page.xml", "<VerticalPanel><Include ResourceId='KestDialogFrame.tesk'/></VerticalPanel>");
+    EXPECT_EQ(0, Run({file, L"--size", L"20x10", L"--dump"})) << err_;
+    EXPECT_NE(-1, FindDumpLine(DumpLines(out_), "Container#included 0,0,5,4")) << out_;
+    EXPECT_EQ("", err_);
+}
+
 // The real program: the error ends it with exit code 1, the warning leaves
 // the preview's exit code.
 TEST_F(TeskRender, TheProgramReportsTheFolderFrame)
