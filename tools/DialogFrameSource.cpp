@@ -1,13 +1,17 @@
 #include "tools/DialogFrameSource.h"
 
+#include "tesk/controls/buttons/Button.h"
 #include "tesk/controls/windows/KestDialog.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/OverlapPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/ReadWholeFile.h"
 #include "tesk/core/runtime/ResourceData.h"
 #include "tesk/core/runtime/ResourceLocation.h"
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace teskrender {
 
@@ -57,6 +61,85 @@ bool ServeFolderFrame(const tesk::ResourceLocation& location, const wchar_t* res
         // The framework calls this as a C callback: a failure is "not served".
         return false;
     }
+}
+
+// Whether the dialog can take its content (or a wizard its pages panel) into
+// the content part: the dialog's own AddChild with what the wizard adds.
+bool TakesTheContent(tesk::KestDialog& frame, tesk::Element&)
+{
+    auto* pages = new (std::nothrow) tesk::OverlapPanel;
+    if (!pages)
+        throw std::bad_alloc();
+    if (frame.AddChild(pages) != tesk::kErrorNone) {
+        delete pages;
+        return false;
+    }
+    return true;
+}
+
+// Whether the dialog can put a row of buttons, two at least, into the
+// buttons part.
+bool TakesButtons(tesk::KestDialog& frame, tesk::Element&)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new (std::nothrow) tesk::Button;
+        if (!button)
+            throw std::bad_alloc();
+        if (frame.AddButton(button) != tesk::kErrorNone) {
+            delete button;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The dialog's own call for its title, which tells whether the part took it.
+bool TakesTheTitle(tesk::KestDialog& frame, tesk::Element&)
+{
+    return frame.SetDescendantText(tesk::KestDialog::kTitlePart, L"Title");
+}
+
+// The dialog sets an icon's image only on an Image.
+bool IsAnImage(tesk::KestDialog&, tesk::Element& part)
+{
+    return part.AsImage() != nullptr;
+}
+
+// The dialog sets the co-brand link's icon and target only on a HyperLink,
+// recognised by its registered type as the dialog does.
+bool IsAHyperLink(tesk::KestDialog&, tesk::Element& part)
+{
+    const int32_t typeId = tesk::GetElementTypeId(L"HyperLink");
+    return typeId != 0 && part.QueryType(typeId) != nullptr;
+}
+
+// How the dialog uses each part of its frame, done to a frame of its own: a
+// part that fails is one the dialog would lose in silence or refuse with an
+// error that names the user's document.
+struct PartUse {
+    const wchar_t* id;
+    const wchar_t* kind;
+    bool (*usable)(tesk::KestDialog& frame, tesk::Element& part);
+};
+
+const PartUse kPartUses[] = {
+    {tesk::KestDialog::kContentPart, L"an empty panel for one child", &TakesTheContent},
+    {tesk::KestDialog::kButtonsPart, L"a panel for several children", &TakesButtons},
+    {tesk::KestDialog::kTitlePart, L"an element that shows text", &TakesTheTitle},
+    {tesk::KestDialog::kIconPart, L"an Image", &IsAnImage},
+    {tesk::KestDialog::kCobrandIconPart, L"an Image", &IsAnImage},
+    {tesk::KestDialog::kCobrandLinkPart, L"a HyperLink", &IsAHyperLink},
+};
+
+// Null for a part whose use this list does not know: then only its presence
+// is checked.
+const PartUse* FindPartUse(const wchar_t* id)
+{
+    for (const PartUse& use : kPartUses) {
+        if (lstrcmpW(use.id, id) == 0)
+            return &use;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -134,9 +217,13 @@ void DialogFrameSource::CheckFolderFrame()
             check_.failure = errorText.CStr();
             return;
         }
-        for (const wchar_t* part : tesk::KestDialog::kFrameParts) {
-            if (!frame->FindById(part))
-                check_.missingParts.push_back(part);
+        for (const wchar_t* id : tesk::KestDialog::kFrameParts) {
+            tesk::Element* part = frame->FindById(id);
+            const PartUse* use = FindPartUse(id);
+            if (!part)
+                check_.missingParts.push_back(id);
+            else if (use && !use->usable(*frame, *part))
+                check_.wrongKindParts.push_back({id, use->kind});
         }
     } catch (...) {
         checkRanOutOfMemory_ = true;

@@ -15,6 +15,12 @@
 
 namespace teskrender {
 
+// A part the dialog finds but cannot use, and what it should be.
+struct WrongKindPart {
+    const wchar_t* id;
+    const wchar_t* kind;
+};
+
 // What the folder's own frame gave the first dialog that asked for it.
 struct FolderFrameCheck {
     // The frame file; empty when no dialog asked for it, or the folder has none.
@@ -25,6 +31,8 @@ struct FolderFrameCheck {
     // The Ids of the parts a dialog looks for that it lacks, in the order of
     // KestDialog::kFrameParts.
     std::vector<const wchar_t*> missingParts;
+    // The parts it has that the dialog would lose or refuse, in that order.
+    std::vector<WrongKindPart> wrongKindParts;
 };
 
 // The renderer's document parser creates its elements through this source,

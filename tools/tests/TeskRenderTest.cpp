@@ -633,6 +633,79 @@ TEST_F(TeskRender, AnIncludeOfTheFramesNameIsNoDialogAskingForIt)
     EXPECT_EQ("", err_);
 }
 
+// The frame of FrameWithout with one part's element written as given.
+std::string FrameWithPart(const std::string& missingParts, const std::string& part, const std::string& element)
+{
+    std::string frame = FrameWithout(missingParts);
+    const std::string id = " Id='" + part + "'/>";
+    const size_t end = frame.find(id) + id.size();
+    const size_t start = frame.rfind('<', end - id.size());
+    return frame.replace(start, end - start, element);
+}
+
+// A part the dialog finds but cannot use is named in the frame's warning with
+// the kind it should be: the dialog would lose it in silence, or refuse the
+// user's document for it. The kind is judged by what the dialog does with the
+// part, so any element that serves is good.
+TEST_F(TeskRender, AFolderFramesPartsOfTheWrongKindAreWarnedAbout)
+{
+    const std::string warning = "warning: the dialog frame " + win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    struct Case {
+        std::string frame;
+        const char* document;
+        std::string faults;  // after the frame's path; empty for no warning
+        int exitCode;
+        std::string error;  // the document's error after the warning, or empty
+    };
+    const Case cases[] = {
+        {FrameWithPart("", "DialogIcon", "<Text Id='DialogIcon'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogIcon (should be an Image)", 0, ""},
+        {FrameWithPart("", "DialogCobrandIcon", "<HyperLink Id='DialogCobrandIcon'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogCobrandIcon (should be an Image)", 0, ""},
+        {FrameWithPart("", "DialogTitle", "<Image Id='DialogTitle'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogTitle (should be an element that shows text)", 0, ""},
+        {FrameWithPart("", "DialogCobrandLink", "<Text Id='DialogCobrandLink'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogCobrandLink (should be a HyperLink)", 0, ""},
+        {FrameWithPart("", "DialogButtons", "<Container Id='DialogButtons'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogButtons (should be a panel for several children)", 1,
+            "error: Line 1, character 79: Could not add the 'Button' element as a child of the 'KestWizard' element "
+            "(The element can only have one child.)."},
+        {FrameWithPart("", "DialogButtons", "<Text Id='DialogButtons'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogButtons (should be a panel for several children)", 1,
+            "error: Line 1, character 29: Could not add the 'Button' element as a child of the 'KestWizard' element "
+            "(The element cannot have children.)."},
+        {FrameWithPart("", "DialogContent", "<Text Id='DialogContent'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogContent (should be an empty panel for one child)", 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestDialog' element "
+            "(The element cannot have children.)."},
+        {FrameWithPart("", "DialogContent", "<Text Id='DialogContent'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogContent (should be an empty panel for one child)", 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestWizard' element "
+            "(The element cannot have children.)."},
+        {FrameWithPart("", "DialogContent", "<Container Id='DialogContent'><Text>Placeholder</Text></Container>"),
+            kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogContent (should be an empty panel for one child)", 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestDialog' element "
+            "(The element can only have one child.)."},
+        {FrameWithPart("DialogCobrandLink", "DialogIcon", "<Text Id='DialogIcon'/>"), kDialogWithoutButtons,
+            "lacks these parts: DialogCobrandLink; has these parts of the wrong kind: DialogIcon (should be an Image)",
+            0, ""},
+        // Kinds the dialog uses as well as the usual ones.
+        {FrameWithPart("", "DialogContent", "<VerticalPanel Id='DialogContent'/>"), kWizardBackNext, "", 0, ""},
+        {FrameWithPart("", "DialogButtons", "<GridPanel Id='DialogButtons' Columns='3'/>"), kWizardBackNext, "", 0, ""},
+        {FrameWithPart("", "DialogTitle", "<Button Id='DialogTitle'/>"), kWizardBackNext, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + " with " + c.document);
+        Write(L"KestDialogFrame.tesk", c.frame);
+        const std::wstring file = Write(L"dialog.xml", c.document);
+        EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
+        const std::string warned = c.faults.empty() ? "" : warning + " " + c.faults + "\n";
+        EXPECT_EQ(warned + (c.error.empty() ? "" : c.error + "\n"), err_);
+        EXPECT_EQ(c.exitCode == 0, !out_.empty()) << out_;
+    }
+}
+
 // The real program: the error ends it with exit code 1, the warning leaves
 // the preview's exit code.
 TEST_F(TeskRender, TheProgramReportsTheFolderFrame)
