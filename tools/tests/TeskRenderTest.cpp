@@ -404,6 +404,40 @@ TEST_F(TeskRender, TheWizardSampleShowsItsButtonsInTheProgramsFrame)
     }
 }
 
+// The program's own frame gives the content area the picture's whole width,
+// or the width the dialog's content limits give it: as wide as its content
+// wants within them, no wider than the picture. The area's padding, 12 on
+// each side, lies outside the limits.
+TEST_F(TeskRender, TheProgramsFrameGivesTheContentTheWidthTheDialogAsksFor)
+{
+    struct Case {
+        const char* limits;
+        int width;
+    };
+    const Case cases[] = {
+        {"", 400},
+        {"KestDialogContentMaxWidth='100'", 124},
+        {"KestDialogContentWidth='200'", 224},
+        {"KestDialogContentMinWidth='300'", 324},
+        {"KestDialogContentMinWidth='300' KestDialogContentMaxWidth='100'", 124},
+        {"KestDialogContentMinWidth='500'", 400},
+    };
+    for (const char* dialog : {"KestDialog", "KestWizard"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(dialog) + " " + c.limits);
+            const std::wstring file = Write(L"dialog.xml",
+                std::string("<") + dialog + " " + c.limits + "><Text>x</Text><Button>OK</Button></" + dialog + ">");
+            ASSERT_EQ(0, Run({file, L"--size", L"400x300", L"--dump"})) << err_;
+            const std::vector<std::string> lines = DumpLines(out_);
+            const int content = FindDumpLine(lines, "Container#DialogContent ");
+            ASSERT_NE(-1, content) << out_;
+            const std::vector<int> rect = DumpRect(lines[content]);
+            EXPECT_EQ(0, rect[0]) << lines[content];
+            EXPECT_EQ(c.width, rect[2]) << lines[content];
+        }
+    }
+}
+
 // A KestDialogFrame.tesk beside the document is the frame of its dialogs and
 // wizards, in place of the built-in one.
 TEST_F(TeskRender, ADocumentFoldersOwnFrameReplacesTheBuiltInOne)
