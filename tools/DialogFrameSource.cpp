@@ -1,34 +1,27 @@
 #include "tools/DialogFrameSource.h"
 
+#include "tesk/controls/buttons/Button.h"
 #include "tesk/controls/windows/KestDialog.h"
-#include "tesk/controls/windows/Window.h"
-#include "tesk/core/markup/ElementParser.h"
+#include "tesk/core/elements/ElementTypeRegistry.h"
+#include "tesk/core/elements/OverlapPanel.h"
+#include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/ReadWholeFile.h"
 #include "tesk/core/runtime/ResourceData.h"
 #include "tesk/core/runtime/ResourceLocation.h"
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace teskrender {
 
 namespace {
 
-// The Ids a dialog finds its frame's parts by.
-const wchar_t* const kFrameParts[] = {
-    L"DialogContent",
-    L"DialogButtons",
-    L"DialogTitle",
-    L"DialogIcon",
-    L"DialogCobrandIcon",
-    L"DialogCobrandLink",
-};
-
-// The folder of the document being rendered, and whether a dialog asked for
-// the frame while the folder had one; the provider is a plain function, so it
+// The folder of the document being rendered, and how often the frame was
+// asked for while the folder had one; the provider is a plain function, so it
 // works on these.
 std::wstring g_documentFolder;
-bool g_folderFrameAsked = false;
+uint32_t g_folderFrameRequests = 0;
 
 std::wstring FolderFramePath()
 {
@@ -53,7 +46,7 @@ bool ServeFolderFrame(const tesk::ResourceLocation& location, const wchar_t* res
             return false;
         // Whatever is there is the user's frame: one that cannot be served is
         // reported after the document, not replaced by the built-in one.
-        g_folderFrameAsked = true;
+        ++g_folderFrameRequests;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return false;
         const void* bytes = nullptr;
@@ -70,6 +63,85 @@ bool ServeFolderFrame(const tesk::ResourceLocation& location, const wchar_t* res
     }
 }
 
+// Whether the dialog can take its content (or a wizard its pages panel) into
+// the content part: the dialog's own AddChild with what the wizard adds.
+bool TakesTheContent(tesk::KestDialog& frame, tesk::Element&)
+{
+    auto* pages = new (std::nothrow) tesk::OverlapPanel;
+    if (!pages)
+        throw std::bad_alloc();
+    if (frame.AddChild(pages) != tesk::kErrorNone) {
+        delete pages;
+        return false;
+    }
+    return true;
+}
+
+// Whether the dialog can put a row of buttons, two at least, into the
+// buttons part.
+bool TakesButtons(tesk::KestDialog& frame, tesk::Element&)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new (std::nothrow) tesk::Button;
+        if (!button)
+            throw std::bad_alloc();
+        if (frame.AddButton(button) != tesk::kErrorNone) {
+            delete button;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The dialog's own call for its title, which tells whether the part took it.
+bool TakesTheTitle(tesk::KestDialog& frame, tesk::Element&)
+{
+    return frame.SetDescendantText(tesk::KestDialog::kTitlePart, L"Title");
+}
+
+// The dialog sets an icon's image only on an Image.
+bool IsAnImage(tesk::KestDialog&, tesk::Element& part)
+{
+    return part.AsImage() != nullptr;
+}
+
+// The dialog sets the co-brand link's icon and target only on a HyperLink,
+// recognised by its registered type as the dialog does.
+bool IsAHyperLink(tesk::KestDialog&, tesk::Element& part)
+{
+    const int32_t typeId = tesk::GetElementTypeId(L"HyperLink");
+    return typeId != 0 && part.QueryType(typeId) != nullptr;
+}
+
+// How the dialog uses each part of its frame, done to a frame of its own: a
+// part that fails is one the dialog would lose in silence or refuse with an
+// error that names the user's document.
+struct PartUse {
+    const wchar_t* id;
+    const wchar_t* kind;
+    bool (*usable)(tesk::KestDialog& frame, tesk::Element& part);
+};
+
+const PartUse kPartUses[] = {
+    {tesk::KestDialog::kContentPart, L"an empty panel for one child", &TakesTheContent},
+    {tesk::KestDialog::kButtonsPart, L"a panel for several children", &TakesButtons},
+    {tesk::KestDialog::kTitlePart, L"an element that shows text", &TakesTheTitle},
+    {tesk::KestDialog::kIconPart, L"an Image", &IsAnImage},
+    {tesk::KestDialog::kCobrandIconPart, L"an Image", &IsAnImage},
+    {tesk::KestDialog::kCobrandLinkPart, L"a HyperLink", &IsAHyperLink},
+};
+
+// Null for a part whose use this list does not know: then only its presence
+// is checked.
+const PartUse* FindPartUse(const wchar_t* id)
+{
+    for (const PartUse& use : kPartUses) {
+        if (lstrcmpW(use.id, id) == 0)
+            return &use;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DialogFrameSource::DialogFrameSource(const std::wstring& documentFolder)
@@ -77,7 +149,7 @@ DialogFrameSource::DialogFrameSource(const std::wstring& documentFolder)
       previousModule_(tesk::TeskApplication::GetResourceModule())
 {
     g_documentFolder = documentFolder;
-    g_folderFrameAsked = false;
+    g_folderFrameRequests = 0;
     // The built-in frame is a resource of the running program.
     tesk::TeskApplication::SetResourceModule(GetModuleHandleW(nullptr));
     tesk::TeskApplication::SetResourceProvider(&ServeFolderFrame);
@@ -88,40 +160,83 @@ DialogFrameSource::~DialogFrameSource()
     tesk::TeskApplication::SetResourceProvider(previousProvider_);
     tesk::TeskApplication::SetResourceModule(previousModule_);
     g_documentFolder.clear();
-    g_folderFrameAsked = false;
+    g_folderFrameRequests = 0;
 }
 
-FolderFrameCheck DialogFrameSource::CheckFolderFrame() const
+tesk::Element* DialogFrameSource::CreateElement(const wchar_t* typeName)
 {
+    // A dialog is a window type, and it asks for its frame while it is made.
+    if (!tesk::IsWindowElementType(typeName))
+        return nullptr;
+    const tesk::ElementFactory factory = tesk::GetElementFactory(typeName);
+    if (!factory)
+        return nullptr;
+    const uint32_t requestsBefore = g_folderFrameRequests;
+    tesk::Element* element = factory();
+    if (element && !checked_ && g_folderFrameRequests != requestsBefore &&
+        element->QueryType(tesk::KestDialog::GetClassTypeId())) {
+        checked_ = true;
+        CheckFolderFrame();
+    }
+    return element;
+}
+
+void DialogFrameSource::CheckFolderFrame()
+{
+    // The parser calls CreateElement from Expat's callbacks.
+    try {
+        check_.path = FolderFramePath();
+        const DWORD attributes = GetFileAttributesW(check_.path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            check_.failure = L"it is a folder, not a file.";
+            return;
+        }
+        // Read here first: a frame the provider cannot read is not served,
+        // and the load below would judge the built-in frame instead.
+        const void* bytes = nullptr;
+        int32_t length = 0;
+        if (!tesk::ReadWholeFile(check_.path.c_str(), &bytes, &length)) {
+            const DWORD error = GetLastError();
+            check_.failure = L"it could not be read (Windows error " + std::to_wstring(error) + L").";
+            return;
+        }
+        tesk::FreeWholeFileData(bytes);
+        if (length == 0) {
+            // A resource has bytes, so the dialog is told the file does not
+            // exist; the parser's word for an empty document says what is wrong.
+            tesk::ElementParser parser;
+            parser.ParseBuffer(nullptr, 0, nullptr);
+            check_.failure = parser.GetErrorText();
+            return;
+        }
+
+        tesk::WideString errorText;
+        const std::unique_ptr<tesk::KestDialog> frame =
+            tesk::KestDialog::CreateWithFrameOnly(tesk::KestDialog::kDefaultFrameId, errorText);
+        if (!frame) {
+            check_.failure = errorText.CStr();
+            return;
+        }
+        for (const wchar_t* id : tesk::KestDialog::kFrameParts) {
+            tesk::Element* part = frame->FindById(id);
+            const PartUse* use = FindPartUse(id);
+            if (!part)
+                check_.missingParts.push_back(id);
+            else if (use && !use->usable(*frame, *part))
+                check_.wrongKindParts.push_back({id, use->kind});
+        }
+    } catch (...) {
+        checkRanOutOfMemory_ = true;
+    }
+}
+
+FolderFrameCheck DialogFrameSource::GetFolderFrameCheck() const
+{
+    if (!checkRanOutOfMemory_)
+        return check_;
     FolderFrameCheck check;
-    if (!g_folderFrameAsked)
-        return check;
     check.path = FolderFramePath();
-    const DWORD attributes = GetFileAttributesW(check.path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        check.failure = L"it is a folder, not a file.";
-        return check;
-    }
-    // Read here rather than through a "file:" id: the parser tells every
-    // file it cannot read as one that does not exist.
-    const void* bytes = nullptr;
-    int32_t length = 0;
-    if (!tesk::ReadWholeFile(check.path.c_str(), &bytes, &length)) {
-        check.failure = L"it could not be read (Windows error " + std::to_wstring(GetLastError()) + L").";
-        return check;
-    }
-    const std::unique_ptr<const void, void (*)(const void*)> data(bytes, &tesk::FreeWholeFileData);
-    // Into a window, as the dialog takes its frame before it has any parts.
-    tesk::Window host;
-    tesk::ElementParser parser;
-    if (!parser.ParseBuffer(bytes, static_cast<size_t>(length), &host)) {
-        check.failure = parser.GetErrorText();
-        return check;
-    }
-    for (const wchar_t* part : kFrameParts) {
-        if (!host.FindById(part))
-            check.missingParts.push_back(part);
-    }
+    check.failure = L"Out of memory.";
     return check;
 }
 

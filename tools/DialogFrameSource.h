@@ -6,6 +6,7 @@
 // renderer's program. One at a time, on the UI thread.
 
 #include "tesk/base/TeskApplication.h"
+#include "tesk/core/markup/ElementParser.h"
 
 #include <windows.h>
 
@@ -14,20 +15,29 @@
 
 namespace teskrender {
 
-// What the folder's own frame gave the dialogs that asked for it.
+// A part the dialog finds but cannot use, and what it should be.
+struct WrongKindPart {
+    const wchar_t* id;
+    const wchar_t* kind;
+};
+
+// What the folder's own frame gave the first dialog that asked for it.
 struct FolderFrameCheck {
     // The frame file; empty when no dialog asked for it, or the folder has none.
     std::wstring path;
     // Why it could not be loaded (the parser's text for a markup error);
     // empty when it loaded.
     std::wstring failure;
-    // The Ids of the parts a dialog looks for that it lacks: of DialogContent,
-    // DialogButtons, DialogTitle, DialogIcon, DialogCobrandIcon and
-    // DialogCobrandLink, in that order.
+    // The Ids of the parts a dialog looks for that it lacks, in the order of
+    // KestDialog::kFrameParts.
     std::vector<const wchar_t*> missingParts;
+    // The parts it has that the dialog would lose or refuse, in that order.
+    std::vector<WrongKindPart> wrongKindParts;
 };
 
-class DialogFrameSource {
+// The renderer's document parser creates its elements through this source,
+// so that the frame is checked when a dialog asks for it, and only then.
+class DialogFrameSource : public tesk::IElementCreationHook {
 public:
     // Serves the frame from the folder and makes the program module the
     // resource module until destroyed; then the previous settings return.
@@ -36,15 +46,25 @@ public:
     DialogFrameSource(const DialogFrameSource&) = delete;
     DialogFrameSource& operator=(const DialogFrameSource&) = delete;
 
-    // Loads the folder's frame again when a dialog asked for it since this
-    // source was made: a dialog passes over a frame that fails to load, and
-    // the document then fails or shows without a frame for no reason of its
-    // own.
-    FolderFrameCheck CheckFolderFrame() const;
+    // Makes window types itself, as the registry does, to see a dialog ask
+    // for the folder's frame; null for the rest, which the registry makes.
+    tesk::Element* CreateElement(const wchar_t* typeName) override;
+
+    // What the folder's frame gave the first dialog that asked for it: a
+    // dialog passes over a frame that fails to load, and the document then
+    // fails or shows without a frame for no reason of its own.
+    FolderFrameCheck GetFolderFrameCheck() const;
 
 private:
+    // Loads the frame again as the dialog did, at the same place in the
+    // document's parse, so that the same limits apply; no exception leaves it.
+    void CheckFolderFrame();
+
     tesk::TeskApplication::ResourceProvider previousProvider_;
     HMODULE previousModule_;
+    bool checked_ = false;
+    bool checkRanOutOfMemory_ = false;
+    FolderFrameCheck check_;
 };
 
 }  // namespace teskrender

@@ -31,6 +31,23 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
+// "lacks these parts: A, B; has these parts of the wrong kind: C (should be
+// ...)", either half alone, or nothing for a frame without faults.
+std::wstring DescribeFrameFaults(const FolderFrameCheck& frame)
+{
+    std::wstring missing;
+    for (const wchar_t* part : frame.missingParts)
+        missing += (missing.empty() ? L"lacks these parts: " : L", ") + std::wstring(part);
+    std::wstring wrongKind;
+    for (const WrongKindPart& part : frame.wrongKindParts) {
+        wrongKind += (wrongKind.empty() ? L"has these parts of the wrong kind: " : L", ") + std::wstring(part.id) +
+            L" (should be " + part.kind + L")";
+    }
+    if (missing.empty() || wrongKind.empty())
+        return missing + wrongKind;
+    return missing + L"; " + wrongKind;
+}
+
 // The folder part of a path; the current folder when it has none.
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -54,27 +71,24 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     }
 
     const std::wstring document = FullPath(options.file);
-    const DialogFrameSource frames(FolderOf(document));
+    DialogFrameSource frames(FolderOf(document));
     tesk::ElementParser parser;
+    parser.SetCreationHook(&frames);
     const std::wstring resourceId = L"file:" + document;
     std::unique_ptr<tesk::Element> root(parser.Parse(resourceId.c_str(), nullptr));
     // Before the document's own error, which a frame that failed to load can
     // cause.
-    const FolderFrameCheck frame = frames.CheckFolderFrame();
+    const FolderFrameCheck frame = frames.GetFolderFrameCheck();
     if (!frame.failure.empty()) {
-        out += "error: the dialog frame " + win32::ToUtf8(frame.path) +
+        err += "error: the dialog frame " + win32::ToUtf8(frame.path) +
             " could not be loaded: " + win32::ToUtf8(frame.failure) + "\n";
         return kRenderExitFailed;
     }
-    if (!frame.missingParts.empty()) {
-        std::wstring parts;
-        for (const wchar_t* part : frame.missingParts)
-            parts += (parts.empty() ? L"" : L", ") + std::wstring(part);
-        err += "warning: the dialog frame " + win32::ToUtf8(frame.path) +
-            " lacks these parts: " + win32::ToUtf8(parts) + "\n";
-    }
+    const std::wstring faults = DescribeFrameFaults(frame);
+    if (!faults.empty())
+        err += "warning: the dialog frame " + win32::ToUtf8(frame.path) + " " + win32::ToUtf8(faults) + "\n";
     if (!root) {
-        out += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
+        err += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
         return kRenderExitFailed;
     }
 

@@ -175,7 +175,7 @@ TEST_F(TeskRender, TheContentOfAScrollPanelIsDumpedWhereItShows)
         out_);
 }
 
-TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
+TEST_F(TeskRender, ParseErrorsGoToStandardErrorWithExitCodeOne)
 {
     struct Case {
         std::string document;
@@ -191,10 +191,10 @@ TEST_F(TeskRender, ParseErrorsGoToStandardOutputWithExitCodeOne)
         SCOPED_TRACE(c.document);
         const std::wstring file = Write(L"bad.xml", c.document);
         EXPECT_EQ(1, Run({file, L"--size", L"10x10", L"--dump"}));
-        EXPECT_EQ(c.expected, out_);
+        EXPECT_EQ(c.expected, err_);
     }
     EXPECT_EQ(1, Run({folder_.Path() + L"\\missing.xml", L"--size", L"10x10"}));
-    EXPECT_EQ(0u, out_.find("error: The file 'file:")) << out_;
+    EXPECT_EQ(0u, err_.find("error: The file 'file:")) << err_;
 }
 
 TEST_F(TeskRender, WrongArgumentsExitTwoWithTheUsageLine)
@@ -215,7 +215,7 @@ TEST_F(TeskRender, AnIncludeOfItselfIsAnErrorNotAStackOverflow)
     const int code = Run({file, L"--size", L"10x10", L"--dump"});
     SetCurrentDirectoryW(previous);
     EXPECT_EQ(1, code);
-    EXPECT_NE(std::string::npos, out_.find("The included file failed to parse.")) << out_;
+    EXPECT_NE(std::string::npos, err_.find("The included file failed to parse.")) << err_;
 }
 
 // The real program: its exit code and its standard output through a pipe.
@@ -404,6 +404,40 @@ TEST_F(TeskRender, TheWizardSampleShowsItsButtonsInTheProgramsFrame)
     }
 }
 
+// The program's own frame gives the content area the picture's whole width,
+// or the width the dialog's content limits give it: as wide as its content
+// wants within them, no wider than the picture. The area's padding, 12 on
+// each side, lies outside the limits.
+TEST_F(TeskRender, TheProgramsFrameGivesTheContentTheWidthTheDialogAsksFor)
+{
+    struct Case {
+        const char* limits;
+        int width;
+    };
+    const Case cases[] = {
+        {"", 400},
+        {"KestDialogContentMaxWidth='100'", 124},
+        {"KestDialogContentWidth='200'", 224},
+        {"KestDialogContentMinWidth='300'", 324},
+        {"KestDialogContentMinWidth='300' KestDialogContentMaxWidth='100'", 124},
+        {"KestDialogContentMinWidth='500'", 400},
+    };
+    for (const char* dialog : {"KestDialog", "KestWizard"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(dialog) + " " + c.limits);
+            const std::wstring file = Write(L"dialog.xml",
+                std::string("<") + dialog + " " + c.limits + "><Text>x</Text><Button>OK</Button></" + dialog + ">");
+            ASSERT_EQ(0, Run({file, L"--size", L"400x300", L"--dump"})) << err_;
+            const std::vector<std::string> lines = DumpLines(out_);
+            const int content = FindDumpLine(lines, "Container#DialogContent ");
+            ASSERT_NE(-1, content) << out_;
+            const std::vector<int> rect = DumpRect(lines[content]);
+            EXPECT_EQ(0, rect[0]) << lines[content];
+            EXPECT_EQ(c.width, rect[2]) << lines[content];
+        }
+    }
+}
+
 // A KestDialogFrame.tesk beside the document is the frame of its dialogs and
 // wizards, in place of the built-in one.
 TEST_F(TeskRender, ADocumentFoldersOwnFrameReplacesTheBuiltInOne)
@@ -481,8 +515,8 @@ TEST_F(TeskRender, AFolderFrameThatDoesNotParseIsAnErrorThatNamesIt)
             Write(L"KestDialogFrame.tesk", c.frame);
             const std::wstring file = Write(L"dialog.xml", document);
             EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
-            EXPECT_EQ("error: the dialog frame " + framePath + " could not be loaded: " + c.parserText + "\n", out_);
-            EXPECT_EQ("", err_);
+            EXPECT_EQ("error: the dialog frame " + framePath + " could not be loaded: " + c.parserText + "\n", err_);
+            EXPECT_EQ("", out_);
         }
     }
 
@@ -503,7 +537,7 @@ TEST_F(TeskRender, AFolderFrameThatCannotBeReadIsAnErrorThatNamesIt)
 
     ASSERT_TRUE(CreateDirectoryW(framePath.c_str(), nullptr));
     EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
-    EXPECT_EQ(prefix + "it is a folder, not a file.\n", out_);
+    EXPECT_EQ(prefix + "it is a folder, not a file.\n", err_);
     ASSERT_TRUE(RemoveDirectoryW(framePath.c_str()));
 
     Write(L"KestDialogFrame.tesk", FrameWithout(""));
@@ -513,7 +547,7 @@ TEST_F(TeskRender, AFolderFrameThatCannotBeReadIsAnErrorThatNamesIt)
             CreateFileW(framePath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(held);
         EXPECT_EQ(1, Run({file, L"--size", L"200x150", L"--dump"}));
-        EXPECT_EQ(prefix + "it could not be read (Windows error 32).\n", out_);
+        EXPECT_EQ(prefix + "it could not be read (Windows error 32).\n", err_);
     }
     EXPECT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
     EXPECT_EQ("", err_);
@@ -530,7 +564,7 @@ TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
         std::string missingParts;
         const char* document;
         int exitCode;
-        std::string out;  // its first line only
+        std::string out;  // the dump's first line, or the error after the warning
     };
     const Case cases[] = {
         {"DialogButtons", kWizardBackNext, 1,
@@ -549,8 +583,13 @@ TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
         Write(L"KestDialogFrame.tesk", FrameWithout(c.missingParts));
         const std::wstring file = Write(L"dialog.xml", c.document);
         EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
-        EXPECT_EQ(c.out, out_.substr(0, out_.find('\n')));
-        EXPECT_EQ(warning + c.missingParts + "\n", err_);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(c.out, out_.substr(0, out_.find('\n')));
+            EXPECT_EQ(warning + c.missingParts + "\n", err_);
+        } else {
+            EXPECT_EQ("", out_);
+            EXPECT_EQ(warning + c.missingParts + "\n" + c.out + "\n", err_);
+        }
     }
 
     // A whole frame, no warning.
@@ -558,6 +597,147 @@ TEST_F(TeskRender, AFolderFrameWithoutSomePartsIsWarnedAboutOnce)
     const std::wstring file = Write(L"dialog.xml", kWizardBackNext);
     EXPECT_EQ(0, Run({file, L"--size", L"200x150", L"--dump"})) << out_;
     EXPECT_EQ("", err_);
+}
+
+// A frame is judged as the dialog loads it: into the dialog itself, which a
+// wizard still is while it loads its frame. A frame whose root is the
+// dialog's window type, or a base of it, sets up the dialog and is used as
+// before; a window of another type is a window inside a window, which the
+// dialog refuses (a wizard would then show without any frame).
+TEST_F(TeskRender, AFolderFrameIsJudgedAsTheDialogLoadsIt)
+{
+    const std::string framePath = win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    const std::string warning = "warning: the dialog frame " + framePath + " lacks these parts: ";
+    const std::string lacksAllButContent =
+        warning + "DialogButtons, DialogTitle, DialogIcon, DialogCobrandIcon, DialogCobrandLink\n";
+    const std::string refused = "error: the dialog frame " + framePath +
+        " could not be loaded: Line 1, character 0: Could not add the 'KestWizard' element as a child of the "
+        "'KestDialog' element ('WindowBase' elements cannot be children of other elements.).\n";
+    const char kDialog[] = "<KestDialog><Text>x</Text></KestDialog>";
+    const char kWizard[] = "<KestWizard><Text>x</Text></KestWizard>";
+    const char kDialogRoot[] = "<KestDialog><Container Id='DialogContent'/></KestDialog>";
+    const char kWizardRoot[] = "<KestWizard><Container Id='DialogContent'/></KestWizard>";
+    struct Case {
+        const char* frame;
+        const char* document;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {kDialogRoot, kDialog, 0,
+            "KestDialog 0,0,200,150\n"
+            "  Container#DialogContent 0,0,200,150\n"
+            "    Text 0,0,200,150\n",
+            lacksAllButContent},
+        {kDialogRoot, kWizard, 0,
+            "KestWizard 0,0,200,150\n"
+            "  Container#DialogContent 0,0,200,150\n"
+            "    OverlapPanel#WizardPages 0,0,200,150\n"
+            "      Text 0,0,200,150\n",
+            lacksAllButContent},
+        {"<Window KestDialogTitle='Frame title'><Container Id='DialogContent'/></Window>", kDialog, 0,
+            "KestDialog 0,0,200,150\n"
+            "  Container#DialogContent 0,0,200,150\n"
+            "    Text 0,0,200,150\n",
+            lacksAllButContent},
+        {kWizardRoot, kWizard, 1, "", refused},
+        {kWizardRoot, kDialog, 1, "", refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frame) + " with " + c.document);
+        Write(L"KestDialogFrame.tesk", c.frame);
+        const std::wstring file = Write(L"dialog.xml", c.document);
+        EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
+        EXPECT_EQ(c.out, out_);
+        EXPECT_EQ(c.err, err_);
+    }
+}
+
+// Only a dialog asking for the frame has it checked: a document that includes
+// a resource of the frame's name gets the folder's file, and no word about
+// dialog parts.
+TEST_F(TeskRender, AnIncludeOfTheFramesNameIsNoDialogAskingForIt)
+{
+    Write(L"KestDialogFrame.tesk", "<Container Id='included' MinWidth='5' MinHeight='4'/>");
+    const std::wstring file =
+        Write(L"page.xml", "<VerticalPanel><Include ResourceId='KestDialogFrame.tesk'/></VerticalPanel>");
+    EXPECT_EQ(0, Run({file, L"--size", L"20x10", L"--dump"})) << err_;
+    EXPECT_NE(-1, FindDumpLine(DumpLines(out_), "Container#included 0,0,5,4")) << out_;
+    EXPECT_EQ("", err_);
+}
+
+// The frame of FrameWithout with one part's element written as given.
+std::string FrameWithPart(const std::string& missingParts, const std::string& part, const std::string& element)
+{
+    std::string frame = FrameWithout(missingParts);
+    const std::string id = " Id='" + part + "'/>";
+    const size_t end = frame.find(id) + id.size();
+    const size_t start = frame.rfind('<', end - id.size());
+    return frame.replace(start, end - start, element);
+}
+
+// A part the dialog finds but cannot use is named in the frame's warning with
+// the kind it should be: the dialog would lose it in silence, or refuse the
+// user's document for it. The kind is judged by what the dialog does with the
+// part, so any element that serves is good.
+TEST_F(TeskRender, AFolderFramesPartsOfTheWrongKindAreWarnedAbout)
+{
+    const std::string warning = "warning: the dialog frame " + win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    struct Case {
+        std::string frame;
+        const char* document;
+        std::string faults;  // after the frame's path; empty for no warning
+        int exitCode;
+        std::string error;  // the document's error after the warning, or empty
+    };
+    const Case cases[] = {
+        {FrameWithPart("", "DialogIcon", "<Text Id='DialogIcon'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogIcon (should be an Image)", 0, ""},
+        {FrameWithPart("", "DialogCobrandIcon", "<HyperLink Id='DialogCobrandIcon'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogCobrandIcon (should be an Image)", 0, ""},
+        {FrameWithPart("", "DialogTitle", "<Image Id='DialogTitle'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogTitle (should be an element that shows text)", 0, ""},
+        {FrameWithPart("", "DialogCobrandLink", "<Text Id='DialogCobrandLink'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogCobrandLink (should be a HyperLink)", 0, ""},
+        {FrameWithPart("", "DialogButtons", "<Container Id='DialogButtons'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogButtons (should be a panel for several children)", 1,
+            "error: Line 1, character 79: Could not add the 'Button' element as a child of the 'KestWizard' element "
+            "(The element can only have one child.)."},
+        {FrameWithPart("", "DialogButtons", "<Text Id='DialogButtons'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogButtons (should be a panel for several children)", 1,
+            "error: Line 1, character 29: Could not add the 'Button' element as a child of the 'KestWizard' element "
+            "(The element cannot have children.)."},
+        {FrameWithPart("", "DialogContent", "<Text Id='DialogContent'/>"), kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogContent (should be an empty panel for one child)", 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestDialog' element "
+            "(The element cannot have children.)."},
+        {FrameWithPart("", "DialogContent", "<Text Id='DialogContent'/>"), kWizardBackNext,
+            "has these parts of the wrong kind: DialogContent (should be an empty panel for one child)", 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestWizard' element "
+            "(The element cannot have children.)."},
+        {FrameWithPart("", "DialogContent", "<Container Id='DialogContent'><Text>Placeholder</Text></Container>"),
+            kDialogWithoutButtons,
+            "has these parts of the wrong kind: DialogContent (should be an empty panel for one child)", 1,
+            "error: Line 1, character 12: Could not add the 'Text' element as a child of the 'KestDialog' element "
+            "(The element can only have one child.)."},
+        {FrameWithPart("DialogCobrandLink", "DialogIcon", "<Text Id='DialogIcon'/>"), kDialogWithoutButtons,
+            "lacks these parts: DialogCobrandLink; has these parts of the wrong kind: DialogIcon (should be an Image)",
+            0, ""},
+        // Kinds the dialog uses as well as the usual ones.
+        {FrameWithPart("", "DialogContent", "<VerticalPanel Id='DialogContent'/>"), kWizardBackNext, "", 0, ""},
+        {FrameWithPart("", "DialogButtons", "<GridPanel Id='DialogButtons' Columns='3'/>"), kWizardBackNext, "", 0, ""},
+        {FrameWithPart("", "DialogTitle", "<Button Id='DialogTitle'/>"), kWizardBackNext, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + " with " + c.document);
+        Write(L"KestDialogFrame.tesk", c.frame);
+        const std::wstring file = Write(L"dialog.xml", c.document);
+        EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
+        const std::string warned = c.faults.empty() ? "" : warning + " " + c.faults + "\n";
+        EXPECT_EQ(warned + (c.error.empty() ? "" : c.error + "\n"), err_);
+        EXPECT_EQ(c.exitCode == 0, !out_.empty()) << out_;
+    }
 }
 
 // The real program: the error ends it with exit code 1, the warning leaves
@@ -581,6 +761,80 @@ TEST_F(TeskRender, TheProgramReportsTheFolderFrame)
     EXPECT_EQ("warning: the dialog frame " + framePath + " lacks these parts: DialogButtons\n", run.out);
 }
 
+// The real program with its standard output and standard error in files of
+// their own, as a shell's redirections give them.
+struct RedirectedRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+RedirectedRun RunProgramRedirected(
+    const std::wstring& arguments, const std::wstring& outPath, const std::wstring& errPath)
+{
+    RedirectedRun run;
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    {
+        win32::UniqueKernelHandle outFile(CreateFileW(
+            outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        win32::UniqueKernelHandle errFile(CreateFileW(
+            errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!outFile || !errFile)
+            return run;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = outFile.get();
+        startup.hStdError = errFile.get();
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        std::wstring commandLine = L"\"" + std::wstring(kTeskRenderExe) + L"\" " + arguments;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+            return run;
+        win32::UniqueKernelHandle processHandle(process.hProcess);
+        win32::UniqueKernelHandle threadHandle(process.hThread);
+        if (WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(processHandle.get(), &run.exitCode);
+        else
+            TerminateProcess(processHandle.get(), 99);
+    }
+    run.out = testsupport::ReadFileBytes(outPath);
+    run.err = testsupport::ReadFileBytes(errPath);
+    return run;
+}
+
+// What "TeskRender.exe page.xml --dump > tree.txt" leaves: the dump or
+// nothing in the file, and every error and warning line on standard error,
+// where the user sees it.
+TEST_F(TeskRender, TheProgramKeepsErrorsAndWarningsOffStandardOutput)
+{
+    const std::wstring tree = folder_.File(L"tree.txt");
+    const std::wstring errors = folder_.File(L"errors.txt");
+    const std::string framePath = win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+
+    const std::wstring bad = Write(L"bad.xml", "<VerticalPanel><Nope/></VerticalPanel>");
+    RedirectedRun run = RunProgramRedirected(L"\"" + bad + L"\" --size 30x20 --dump", tree, errors);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("error: Line 1, character 15: Unknown element type 'Nope'.\n", run.err);
+
+    const std::wstring dialog = Write(L"dialog.xml", kDialogWithoutButtons);
+    Write(L"KestDialogFrame.tesk", "");
+    run = RunProgramRedirected(L"\"" + dialog + L"\" --size 200x150 --dump", tree, errors);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("error: the dialog frame " + framePath +
+            " could not be loaded: Line 1, character 0: Invalid XML (no element found).\n",
+        run.err);
+
+    Write(L"KestDialogFrame.tesk", FrameWithout("DialogButtons"));
+    run = RunProgramRedirected(L"\"" + dialog + L"\" --size 200x150 --dump", tree, errors);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(0u, run.out.find("KestDialog 0,0,200,150\n")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("warning")) << run.out;
+    EXPECT_EQ("warning: the dialog frame " + framePath + " lacks these parts: DialogButtons\n", run.err);
+}
+
 }  // namespace
 
 namespace {
@@ -594,7 +848,7 @@ TEST_F(TeskRender, TheSampleDocumentsRender)
     for (const wchar_t* sample : {L"Sample.xml", L"Gallery.xml", L"Wizard.xml"}) {
         const std::wstring png = folder_.Path() + L"\\" + sample + L".png";
         EXPECT_EQ(0, Run({sample, L"--size", L"480x900", L"--png", png, L"--dump"})) << out_ << err_;
-        EXPECT_EQ(std::string::npos, out_.find("error:")) << out_;
+        EXPECT_EQ(std::string::npos, err_.find("error:")) << err_;
     }
     SetCurrentDirectoryW(previous);
 }

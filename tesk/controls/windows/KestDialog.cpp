@@ -3,18 +3,14 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/PropertyAdapters.h"
 #include "tesk/core/elements/PropertyEntry.h"
+#include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
+
+#include <new>
 
 namespace tesk {
 
 namespace {
-
-constexpr const wchar_t* kContentPart = L"DialogContent";
-constexpr const wchar_t* kButtonsPart = L"DialogButtons";
-constexpr const wchar_t* kTitlePart = L"DialogTitle";
-constexpr const wchar_t* kIconPart = L"DialogIcon";
-constexpr const wchar_t* kCobrandIconPart = L"DialogCobrandIcon";
-constexpr const wchar_t* kCobrandLinkPart = L"DialogCobrandLink";
 
 const PropertyEntry kKestDialogProperties[] = {
     MakeWriteOnlyProperty<TextAdapter, &KestDialog::SetKestDialogTitle>(L"KestDialogTitle"),
@@ -32,12 +28,36 @@ constexpr PropertyTable kKestDialogPropertyTable = MakePropertyTable(kKestDialog
 
 KestDialog::KestDialog(const wchar_t* contentId, const wchar_t* frameId)
 {
-    LoadMarkup(frameId && *frameId ? frameId : kDefaultFrameId);
+    LoadFrame(frameId, nullptr);
     if (contentId && *contentId)
         LoadMarkup(contentId);
 }
 
 KestDialog::~KestDialog() = default;
+
+std::unique_ptr<KestDialog> KestDialog::CreateWithFrameOnly(const wchar_t* frameId, WideString& errorText)
+{
+    std::unique_ptr<KestDialog> dialog(new (std::nothrow) KestDialog(WithoutFrame {}));
+    if (!dialog) {
+        errorText.Assign(L"Out of memory.");
+        return nullptr;
+    }
+    if (!dialog->LoadFrame(frameId, &errorText))
+        return nullptr;
+    return dialog;
+}
+
+bool KestDialog::LoadFrame(const wchar_t* frameId, WideString* errorText)
+{
+    // LoadMarkup's parse, keeping the parser's text; there are no children
+    // to delete first.
+    ElementParser parser;
+    if (parser.Parse(frameId && *frameId ? frameId : kDefaultFrameId, this))
+        return true;
+    if (errorText)
+        errorText->Assign(parser.GetErrorText());
+    return false;
+}
 
 TESK_DEFINE_REGISTERED_WINDOW_TYPE(KestDialog, Window);
 TESK_DEFINE_ELEMENT_PROPERTIES(KestDialog, Window, kKestDialogPropertyTable);

@@ -5,11 +5,13 @@
 // buttons) and whose content comes from a second document. The frame's parts
 // are found by Id each time they are needed. UI thread only.
 
+#include "tesk/base/WideString.h"
 #include "tesk/controls/windows/Window.h"
 #include "tesk/core/elements/ElementTypeDefinition.h"
 #include "tesk/core/runtime/Dimension.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace tesk {
 
@@ -18,11 +20,35 @@ public:
     // The frame when no other is named.
     static constexpr const wchar_t* kDefaultFrameId = L"KestDialogFrame.tesk";
 
+    // The Ids the dialog finds its frame's parts by.
+    static constexpr const wchar_t* kContentPart = L"DialogContent";
+    static constexpr const wchar_t* kButtonsPart = L"DialogButtons";
+    static constexpr const wchar_t* kTitlePart = L"DialogTitle";
+    static constexpr const wchar_t* kIconPart = L"DialogIcon";
+    static constexpr const wchar_t* kCobrandIconPart = L"DialogCobrandIcon";
+    static constexpr const wchar_t* kCobrandLinkPart = L"DialogCobrandLink";
+    // Every part, in that order.
+    static constexpr const wchar_t* const kFrameParts[] = {
+        kContentPart,
+        kButtonsPart,
+        kTitlePart,
+        kIconPart,
+        kCobrandIconPart,
+        kCobrandLinkPart,
+    };
+
     KestDialog() : KestDialog(nullptr, nullptr) {}
     // Loads the frame (the default one for an empty id), then the content
     // when one is named. The markup parser reports its own errors.
     KestDialog(const wchar_t* contentId, const wchar_t* frameId);
     ~KestDialog() override;
+
+    // A dialog that holds nothing but the frame (the default one for an
+    // empty id), loaded as every dialog loads its frame, so that a tool can
+    // see what a frame gives a dialog before one uses it: a wizard loads its
+    // frame as this class too, before it is a wizard. Null when the frame does
+    // not load, with the parser's text in errorText.
+    static std::unique_ptr<KestDialog> CreateWithFrameOnly(const wchar_t* frameId, WideString& errorText);
 
     // The element type "KestDialog" of markup.
     TESK_DECLARE_REGISTERED_ELEMENT_TYPE(KestDialog);
@@ -57,6 +83,14 @@ protected:
     static bool IsButton(Element* element) { return IsOfRegisteredType(element, L"Button"); }
     // Removes and deletes the children, first child first.
     static void DeleteChildrenOf(Element* parent);
+
+private:
+    struct WithoutFrame {};
+    explicit KestDialog(WithoutFrame) {}
+
+    // Loads the frame into the dialog, which has no children yet; false after
+    // an error, whose text goes to errorText when one is given.
+    bool LoadFrame(const wchar_t* frameId, WideString* errorText);
 };
 
 }  // namespace tesk

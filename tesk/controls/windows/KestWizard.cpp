@@ -10,7 +10,6 @@ namespace tesk {
 namespace {
 
 constexpr const wchar_t* kPagesPart = L"WizardPages";
-constexpr const wchar_t* kButtonsPart = L"DialogButtons";
 constexpr int32_t kCodeOk = 1;
 
 }  // namespace
