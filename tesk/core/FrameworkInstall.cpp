@@ -11,11 +11,15 @@
 #include "tesk/core/windows/SystemSettingsWatcher.h"
 #include "tesk/core/windows/WindowBase.h"
 
+#include <iterator>
+
 namespace tesk {
 
 namespace {
 
-const wchar_t* const kRegisteredElementTypeNames[kRegisteredElementTypeCount] = {
+// Sized by its entries, not by the count: a missing or extra name stops the
+// build below instead of leaving an empty entry.
+const wchar_t* const kRegisteredElementTypeNames[] = {
     L"Window",
     L"Container",
     L"HorizontalPanel",
@@ -67,8 +71,8 @@ const wchar_t* const kRegisteredElementTypeNames[kRegisteredElementTypeCount] = 
     L"HorizontalSlider",
     L"VerticalSlider",
 };
-static_assert(static_cast<int32_t>(RegisteredElementType::VerticalSlider) + 1 == kRegisteredElementTypeCount,
-    "one entry per registered type");
+static_assert(std::size(kRegisteredElementTypeNames) == kRegisteredElementTypeCount,
+    "kRegisteredElementTypeNames needs one name per value of RegisteredElementType, in its order");
 
 // Constant-initialised: the core's own entries go in here as their classes
 // arrive, at 1 + their RegisteredElementType.

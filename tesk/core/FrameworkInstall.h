@@ -64,9 +64,13 @@ enum class RegisteredElementType : int32_t {
     SpeechBubble,
     HorizontalSlider,
     VerticalSlider,
+    // Not a type: stays last, so that the count follows the enumeration. A
+    // value added above it needs its name in kRegisteredElementTypeNames
+    // before the framework compiles.
+    Count,
 };
 
-constexpr int32_t kRegisteredElementTypeCount = 50;
+constexpr int32_t kRegisteredElementTypeCount = static_cast<int32_t>(RegisteredElementType::Count);
 // The registration functions with the empty entry before and after them.
 constexpr int32_t kRegistrationTableSize = kRegisteredElementTypeCount + 2;
 

@@ -255,11 +255,7 @@ int32_t Button::SetTarget(const wchar_t* target)
 
 int32_t Button::SetHasShield(bool value)
 {
-    if (value != hasShield_) {
-        hasShield_ = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
+    return SetLayoutField(hasShield_, value);
 }
 
 void Button::ReloadBackground()

@@ -96,20 +96,12 @@ void CheckBox::PaintContent(HDC dc, const Rect& content, bool highlighted)
 
 int32_t CheckBox::SetChecked(bool checked)
 {
-    if (checked != checked_) {
-        checked_ = checked;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
+    return SetRepaintField(checked_, checked);
 }
 
 int32_t CheckBox::SetLooksLikeButton(bool value)
 {
-    if (value != looksLikeButton_) {
-        looksLikeButton_ = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
+    return SetLayoutField(looksLikeButton_, value);
 }
 
 int32_t CheckBox::SetCheckMarkImageId(const wchar_t* id)
@@ -124,11 +116,7 @@ int32_t CheckBox::SetCheckMarkImageId(const wchar_t* id)
 
 int32_t CheckBox::SetCheckMarkTextPadding(Dimension value)
 {
-    if (value != checkMarkTextPadding_) {
-        checkMarkTextPadding_ = value;
-        InvalidateLayout();
-    }
-    return kErrorNone;
+    return SetLayoutField(checkMarkTextPadding_, value);
 }
 
 }  // namespace tesk

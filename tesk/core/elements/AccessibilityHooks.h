@@ -24,7 +24,8 @@ struct AccessibilityHooks {
 };
 
 // Replaces the installed hooks. UI thread only; never while an element holds
-// a proxy that the installed detachProxy would no longer release.
+// a proxy that the installed detachProxy would no longer release (a debug
+// build asserts when the element lets it go without one).
 void InstallAccessibilityHooks(const AccessibilityHooks& hooks);
 const AccessibilityHooks& GetAccessibilityHooks();
 

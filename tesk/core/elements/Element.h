@@ -250,7 +250,9 @@ public:
     ToolTip* ReleaseToolTip();
     ToolTip* GetToolTip() const { return toolTip_; }
     ToolTipWindow* GetToolTipWindow() const { return toolTipWindow_; }
-    // Screen point.
+    // Tracking shows the tooltip in a window of the windows folder, and these
+    // two are defined there (windows/ElementToolTipWindow.cpp): only code at or
+    // above tesk/core/windows may call them. The point is a screen point.
     void TrackToolTip(Point point);
     void HideToolTip(bool reset);
     // Empty text removes the tooltip; any other gives a new tooltip holding a
@@ -405,7 +407,10 @@ public:
     void NotifyAccessibleFocus();
     void NotifyAccessibleStateChange();
     void NotifyAccessibleValueChange();
-    // Null unless accessible; each caller receives its own reference.
+    // Null unless accessible; each caller receives its own reference. Defined
+    // by the accessibility folder, which installs its hooks on the way
+    // (accessibility/ElementAccessibility.cpp): only code at or above
+    // tesk/core/accessibility may call it.
     AccessibilityProxy* GetAccessibilityProxy();
     // WM_GETOBJECT for OBJID_CLIENT: the proxy marshalled for the caller, or 0
     // (also before the accessibility hooks are installed).

@@ -3,6 +3,7 @@
 #include "tesk/core/elements/AccessibilityHooks.h"
 #include "tesk/core/elements/Element.h"
 
+#include <cassert>
 #include <utility>
 
 namespace tesk {
@@ -18,9 +19,13 @@ void Element::CreateAccessibilityProxy(AccessibilityProxy** out)
 void Element::DetachAccessibilityProxy()
 {
     // A client may still hold the proxy: cut it off before this element goes.
-    // Only the installed hooks make proxies, so they are there to do it.
+    // Only the installed hooks make proxies, so they are there to do it;
+    // hooks taken away while a proxy exists are a programming error, and the
+    // proxy would keep a pointer to a deleted element.
     if (AccessibilityProxy* proxy = std::exchange(accessibilityProxy_, nullptr)) {
-        if (auto detachProxy = GetAccessibilityHooks().detachProxy)
+        auto detachProxy = GetAccessibilityHooks().detachProxy;
+        assert(detachProxy && "an element holds an accessibility proxy, but no accessibility hooks are installed");
+        if (detachProxy)
             detachProxy(proxy);
     }
 }

@@ -6,6 +6,7 @@
 #include "tesk/core/elements/ToolTipWindowHooks.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 
+#include <cassert>
 #include <new>
 
 namespace tesk {
@@ -13,9 +14,12 @@ namespace tesk {
 void Element::DeleteToolTipWindow()
 {
     // Only the tooltip window class makes these windows, and it installs the
-    // hooks first.
+    // hooks first: hooks taken away while a window exists are a programming
+    // error, and the window would outlive its owner.
     if (toolTipWindow_) {
-        if (auto deleteWindow = GetToolTipWindowHooks().deleteWindow)
+        auto deleteWindow = GetToolTipWindowHooks().deleteWindow;
+        assert(deleteWindow && "an element holds a tooltip window, but no tooltip window hooks are installed");
+        if (deleteWindow)
             deleteWindow(toolTipWindow_);
         toolTipWindow_ = nullptr;
     }

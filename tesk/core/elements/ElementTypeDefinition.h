@@ -26,7 +26,9 @@
 // of the nearest class (a conversion to a nearer base is the better one). Any
 // base at or below that nearest class names the same functions, the direct
 // base included. A class that writes its property operations by hand declares
-// them with TESK_DECLARE_ELEMENT_PROPERTIES all the same.
+// them with TESK_DECLARE_ELEMENT_PROPERTIES all the same. The DEFINE macros
+// also refuse a class whose DECLARE macro names another class: its friend
+// would answer for that class, and a class below it could then skip it.
 
 #include "tesk/core/elements/ElementCounters.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
@@ -75,6 +77,13 @@ struct NamedBaseCheck {
                       decltype(lookup(static_cast<Base*>(nullptr), static_cast<void*>(nullptr)))>::ok,                 \
         #Class ": " #Base " skips a nearer base class with " what " of its own; name the direct base")
 
+// The nearest class at or above Class is Class itself: its DECLARE macro named
+// it.
+#define TESK_CHECK_DECLARED_NAME(lookup, Class, what)                                                                  \
+    static_assert(std::is_same<decltype(lookup(static_cast<Class*>(nullptr), static_cast<void*>(nullptr))),            \
+                      ::tesk::ElementClassTag<Class>>::value,                                                          \
+        #Class ": the declaration of its " what " names another class; pass " #Class " to the DECLARE macro")
+
 // ---- in the class declaration
 
 #define TESK_DECLARE_ELEMENT_TYPE(Class)                                                                               \
@@ -120,6 +129,7 @@ struct NamedBaseCheck {
     {                                                                                                                  \
         return typeId == GetClassTypeId() ? this : TypeBase::QueryType(typeId);                                        \
     }                                                                                                                  \
+    TESK_CHECK_DECLARED_NAME(NearestClassWithType, Class, "type");                                                     \
     TESK_CHECK_NAMED_BASE(NearestClassWithType, Class, TypeBase, "a type")
 
 // Create: a default-constructed element, or null without memory.
@@ -163,6 +173,7 @@ struct NamedBaseCheck {
             return entry->get(*this, out);                                                                             \
         return Base::GetProperty(name, out);                                                                           \
     }                                                                                                                  \
+    TESK_CHECK_DECLARED_NAME(NearestClassWithProperties, Class, "properties");                                         \
     TESK_CHECK_NAMED_BASE(NearestClassWithProperties, Class, Base, "properties")
 
 // SetProperty as well: a row of the table first, then the base class.

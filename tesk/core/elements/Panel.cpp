@@ -147,11 +147,7 @@ int32_t Panel::SetBackgroundGradientColor(ColorValue color)
 
 int32_t Panel::SetBackgroundGradient(int32_t gradient)
 {
-    if (gradient != backgroundGradient_) {
-        backgroundGradient_ = gradient;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
+    return SetRepaintField(backgroundGradient_, gradient);
 }
 
 int32_t Panel::SetBorderColor(ColorValue color)
@@ -161,11 +157,7 @@ int32_t Panel::SetBorderColor(ColorValue color)
 
 int32_t Panel::SetRoundedCorners(bool rounded)
 {
-    if (rounded != roundedCorners_) {
-        roundedCorners_ = rounded;
-        Invalidate(nullptr);
-    }
-    return kErrorNone;
+    return SetRepaintField(roundedCorners_, rounded);
 }
 
 int32_t Panel::SetHorizontalAlignment(int32_t alignment)

@@ -19,7 +19,9 @@ struct ToolTipWindowHooks {
     void (*deleteWindow)(ToolTipWindow* window) = nullptr;
 };
 
-// Replaces the installed hooks; an empty record removes them. UI thread only.
+// Replaces the installed hooks; an empty record removes them. UI thread only;
+// never so that an element holding a tooltip window can no longer delete it
+// (a debug build asserts when the element tries).
 void InstallToolTipWindowHooks(const ToolTipWindowHooks& hooks);
 const ToolTipWindowHooks& GetToolTipWindowHooks();
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tesk {
@@ -295,6 +296,73 @@ TEST_F(WindowBaseTest, KeysAndCharactersBubbleFromTheFocusElement)
     SendMessageW(hwnd, WM_KEYDOWN, 'A', 0);
     SendMessageW(hwnd, WM_CHAR, 'a', 0);
     EXPECT_EQ((std::vector<std::string> {"KeyDown 65 self", "Char a"}), outer->journal);
+}
+
+// Records each key and character message that reaches it as "name.Message
+// target" and answers passOn.
+class KeyRelay : public VerticalPanel {
+public:
+    KeyRelay(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+
+    bool OnKeyDown(UINT, LPARAM, Element* target) override { return Record("KeyDown", target); }
+    bool OnKeyUp(UINT, LPARAM, Element* target) override { return Record("KeyUp", target); }
+    bool OnSysKeyDown(UINT, LPARAM, Element* target) override { return Record("SysKeyDown", target); }
+    bool OnSysKeyUp(UINT, LPARAM, Element* target) override { return Record("SysKeyUp", target); }
+    bool OnChar(wchar_t, Element* target) override { return Record("Char", target); }
+    bool OnSysChar(wchar_t, Element* target) override { return Record("SysChar", target); }
+
+    bool passOn = true;
+
+private:
+    bool Record(const char* message, Element* target)
+    {
+        journal_.push_back(name_ + "." + message + " " + static_cast<KeyRelay*>(target)->name_);
+        return passOn;
+    }
+
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(WindowBaseTest, EachKeyMessageBubblesFromTheFocusUntilAnElementHandlesIt)
+{
+    std::vector<std::string> journal;
+    window_ = std::make_unique<TestFrameWindow>();
+    auto* outer = new KeyRelay("outer", journal);
+    auto* middle = new KeyRelay("middle", journal);
+    auto* inner = new KeyRelay("inner", journal);
+    ASSERT_EQ(kErrorNone, window_->AddChild(outer));
+    ASSERT_EQ(kErrorNone, outer->AddChild(middle));
+    ASSERT_EQ(kErrorNone, middle->AddChild(inner));
+    ASSERT_TRUE(window_->Create());
+    inner->SetFocus();
+    ASSERT_EQ(inner, GetFocusElement());
+
+    struct Case {
+        UINT message;
+        const char* name;
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, "KeyDown"},
+        {WM_KEYUP, "KeyUp"},
+        {WM_SYSKEYDOWN, "SysKeyDown"},
+        {WM_SYSKEYUP, "SysKeyUp"},
+        {WM_CHAR, "Char"},
+        {WM_SYSCHAR, "SysChar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        for (bool middleHandles : {false, true}) {
+            middle->passOn = !middleHandles;
+            journal.clear();
+            SendMessageW(window_->GetWindow(), c.message, 'A', 0);
+            std::vector<std::string> expected {"inner." + name + " inner", "middle." + name + " inner"};
+            if (!middleHandles)
+                expected.push_back("outer." + name + " inner");
+            EXPECT_EQ(expected, journal) << (middleHandles ? "the middle one handles it" : "every one passes it on");
+        }
+    }
 }
 
 // Mouse messages take their position from the message, which is the cursor

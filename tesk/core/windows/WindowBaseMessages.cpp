@@ -1,6 +1,7 @@
 // WindowBase: the window procedure and the dispatch of the window's messages
 // into element events, layout, painting, focus and capture.
 #include "tesk/base/TeskApplication.h"
+#include "tesk/core/elements/ElementBubbling.h"
 #include "tesk/core/elements/ElementEvents.h"
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/graphics/GdiHolders.h"
@@ -21,10 +22,7 @@ template <class Handler>
 void BubbleFromFocus(Handler handler)
 {
     Element* focus = GetFocusElement();
-    for (Element* element = focus; element; element = element->GetParent()) {
-        if (!handler(element, focus))
-            return;
-    }
+    BubbleWhileTrue(focus, [&](Element* element) { return handler(element, focus); });
 }
 
 }  // namespace
