@@ -21,6 +21,13 @@
 // a node without such a group, which is every node of a chain that does not
 // come round, is answered at once. The node holds the index of its first
 // group, so one queue at a time may hold its changes: propagation has one.
+//
+// A node with many groups (a property written again and again while the
+// long chains its earlier changes fed still run) would cost a walk over all
+// of them at every test. Nothing starts or finishes while a change runs, so
+// the answer for a node cannot change until the next one starts: the node's
+// first group keeps the answer it gave the running change, and the node's
+// next test in that change is answered from there.
 
 #include "tesk/core/runtime/GrowableArray.h"
 
@@ -45,9 +52,9 @@ public:
     // runs out; nothing is added then.
     bool Push(MutableExpressionNode* source);
 
-    // The change at the index runs now; Finish says its passes are done.
-    // Changes start in the order they came, each after the one before
-    // finished.
+    // The change at the index runs now; Finish says its passes are done, and
+    // none runs until the next starts. Changes start in the order they came,
+    // each after the one before finished.
     void Start(int32_t index);
     void Finish(int32_t index);
 
@@ -70,8 +77,10 @@ private:
     // The changes of one node at one depth that have started.
     struct Group {
         int32_t depth;
-        int32_t live;  // how many are still being passed on
-        int32_t next;  // the node's group above, -1 for none
+        int32_t live;      // how many are still being passed on
+        int32_t next;      // the node's group above, -1 for none
+        int32_t answered;  // in the node's first group: 2 * the running change whose test
+                           // of the node it answered last, + 1 for yes; -1 for none
     };
 
     int32_t AncestorAtDepth(int32_t change, int32_t depth) const;
