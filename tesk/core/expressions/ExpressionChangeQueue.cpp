@@ -95,6 +95,10 @@ void ExpressionChangeQueue::Clear()
     }
     changes_.Truncate(0);
     groups_.Truncate(0);
+    if (changes_.GetCapacity() > kKeptCapacity)
+        changes_.FreeStorage();
+    if (groups_.GetCapacity() > kKeptCapacity)
+        groups_.FreeStorage();
     running_ = -1;
 }
 

@@ -28,6 +28,13 @@
 // the answer for a node cannot change until the next one starts: the node's
 // first group keeps the answer it gave the running change, and the node's
 // next test in that change is answered from there.
+//
+// Emptying the queue keeps its storage for the next pass unless a pass grew
+// it past kKeptCapacity changes: a propagation of a million changes would
+// otherwise hold tens of megabytes for the life of the process. The bound is
+// high enough for chains of tens of thousands of bindings, changed again and
+// again, to keep theirs: storage given back is new memory to the next pass,
+// and growing into it again cost such a change a quarter more.
 
 #include "tesk/core/runtime/GrowableArray.h"
 
@@ -44,7 +51,17 @@ public:
     ExpressionChangeQueue& operator=(const ExpressionChangeQueue&) = delete;
     ~ExpressionChangeQueue() { Clear(); }
 
+    // Storage for more changes than this is freed when the queue is emptied
+    // (about 6 MB in the 64-bit build).
+    static constexpr int32_t kKeptCapacity = 131072;
+
     int32_t GetCount() const { return changes_.GetCount(); }
+    // How many changes the storage has room for (its arrays grow together:
+    // the larger counts).
+    int32_t GetCapacity() const
+    {
+        return changes_.GetCapacity() > groups_.GetCapacity() ? changes_.GetCapacity() : groups_.GetCapacity();
+    }
     MutableExpressionNode* GetSource(int32_t index) const { return changes_[index].source; }
 
     // Appends a change of the node, caused by the running change (by none
@@ -62,7 +79,8 @@ public:
     // change, the running change included.
     bool HasChangeOnChainOfCauses(MutableExpressionNode* node);
 
-    // Empties the queue, releasing the nodes.
+    // Empties the queue, releasing the nodes; storage grown past
+    // kKeptCapacity changes is freed.
     void Clear();
 
 private:

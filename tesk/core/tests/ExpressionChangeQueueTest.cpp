@@ -384,6 +384,56 @@ TEST(ExpressionChangeQueue, NodesAskedAboutAgainWhileManyOfTheirChangesAreInFlig
     queue.Clear();
 }
 
+TEST(ExpressionChangeQueue, StorageGrownPastWhatIsKeptIsFreedWhenEmptied)
+{
+    // Two passes of one chain of changes each: storage that grew past
+    // kKeptCapacity changes is given back when the queue is emptied, smaller
+    // storage is kept for the next pass, and the next pass runs alike.
+    ExpressionNodeRef chained = ExpressionNodeRef::Adopt(PropertyValue::Create(L"r0"));
+    ExpressionNodeRef elsewhere = ExpressionNodeRef::Adopt(PropertyValue::Create(L"r1"));
+    MutableExpressionNode* node = static_cast<MutableExpressionNode*>(chained.Get());
+    MutableExpressionNode* other = static_cast<MutableExpressionNode*>(elsewhere.Get());
+    constexpr int32_t kKept = ExpressionChangeQueue::kKeptCapacity;
+    struct Case {
+        const char* name;
+        int32_t changes;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a few changes", 10, true},
+        {"as many as are kept", kKept, true},
+        {"one more", kKept + 1, false},
+        {"a great many", 300000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpressionChangeQueue queue;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            ASSERT_TRUE(queue.Push(node));
+            for (int32_t index = 0; index < c.changes; ++index) {
+                queue.Start(index);
+                if (index + 1 < c.changes) {
+                    ASSERT_TRUE(queue.Push(node));
+                } else {
+                    EXPECT_TRUE(queue.HasChangeOnChainOfCauses(node));
+                    EXPECT_FALSE(queue.HasChangeOnChainOfCauses(other));
+                }
+                queue.Finish(index);
+            }
+            EXPECT_EQ(c.changes, queue.GetCount());
+            EXPECT_LE(c.changes, queue.GetCapacity());
+            queue.Clear();
+            EXPECT_EQ(0, queue.GetCount());
+            if (c.kept)
+                EXPECT_LE(c.changes, queue.GetCapacity()) << "kept for the next pass";
+            else
+                EXPECT_GE(kKept, queue.GetCapacity()) << "given back";
+        }
+    }
+    EXPECT_EQ(1, chained->GetRefCount()) << "the queue let the node go";
+}
+
 TEST(ExpressionChangeQueue, ShapesRunInOrderAndCirclesAreCutAtTheBound)
 {
     // Besides matching the model: how many relays each shape tells, how many
