@@ -3,9 +3,12 @@
 // one change through a fan-out, a chain and a lattice of diamonds, with the
 // number of recomputations each change makes beside the time, and chains of
 // bindings, where each link's change waits for the one before: one long chain
-// against several shorter ones of the same total fed by one change.
+// against several shorter ones of the same total fed by one change, and a
+// chain whose links all write one property that has many changes in flight.
+// The memory section, run alone in a process of its own, shows what the
+// process keeps after one propagation of many changes.
 //
-//   ExpressionBenchmark [parse] [chains] [propagation] [bindings]
+//   ExpressionBenchmark [parse] [chains] [propagation] [bindings] [memory]
 #include "tesk/core/expressions/BinaryOperatorExpression.h"
 #include "tesk/core/expressions/ComputedExpressionNode.h"
 #include "tesk/core/expressions/ExpressionInternList.h"
@@ -15,6 +18,8 @@
 #include "tesk/core/expressions/PropertyValue.h"
 
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -345,6 +350,112 @@ private:
     std::vector<ExpressionNode*> from_;  // what each relay listens to
 };
 
+// A binding stand-in that writes one property `writes` times when it hears a
+// change, each time a value never used before (the writers of one graph
+// share one counter), so that every write is a change. The values of one
+// link's writes divided by `writes` give one number, a new one each link.
+class Writer final : public IExpressionListener {
+public:
+    Writer(PropertyValue* target, int writes, int32_t* next) : target_(target), writes_(writes), next_(next) {}
+    void OnExpressionMarkCachedValueInvalid() override {}
+    void OnExpressionMarkCachedValueValid() override {}
+    void OnExpressionValueChanged(const ExpressionNodeRef&) override
+    {
+        for (int i = 0; i < writes_; ++i)
+            target_->SetNumber((*next_)++);
+    }
+    void RetainListener() override {}
+    void ReleaseListener() override {}
+
+private:
+    PropertyValue* target_;
+    int writes_;
+    int32_t* next_;
+};
+
+// x sets p1, the head of a chain of `links` properties in which p(i) sets
+// p(i + 1) through "p(i) + 1", as a chain of bindings does. Besides, every
+// link's change writes w `writes` times, and "w / writes", which changes once
+// a link, feeds a side chain of `side` properties built the same way. A side
+// chain takes `side` turns of the queue to run out, and the change of w that
+// fed it is in flight until it does: w has a group of changes in flight for
+// each of the last `side` links, and every link asks `writes` times whether
+// w's new change comes round in a circle.
+class HotNodeGraph {
+public:
+    HotNodeGraph(PropertyValue* x, int links, int side, int writes)
+        : links_(links), side_(side), writes_(writes), next_(writes)
+    {
+        ExpressionNodeRef one = NumberLiteral::LookupOrCreate(1);
+        PropertyValue* w = NewProperty();
+        w->SetNumber(0);
+        PropertyValue* property = NewProperty();
+        Listen(x, Own(relays_, property));
+        for (int i = 0; i < links; ++i) {
+            PropertyValue* next = nullptr;
+            if (i + 1 < links) {
+                next = NewProperty();
+                nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, property, one.Get()));
+                Listen(nodes_.back().Get(), Own(relays_, next));
+            }
+            // Heard after the node: the next link's change comes before w's.
+            Listen(property, Own(writers_, w, writes, &next_));
+            property = next;
+        }
+        nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(
+            BinaryOperatorDivide, w, NumberLiteral::LookupOrCreate(writes).Get()));
+        ExpressionNode* feed = nodes_.back().Get();
+        for (int i = 0; i < side; ++i) {
+            PropertyValue* next = NewProperty();
+            Listen(feed, Own(relays_, next));
+            nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, next, one.Get()));
+            feed = nodes_.back().Get();
+        }
+    }
+    ~HotNodeGraph()
+    {
+        for (size_t i = 0; i < listeners_.size(); ++i)
+            from_[i]->RemoveListener(listeners_[i]);
+    }
+    HotNodeGraph(const HotNodeGraph&) = delete;
+    HotNodeGraph& operator=(const HotNodeGraph&) = delete;
+
+    // The changes one change of x makes: x, the links, w's and the side
+    // chain's for each link.
+    long long Changes() const { return 1 + static_cast<long long>(links_) * (1 + writes_ + side_); }
+
+private:
+    PropertyValue* NewProperty()
+    {
+        PropertyValue* property = PropertyValue::Create(L"link");
+        properties_.push_back(ExpressionNodeRef::Adopt(property));
+        return property;
+    }
+    template <class Listener, class... Args>
+    static Listener* Own(std::vector<std::unique_ptr<Listener>>& owned, Args... args)
+    {
+        owned.push_back(std::make_unique<Listener>(args...));
+        return owned.back().get();
+    }
+    void Listen(ExpressionNode* from, IExpressionListener* listener)
+    {
+        listeners_.push_back(listener);
+        from_.push_back(from);
+        from->AddListener(listener);
+    }
+
+    int links_;
+    int side_;
+    int writes_;
+    int32_t next_;  // w's next value
+    std::vector<ExpressionNodeRef> properties_;
+    std::vector<ExpressionNodeRef> nodes_;
+    std::vector<std::unique_ptr<Relay>> relays_;
+    std::vector<std::unique_ptr<Writer>> writers_;
+    std::vector<IExpressionListener*> listeners_;
+    std::vector<ExpressionNode*> from_;  // what each listener listens to
+};
+
 void BindingChains()
 {
     std::wprintf(L"\nOne change of x through chains of bindings, each link a property whose change waits for the\n"
@@ -386,6 +497,78 @@ void BindingChains()
         std::wprintf(L"%-10d %10d %10lld %8d %14.3f %14.3f %14.0f\n", row.chains, row.links, total, row.changes,
             times.front() * 1e3, median * 1e3, median * 1e9 / static_cast<double>(total));
     }
+
+    std::wprintf(
+        L"\nOne change of x through a chain whose every link writes w 2,000 times, while w's changes feed\n"
+        L"a side chain (w has a group of changes in flight for each side link; min and median of 3 changes)\n");
+    std::wprintf(L"%-10ls %10ls %12ls %14ls %14ls %14ls %14ls\n", L"links", L"side", L"changes", L"min ms",
+        L"median ms", L"us/change min", L"us/change med");
+    struct HotRow {
+        int links;
+        int side;
+    };
+    const HotRow hotRows[] = {{1200, 100}, {600, 400}, {1200, 800}};
+    for (const HotRow& row : hotRows) {
+        HotNodeGraph graph(x, row.links, row.side, 2000);
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            const double t0 = Now();
+            x->SetNumber(x->GetNumber() + 1);
+            times.push_back(Now() - t0);
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        const double changes = static_cast<double>(graph.Changes());
+        std::wprintf(L"%-10d %10d %12lld %14.0f %14.0f %14.2f %14.2f\n", row.links, row.side, graph.Changes(),
+            times.front() * 1e3, median * 1e3, times.front() * 1e6 / changes, median * 1e6 / changes);
+    }
+}
+
+struct ProcessMemory {
+    double privateMB;  // private bytes (Wine counts those in memory)
+    double workingSetMB;
+    double peakWorkingSetMB;
+};
+
+ProcessMemory ProcessMemoryNow()
+{
+    PROCESS_MEMORY_COUNTERS counters {};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return {-1, -1, -1};
+    return {static_cast<double>(counters.PagefileUsage) / 1e6, static_cast<double>(counters.WorkingSetSize) / 1e6,
+        static_cast<double>(counters.PeakWorkingSetSize) / 1e6};
+}
+
+// Meaningful only as the one section of a fresh process: what the process
+// keeps after one propagation of 1,360,641 changes whose graph is deleted.
+void KeptMemory()
+{
+    std::wprintf(L"\nMemory the process keeps after one propagation (run alone: ExpressionBenchmark memory)\n");
+    std::wprintf(L"%-30ls %12ls %16ls %20ls\n", L"", L"private MB", L"working set MB", L"peak working set MB");
+    const ProcessMemory start = ProcessMemoryNow();
+    long long changes = 0;
+    ProcessMemory run {};
+    {
+        ExpressionPropertyCollection context;
+        context.SetNumber(L"x", 0);
+        PropertyValue* x = context.Find(L"x");
+        HotNodeGraph graph(x, 640, 125, 2000);
+        changes = graph.Changes();
+        x->SetNumber(1);
+        run = ProcessMemoryNow();
+    }
+    const ProcessMemory end = ProcessMemoryNow();
+    auto row = [](const wchar_t* name, const ProcessMemory& memory) {
+        std::wprintf(
+            L"%-30ls %12.1f %16.1f %20.1f\n", name, memory.privateMB, memory.workingSetMB, memory.peakWorkingSetMB);
+    };
+    row(L"at the start", start);
+    row(L"after the propagation", run);
+    row(L"its graph deleted", end);
+    std::wprintf(L"%-30ls %12.1f %16.1f\n", L"kept (deleted minus start)", end.privateMB - start.privateMB,
+        end.workingSetMB - start.workingSetMB);
+    std::wprintf(L"(%lld changes in the propagation)\n", changes);
 }
 
 }  // namespace
@@ -393,7 +576,7 @@ void BindingChains()
 int wmain(int argc, wchar_t** argv)
 {
     // Sections named on the command line run alone: parse, chains,
-    // propagation, bindings.
+    // propagation, bindings, memory (only when named).
     auto wanted = [argc, argv](const wchar_t* section) {
         if (argc < 2)
             return true;
@@ -412,5 +595,7 @@ int wmain(int argc, wchar_t** argv)
         Propagation();
     if (wanted(L"bindings"))
         BindingChains();
+    if (argc >= 2 && wanted(L"memory"))
+        KeptMemory();
     return 0;
 }

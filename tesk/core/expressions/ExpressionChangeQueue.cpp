@@ -36,7 +36,7 @@ void ExpressionChangeQueue::Start(int32_t index)
         ++groups_[deepest].live;
     } else {
         // Changes start deepest last, so the new group is the node's deepest.
-        groups_.Push({change.depth, 1, deepest});
+        groups_.Push({change.depth, 1, deepest, -1});
         deepest = groups_.GetCount() - 1;
     }
     change.group = deepest;
@@ -44,6 +44,7 @@ void ExpressionChangeQueue::Start(int32_t index)
 
 void ExpressionChangeQueue::Finish(int32_t index)
 {
+    running_ = -1;  // the answers it was given go with it
     // The change and every cause left with nothing to pass on are done.
     for (int32_t at = index; at >= 0;) {
         Change& change = changes_[at];
@@ -59,21 +60,30 @@ bool ExpressionChangeQueue::HasChangeOnChainOfCauses(MutableExpressionNode* node
 {
     if (running_ < 0)
         return false;
+    int32_t& first = node->changeGroup_;
+    if (first >= 0 && groups_[first].answered >> 1 == running_)
+        return (groups_[first].answered & 1) != 0;
     // The groups go up the chain depth by depth, and so does the search.
+    bool found = false;
     int32_t at = running_;
-    int32_t* link = &node->changeGroup_;
-    while (*link >= 0) {
+    for (int32_t* link = &first; *link >= 0;) {
         Group& group = groups_[*link];
         if (group.live == 0) {
             *link = group.next;  // done with for good
             continue;
         }
         at = AncestorAtDepth(at, group.depth);
-        if (changes_[at].source == node)
-            return true;
+        if (changes_[at].source == node) {
+            found = true;
+            break;
+        }
         link = &group.next;
     }
-    return false;
+    // What is left of the first group is live until the running change
+    // finishes, and so is the answer.
+    if (first >= 0)
+        groups_[first].answered = 2 * running_ + (found ? 1 : 0);
+    return found;
 }
 
 void ExpressionChangeQueue::Clear()
@@ -85,6 +95,10 @@ void ExpressionChangeQueue::Clear()
     }
     changes_.Truncate(0);
     groups_.Truncate(0);
+    if (changes_.GetCapacity() > kKeptCapacity)
+        changes_.FreeStorage();
+    if (groups_.GetCapacity() > kKeptCapacity)
+        groups_.FreeStorage();
     running_ = -1;
 }
 

@@ -21,6 +21,20 @@
 // a node without such a group, which is every node of a chain that does not
 // come round, is answered at once. The node holds the index of its first
 // group, so one queue at a time may hold its changes: propagation has one.
+//
+// A node with many groups (a property written again and again while the
+// long chains its earlier changes fed still run) would cost a walk over all
+// of them at every test. Nothing starts or finishes while a change runs, so
+// the answer for a node cannot change until the next one starts: the node's
+// first group keeps the answer it gave the running change, and the node's
+// next test in that change is answered from there.
+//
+// Emptying the queue keeps its storage for the next pass unless a pass grew
+// it past kKeptCapacity changes: a propagation of a million changes would
+// otherwise hold tens of megabytes for the life of the process. The bound is
+// high enough for chains of tens of thousands of bindings, changed again and
+// again, to keep theirs: storage given back is new memory to the next pass,
+// and growing into it again cost such a change a quarter more.
 
 #include "tesk/core/runtime/GrowableArray.h"
 
@@ -37,7 +51,17 @@ public:
     ExpressionChangeQueue& operator=(const ExpressionChangeQueue&) = delete;
     ~ExpressionChangeQueue() { Clear(); }
 
+    // Storage for more changes than this is freed when the queue is emptied
+    // (about 6 MB in the 64-bit build).
+    static constexpr int32_t kKeptCapacity = 131072;
+
     int32_t GetCount() const { return changes_.GetCount(); }
+    // How many changes the storage has room for (its arrays grow together:
+    // the larger counts).
+    int32_t GetCapacity() const
+    {
+        return changes_.GetCapacity() > groups_.GetCapacity() ? changes_.GetCapacity() : groups_.GetCapacity();
+    }
     MutableExpressionNode* GetSource(int32_t index) const { return changes_[index].source; }
 
     // Appends a change of the node, caused by the running change (by none
@@ -45,9 +69,9 @@ public:
     // runs out; nothing is added then.
     bool Push(MutableExpressionNode* source);
 
-    // The change at the index runs now; Finish says its passes are done.
-    // Changes start in the order they came, each after the one before
-    // finished.
+    // The change at the index runs now; Finish says its passes are done, and
+    // none runs until the next starts. Changes start in the order they came,
+    // each after the one before finished.
     void Start(int32_t index);
     void Finish(int32_t index);
 
@@ -55,7 +79,8 @@ public:
     // change, the running change included.
     bool HasChangeOnChainOfCauses(MutableExpressionNode* node);
 
-    // Empties the queue, releasing the nodes.
+    // Empties the queue, releasing the nodes; storage grown past
+    // kKeptCapacity changes is freed.
     void Clear();
 
 private:
@@ -70,8 +95,10 @@ private:
     // The changes of one node at one depth that have started.
     struct Group {
         int32_t depth;
-        int32_t live;  // how many are still being passed on
-        int32_t next;  // the node's group above, -1 for none
+        int32_t live;      // how many are still being passed on
+        int32_t next;      // the node's group above, -1 for none
+        int32_t answered;  // in the node's first group: 2 * the running change whose test
+                           // of the node it answered last, + 1 for yes; -1 for none
     };
 
     int32_t AncestorAtDepth(int32_t change, int32_t depth) const;

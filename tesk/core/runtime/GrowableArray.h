@@ -23,6 +23,8 @@ public:
     ~GrowableArray() { HeapFree(GetProcessHeap(), 0, items_); }
 
     int32_t GetCount() const { return count_; }
+    // How many items fit without growing.
+    int32_t GetCapacity() const { return capacity_; }
     bool IsEmpty() const { return count_ == 0; }
     T& operator[](int32_t index) { return items_[index]; }
     const T& operator[](int32_t index) const { return items_[index]; }
@@ -59,6 +61,15 @@ public:
     {
         if (count < count_)
             count_ = count;
+    }
+
+    // Empties the array and gives its storage back to the heap.
+    void FreeStorage()
+    {
+        HeapFree(GetProcessHeap(), 0, items_);
+        items_ = nullptr;
+        count_ = 0;
+        capacity_ = 0;
     }
 
 private:

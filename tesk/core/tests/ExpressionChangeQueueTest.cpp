@@ -220,6 +220,39 @@ RelayGraph Circles(std::vector<int> lengths)
     return graph;
 }
 
+// Property 0 starts a chain of `links` properties; each link's change writes
+// each of `written` properties `writes` times, in turn, after it sets the next
+// link. Each written property feeds a side chain of `side` properties, whose
+// end, with `back`, writes the property twice again: a circle. While side
+// chains run, the written properties have changes in flight at many depths,
+// and every link asks about each of them again and again.
+RelayGraph WrittenOften(int links, int written, int writes, int side, bool back)
+{
+    RelayGraph graph {links, {}, 0};
+    std::vector<int> targets;
+    for (int w = 0; w < written; ++w) {
+        targets.push_back(graph.properties);
+        graph.properties += 1 + side;
+    }
+    for (int i = 0; i < links; ++i) {
+        if (i + 1 < links)
+            graph.edges.push_back({i, i + 1});
+        for (int r = 0; r < writes; ++r) {
+            for (int target : targets)
+                graph.edges.push_back({i, target});
+        }
+    }
+    for (int target : targets) {
+        for (int k = 0; k < side; ++k)
+            graph.edges.push_back({target + k, target + k + 1});
+        if (back) {
+            graph.edges.push_back({target + side, target});
+            graph.edges.push_back({target + side, target});
+        }
+    }
+    return graph;
+}
+
 }  // namespace
 
 TEST(ExpressionChangeQueue, AnswersLikeAWalkUpTheChainOfCauses)
@@ -283,6 +316,124 @@ TEST(ExpressionChangeQueue, AnswersLikeAWalkUpTheChainOfCauses)
         EXPECT_EQ(1, held->GetRefCount()) << "the queue let every node go";
 }
 
+TEST(ExpressionChangeQueue, NodesAskedAboutAgainWhileManyOfTheirChangesAreInFlight)
+{
+    // A main chain of changes gives two hot nodes changes at every link, and
+    // each of those feeds a side chain of other nodes that runs for a while
+    // and now and then gives a hot node a change again: the hot nodes have
+    // changes in flight at many depths, are on the chains of the side chains
+    // they fed and off the main chain's. Each running change asks about them
+    // several times, in turn with other nodes, before and after adding its
+    // changes; every answer is checked against a walk up the chain. Between
+    // one change finishing and the next starting nothing runs: no node is on
+    // a chain.
+    std::vector<ExpressionNodeRef> nodes;
+    for (int i = 0; i < 42; ++i)
+        nodes.push_back(ExpressionNodeRef::Adopt(PropertyValue::Create(PropertyName(i).c_str())));
+    auto node = [&nodes](int i) { return static_cast<MutableExpressionNode*>(nodes[i].Get()); };
+    std::mt19937 random(163);
+    struct Entry {
+        int node;
+        int cause;
+        bool main;
+    };
+    std::vector<Entry> changes {{2, -1, true}};
+    ExpressionChangeQueue queue;
+    ASSERT_TRUE(queue.Push(node(2)));
+    int mismatches = 0;
+    int yes = 0;
+    int no = 0;
+    int onChainBetween = 0;
+    auto ask = [&](int index, int candidate) {
+        bool expected = false;
+        for (int at = index; at >= 0 && !expected; at = changes[at].cause)
+            expected = changes[at].node == candidate;
+        mismatches += queue.HasChangeOnChainOfCauses(node(candidate)) != expected ? 1 : 0;
+        if (candidate < 2)
+            (expected ? yes : no) += 1;
+    };
+    for (int index = 0; index < static_cast<int>(changes.size()); ++index) {
+        queue.Start(index);
+        const int other = 2 + static_cast<int>(random() % 40);
+        const int asked[] = {0, 1, other, 0, 0, 1, 0};
+        for (int candidate : asked)
+            ask(index, candidate);
+        std::vector<Entry> caused;
+        if (changes[index].main) {
+            caused = {{other, index, true}, {0, index, false}, {1, index, false}, {0, index, false}};
+        } else if (random() % 20 != 0) {
+            const uint32_t roll = random() % 20;
+            caused.push_back({roll == 0 ? 0 : roll == 1 ? 1 : other, index, false});
+        }
+        for (const Entry& entry : caused) {
+            if (changes.size() >= 8000)
+                break;
+            ASSERT_TRUE(queue.Push(node(entry.node)));
+            changes.push_back(entry);
+        }
+        for (int candidate : asked)
+            ask(index, candidate);
+        queue.Finish(index);
+        for (int candidate : {0, 1, changes[index].node})
+            onChainBetween += queue.HasChangeOnChainOfCauses(node(candidate)) ? 1 : 0;
+    }
+    EXPECT_EQ(0, mismatches);
+    EXPECT_EQ(0, onChainBetween);
+    EXPECT_LT(1000, yes) << "the hot nodes were on chains";
+    EXPECT_LT(1000, no) << "and off them";
+    queue.Clear();
+}
+
+TEST(ExpressionChangeQueue, StorageGrownPastWhatIsKeptIsFreedWhenEmptied)
+{
+    // Two passes of one chain of changes each: storage that grew past
+    // kKeptCapacity changes is given back when the queue is emptied, smaller
+    // storage is kept for the next pass, and the next pass runs alike.
+    ExpressionNodeRef chained = ExpressionNodeRef::Adopt(PropertyValue::Create(L"r0"));
+    ExpressionNodeRef elsewhere = ExpressionNodeRef::Adopt(PropertyValue::Create(L"r1"));
+    MutableExpressionNode* node = static_cast<MutableExpressionNode*>(chained.Get());
+    MutableExpressionNode* other = static_cast<MutableExpressionNode*>(elsewhere.Get());
+    constexpr int32_t kKept = ExpressionChangeQueue::kKeptCapacity;
+    struct Case {
+        const char* name;
+        int32_t changes;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a few changes", 10, true},
+        {"as many as are kept", kKept, true},
+        {"one more", kKept + 1, false},
+        {"a great many", 300000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpressionChangeQueue queue;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            ASSERT_TRUE(queue.Push(node));
+            for (int32_t index = 0; index < c.changes; ++index) {
+                queue.Start(index);
+                if (index + 1 < c.changes) {
+                    ASSERT_TRUE(queue.Push(node));
+                } else {
+                    EXPECT_TRUE(queue.HasChangeOnChainOfCauses(node));
+                    EXPECT_FALSE(queue.HasChangeOnChainOfCauses(other));
+                }
+                queue.Finish(index);
+            }
+            EXPECT_EQ(c.changes, queue.GetCount());
+            EXPECT_LE(c.changes, queue.GetCapacity());
+            queue.Clear();
+            EXPECT_EQ(0, queue.GetCount());
+            if (c.kept)
+                EXPECT_LE(c.changes, queue.GetCapacity()) << "kept for the next pass";
+            else
+                EXPECT_GE(kKept, queue.GetCapacity()) << "given back";
+        }
+    }
+    EXPECT_EQ(1, chained->GetRefCount()) << "the queue let the node go";
+}
+
 TEST(ExpressionChangeQueue, ShapesRunInOrderAndCirclesAreCutAtTheBound)
 {
     // Besides matching the model: how many relays each shape tells, how many
@@ -344,6 +495,29 @@ TEST(ExpressionChangeQueue, GeneratedGraphsFollowTheRule)
     }
     EXPECT_EQ(40, checked);
     EXPECT_LE(10, cut) << "enough of them go round in circles";
+}
+
+TEST(ExpressionChangeQueue, PropertiesWrittenOftenWhileTheirChangesAreInFlightFollowTheRule)
+{
+    // Every link of a chain writes the same properties several times while
+    // the side chains their earlier changes fed still run; where the side
+    // chains come back, those writes come round in a circle and are cut.
+    struct Case {
+        const char* name;
+        RelayGraph graph;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"one property written by every link", WrittenOften(12, 1, 4, 5, false), false},
+        {"two properties written in turn", WrittenOften(12, 2, 3, 5, false), false},
+        {"a side chain that writes its property again", WrittenOften(6, 1, 3, 4, true), true},
+        {"two side chains that write their properties again", WrittenOften(6, 2, 2, 3, true), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunAndCompare(c.graph);
+        EXPECT_EQ(c.cut, outcome.dropped > 0);
+    }
 }
 
 TEST(ExpressionChangeQueue, ManyChainsFedByOneChangeAllReachTheirEnds)
