@@ -218,6 +218,42 @@ TEST_F(TeskRender, AnIncludeOfItselfIsAnErrorNotAStackOverflow)
     EXPECT_NE(std::string::npos, err_.find("The included file failed to parse.")) << err_;
 }
 
+// Starts the real program with the given handles as its standard output and
+// standard error; null handles when it could not be started.
+struct StartedProgram {
+    win32::UniqueKernelHandle process;
+    win32::UniqueKernelHandle thread;
+};
+
+StartedProgram StartProgram(const std::wstring& arguments, HANDLE out, HANDLE err)
+{
+    StartedProgram started;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring commandLine = L"\"" + std::wstring(kTeskRenderExe) + L"\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return started;
+    started.process.reset(process.hProcess);
+    started.thread.reset(process.hThread);
+    return started;
+}
+
+// Its exit code, after at most a minute; 99 when it had to be ended.
+DWORD WaitForExitCode(const win32::UniqueKernelHandle& process)
+{
+    DWORD exitCode = 0xFFFFFFFF;
+    if (WaitForSingleObject(process.get(), 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.get(), &exitCode);
+    else
+        TerminateProcess(process.get(), 99);
+    return exitCode;
+}
+
 // The real program: its exit code and its standard output through a pipe.
 struct ProgramRun {
     DWORD exitCode = 0xFFFFFFFF;
@@ -236,28 +272,16 @@ ProgramRun RunProgram(const std::wstring& arguments)
     win32::UniqueKernelHandle writeEnd(writeRaw);
     SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd.get();
-    startup.hStdError = writeEnd.get();
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::wstring commandLine = L"\"" + std::wstring(kTeskRenderExe) + L"\" " + arguments;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    const StartedProgram program = StartProgram(arguments, writeEnd.get(), writeEnd.get());
+    if (!program.process)
         return run;
-    win32::UniqueKernelHandle processHandle(process.hProcess);
-    win32::UniqueKernelHandle threadHandle(process.hThread);
     writeEnd.reset();
 
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(readEnd.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
         run.out.append(buffer, read);
-    if (WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(processHandle.get(), &run.exitCode);
-    else
-        TerminateProcess(processHandle.get(), 99);
+    run.exitCode = WaitForExitCode(program.process);
     return run;
 }
 
@@ -781,22 +805,10 @@ RedirectedRun RunProgramRedirected(
             errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!outFile || !errFile)
             return run;
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = outFile.get();
-        startup.hStdError = errFile.get();
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        std::wstring commandLine = L"\"" + std::wstring(kTeskRenderExe) + L"\" " + arguments;
-        PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        const StartedProgram program = StartProgram(arguments, outFile.get(), errFile.get());
+        if (!program.process)
             return run;
-        win32::UniqueKernelHandle processHandle(process.hProcess);
-        win32::UniqueKernelHandle threadHandle(process.hThread);
-        if (WaitForSingleObject(processHandle.get(), 60000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(processHandle.get(), &run.exitCode);
-        else
-            TerminateProcess(processHandle.get(), 99);
+        run.exitCode = WaitForExitCode(program.process);
     }
     run.out = testsupport::ReadFileBytes(outPath);
     run.err = testsupport::ReadFileBytes(errPath);
