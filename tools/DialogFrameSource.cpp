@@ -113,9 +113,9 @@ bool IsAHyperLink(tesk::KestDialog&, tesk::Element& part)
     return typeId != 0 && part.QueryType(typeId) != nullptr;
 }
 
-// How the dialog uses each part of its frame, done to a frame of its own: a
-// part that fails is one the dialog would lose in silence or refuse with an
-// error that names the user's document.
+// Every part of the frame, by the dialog's own Ids, and how the dialog uses
+// it, done to a frame of its own: a part that fails is one the dialog would
+// lose in silence or refuse with an error that names the user's document.
 struct PartUse {
     const wchar_t* id;
     const wchar_t* kind;
@@ -130,17 +130,6 @@ const PartUse kPartUses[] = {
     {tesk::KestDialog::kCobrandIconPart, L"an Image", &IsAnImage},
     {tesk::KestDialog::kCobrandLinkPart, L"a HyperLink", &IsAHyperLink},
 };
-
-// Null for a part whose use this list does not know: then only its presence
-// is checked.
-const PartUse* FindPartUse(const wchar_t* id)
-{
-    for (const PartUse& use : kPartUses) {
-        if (lstrcmpW(use.id, id) == 0)
-            return &use;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -217,13 +206,12 @@ void DialogFrameSource::CheckFolderFrame()
             check_.failure = errorText.CStr();
             return;
         }
-        for (const wchar_t* id : tesk::KestDialog::kFrameParts) {
-            tesk::Element* part = frame->FindById(id);
-            const PartUse* use = FindPartUse(id);
+        for (const PartUse& use : kPartUses) {
+            tesk::Element* part = frame->FindById(use.id);
             if (!part)
-                check_.missingParts.push_back(id);
-            else if (use && !use->usable(*frame, *part))
-                check_.wrongKindParts.push_back({id, use->kind});
+                check_.missingParts.push_back(use.id);
+            else if (!use.usable(*frame, *part))
+                check_.wrongKindParts.push_back({use.id, use.kind});
         }
     } catch (...) {
         checkRanOutOfMemory_ = true;

@@ -28,8 +28,9 @@ struct FolderFrameCheck {
     // Why it could not be loaded (the parser's text for a markup error);
     // empty when it loaded.
     std::wstring failure;
-    // The Ids of the parts a dialog looks for that it lacks, in the order of
-    // KestDialog::kFrameParts.
+    // The Ids of the parts a dialog looks for that it lacks: of DialogContent,
+    // DialogButtons, DialogTitle, DialogIcon, DialogCobrandIcon and
+    // DialogCobrandLink, in that order.
     std::vector<const wchar_t*> missingParts;
     // The parts it has that the dialog would lose or refuse, in that order.
     std::vector<WrongKindPart> wrongKindParts;

@@ -27,15 +27,6 @@ public:
     static constexpr const wchar_t* kIconPart = L"DialogIcon";
     static constexpr const wchar_t* kCobrandIconPart = L"DialogCobrandIcon";
     static constexpr const wchar_t* kCobrandLinkPart = L"DialogCobrandLink";
-    // Every part, in that order.
-    static constexpr const wchar_t* const kFrameParts[] = {
-        kContentPart,
-        kButtonsPart,
-        kTitlePart,
-        kIconPart,
-        kCobrandIconPart,
-        kCobrandLinkPart,
-    };
 
     KestDialog() : KestDialog(nullptr, nullptr) {}
     // Loads the frame (the default one for an empty id), then the content

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 using namespace tesk;
@@ -304,50 +305,72 @@ private:
     PropertyValue* target_;
 };
 
-// x feeds `chains` relays, each the head of a chain of `links` properties in
-// which property i sets property i + 1 through the node "property + 1".
-class BindingChainGraph {
+// The properties, nodes and listeners of a graph of bindings; the listeners
+// leave their nodes when it goes.
+class ListeningGraph {
 public:
-    BindingChainGraph(PropertyValue* x, int chains, int links)
+    ListeningGraph() = default;
+    ~ListeningGraph()
     {
-        ExpressionNodeRef one = NumberLiteral::LookupOrCreate(1);
-        for (int c = 0; c < chains; ++c) {
-            PropertyValue* property = NewProperty();
-            Listen(x, property);
-            for (int i = 1; i < links; ++i) {
-                PropertyValue* next = NewProperty();
-                nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, property, one.Get()));
-                Listen(nodes_.back().Get(), next);
-                property = next;
-            }
-        }
+        for (size_t i = 0; i < listeners_.size(); ++i)
+            from_[i]->RemoveListener(listeners_[i]);
     }
-    ~BindingChainGraph()
-    {
-        for (size_t i = 0; i < relays_.size(); ++i)
-            from_[i]->RemoveListener(relays_[i].get());
-    }
-    BindingChainGraph(const BindingChainGraph&) = delete;
-    BindingChainGraph& operator=(const BindingChainGraph&) = delete;
+    ListeningGraph(const ListeningGraph&) = delete;
+    ListeningGraph& operator=(const ListeningGraph&) = delete;
 
-private:
+protected:
     PropertyValue* NewProperty()
     {
         PropertyValue* property = PropertyValue::Create(L"link");
         properties_.push_back(ExpressionNodeRef::Adopt(property));
         return property;
     }
-    void Listen(ExpressionNode* from, PropertyValue* to)
+    ExpressionNode* Keep(ExpressionNodeRef node)
     {
-        relays_.push_back(std::make_unique<Relay>(to));
+        nodes_.push_back(std::move(node));
+        return nodes_.back().Get();
+    }
+    // "property + 1", the node a binding of the next link reads.
+    ExpressionNode* PlusOne(PropertyValue* property)
+    {
+        return Keep(BinaryOperatorExpression::LookupOrCreate(
+            BinaryOperatorAdd, property, NumberLiteral::LookupOrCreate(1).Get()));
+    }
+    template <class Listener, class... Args>
+    void Listen(ExpressionNode* from, Args... args)
+    {
+        // Listeners have no virtual destructor: each is owned as its own type.
+        auto listener = std::make_shared<Listener>(args...);
+        owned_.push_back(listener);
+        listeners_.push_back(listener.get());
         from_.push_back(from);
-        from->AddListener(relays_.back().get());
+        from->AddListener(listener.get());
     }
 
+private:
     std::vector<ExpressionNodeRef> properties_;
     std::vector<ExpressionNodeRef> nodes_;
-    std::vector<std::unique_ptr<Relay>> relays_;
-    std::vector<ExpressionNode*> from_;  // what each relay listens to
+    std::vector<std::shared_ptr<void>> owned_;
+    std::vector<IExpressionListener*> listeners_;
+    std::vector<ExpressionNode*> from_;  // what each listener listens to
+};
+
+// x feeds `chains` relays, each the head of a chain of `links` properties in
+// which property i sets property i + 1 through the node "property + 1".
+class BindingChainGraph : private ListeningGraph {
+public:
+    BindingChainGraph(PropertyValue* x, int chains, int links)
+    {
+        for (int c = 0; c < chains; ++c) {
+            PropertyValue* property = NewProperty();
+            Listen<Relay>(x, property);
+            for (int i = 1; i < links; ++i) {
+                PropertyValue* next = NewProperty();
+                Listen<Relay>(PlusOne(property), next);
+                property = next;
+            }
+        }
+    }
 };
 
 // A binding stand-in that writes one property `writes` times when it hears a
@@ -381,79 +404,43 @@ private:
 // fed it is in flight until it does: w has a group of changes in flight for
 // each of the last `side` links, and every link asks `writes` times whether
 // w's new change comes round in a circle.
-class HotNodeGraph {
+class HotNodeGraph : private ListeningGraph {
 public:
     HotNodeGraph(PropertyValue* x, int links, int side, int writes)
         : links_(links), side_(side), writes_(writes), next_(writes)
     {
-        ExpressionNodeRef one = NumberLiteral::LookupOrCreate(1);
         PropertyValue* w = NewProperty();
         w->SetNumber(0);
         PropertyValue* property = NewProperty();
-        Listen(x, Own(relays_, property));
+        Listen<Relay>(x, property);
         for (int i = 0; i < links; ++i) {
             PropertyValue* next = nullptr;
             if (i + 1 < links) {
                 next = NewProperty();
-                nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, property, one.Get()));
-                Listen(nodes_.back().Get(), Own(relays_, next));
+                Listen<Relay>(PlusOne(property), next);
             }
             // Heard after the node: the next link's change comes before w's.
-            Listen(property, Own(writers_, w, writes, &next_));
+            Listen<Writer>(property, w, writes, &next_);
             property = next;
         }
-        nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(
+        ExpressionNode* feed = Keep(BinaryOperatorExpression::LookupOrCreate(
             BinaryOperatorDivide, w, NumberLiteral::LookupOrCreate(writes).Get()));
-        ExpressionNode* feed = nodes_.back().Get();
         for (int i = 0; i < side; ++i) {
             PropertyValue* next = NewProperty();
-            Listen(feed, Own(relays_, next));
-            nodes_.push_back(BinaryOperatorExpression::LookupOrCreate(BinaryOperatorAdd, next, one.Get()));
-            feed = nodes_.back().Get();
+            Listen<Relay>(feed, next);
+            feed = PlusOne(next);
         }
     }
-    ~HotNodeGraph()
-    {
-        for (size_t i = 0; i < listeners_.size(); ++i)
-            from_[i]->RemoveListener(listeners_[i]);
-    }
-    HotNodeGraph(const HotNodeGraph&) = delete;
-    HotNodeGraph& operator=(const HotNodeGraph&) = delete;
 
     // The changes one change of x makes: x, the links, w's and the side
     // chain's for each link.
     long long Changes() const { return 1 + static_cast<long long>(links_) * (1 + writes_ + side_); }
 
 private:
-    PropertyValue* NewProperty()
-    {
-        PropertyValue* property = PropertyValue::Create(L"link");
-        properties_.push_back(ExpressionNodeRef::Adopt(property));
-        return property;
-    }
-    template <class Listener, class... Args>
-    static Listener* Own(std::vector<std::unique_ptr<Listener>>& owned, Args... args)
-    {
-        owned.push_back(std::make_unique<Listener>(args...));
-        return owned.back().get();
-    }
-    void Listen(ExpressionNode* from, IExpressionListener* listener)
-    {
-        listeners_.push_back(listener);
-        from_.push_back(from);
-        from->AddListener(listener);
-    }
-
     int links_;
     int side_;
     int writes_;
     int32_t next_;  // w's next value
-    std::vector<ExpressionNodeRef> properties_;
-    std::vector<ExpressionNodeRef> nodes_;
-    std::vector<std::unique_ptr<Relay>> relays_;
-    std::vector<std::unique_ptr<Writer>> writers_;
-    std::vector<IExpressionListener*> listeners_;
-    std::vector<ExpressionNode*> from_;  // what each listener listens to
 };
 
 void BindingChains()
