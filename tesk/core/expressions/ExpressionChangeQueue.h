@@ -56,12 +56,10 @@ public:
     static constexpr int32_t kKeptCapacity = 131072;
 
     int32_t GetCount() const { return changes_.GetCount(); }
-    // How many changes the storage has room for (its arrays grow together:
-    // the larger counts).
-    int32_t GetCapacity() const
-    {
-        return changes_.GetCapacity() > groups_.GetCapacity() ? changes_.GetCapacity() : groups_.GetCapacity();
-    }
+    // How many changes, and how many groups of changes, the storage has room
+    // for: two arrays, each kept or freed by its own size.
+    int32_t GetChangeCapacity() const { return changes_.GetCapacity(); }
+    int32_t GetGroupCapacity() const { return groups_.GetCapacity(); }
     MutableExpressionNode* GetSource(int32_t index) const { return changes_[index].source; }
 
     // Appends a change of the node, caused by the running change (by none

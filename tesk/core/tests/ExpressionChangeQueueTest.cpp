@@ -422,13 +422,18 @@ TEST(ExpressionChangeQueue, StorageGrownPastWhatIsKeptIsFreedWhenEmptied)
                 queue.Finish(index);
             }
             EXPECT_EQ(c.changes, queue.GetCount());
-            EXPECT_LE(c.changes, queue.GetCapacity());
+            // Every change of the chain started a group of its own.
+            EXPECT_LE(c.changes, queue.GetChangeCapacity());
+            EXPECT_LE(c.changes, queue.GetGroupCapacity());
             queue.Clear();
             EXPECT_EQ(0, queue.GetCount());
-            if (c.kept)
-                EXPECT_LE(c.changes, queue.GetCapacity()) << "kept for the next pass";
-            else
-                EXPECT_GE(kKept, queue.GetCapacity()) << "given back";
+            if (c.kept) {
+                EXPECT_LE(c.changes, queue.GetChangeCapacity()) << "changes kept for the next pass";
+                EXPECT_LE(c.changes, queue.GetGroupCapacity()) << "groups kept for the next pass";
+            } else {
+                EXPECT_GE(kKept, queue.GetChangeCapacity()) << "changes given back";
+                EXPECT_GE(kKept, queue.GetGroupCapacity()) << "groups given back";
+            }
         }
     }
     EXPECT_EQ(1, chained->GetRefCount()) << "the queue let the node go";
