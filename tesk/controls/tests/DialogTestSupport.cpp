@@ -65,6 +65,56 @@ void EnsureButtonTypes()
         tesk::RegisterElementType(L"HyperLink", tesk::AllocateTypeIdOnce(g_hyperLinkTypeId), &CreateHyperLink, false);
 }
 
+namespace {
+
+void DescribeElement(tesk::Element* element, bool isRoot, std::wstring& out)
+{
+    out += element->GetTypeName();
+    if (!isRoot && element->GetId() && *element->GetId())
+        out += std::wstring(L"#") + element->GetId();
+    // Each with the value it is left out at.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* unset;
+    } kShown[] = {{L"Text", L""}, {L"ImageId", L""}, {L"IconImageId", L""}, {L"Target", L""}, {L"MinWidth", L"0"},
+        {L"MaxWidth", L"2147483647"}};
+    for (const auto& shown : kShown) {
+        tesk::WideString value;
+        if (!element->GetProperty(shown.name, value))
+            continue;
+        const std::wstring text = value.CStr() ? value.CStr() : L"";
+        if (text != shown.unset)
+            out += std::wstring(L" ") + shown.name + L"=" + text;
+    }
+    if (!element->GetVisible())
+        out += L" hidden";
+    if (element->GetChildCount() == 0)
+        return;
+    out += L" {";
+    for (int32_t i = 0; i < element->GetChildCount(); ++i) {
+        out += i == 0 ? L"" : L", ";
+        DescribeElement(element->GetChild(i), false, out);
+    }
+    out += L"}";
+}
+
+}  // namespace
+
+std::wstring DescribeDialogTree(tesk::Element* root)
+{
+    std::wstring out;
+    if (root)
+        DescribeElement(root, true, out);
+    return out;
+}
+
+std::string WithDialogId(std::string markup, const std::string& id)
+{
+    for (size_t at = markup.find("%ID%"); at != std::string::npos; at = markup.find("%ID%", at + id.size()))
+        markup.replace(at, 4, id);
+    return markup;
+}
+
 std::wstring WriteDocument(const testsupport::TempFolder& folder, const std::wstring& name, const std::string& text)
 {
     const std::wstring path = folder.Path() + L"\\" + name;

@@ -38,6 +38,15 @@ void EnsureButtonTypes();
 // HyperLink (hidden), the content Container and the buttons panel.
 extern const char kFullFrame[];
 
+// The tree below and with the element as one line: each element's type, its
+// Id (but the root's), the part properties a dialog sets and its visibility,
+// then its children in braces. What a dialog did with its parts, whatever the
+// dialog's own Id.
+std::wstring DescribeDialogTree(tesk::Element* root);
+
+// The markup with every %ID% replaced by the Id.
+std::string WithDialogId(std::string markup, const std::string& id);
+
 // Writes the text as a file of the folder and answers its "file:" id.
 std::wstring WriteDocument(const testsupport::TempFolder& folder, const std::wstring& name, const std::string& text);
 

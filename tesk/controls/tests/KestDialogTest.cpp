@@ -19,6 +19,7 @@
 namespace tesk {
 namespace {
 
+using tesk_test::DescribeDialogTree;
 using tesk_test::kFullFrame;
 using tesk_test::PumpMessages;
 using tesk_test::WriteDocument;
@@ -253,6 +254,68 @@ TEST_F(KestDialogTest, MissingPartsMakeThePropertiesDoNothing)
     EXPECT_FALSE(dialog.FindById(L"DialogCobrandLink")->GetVisible());
     EXPECT_EQ(kErrorNone, dialog.SetProperty(L"KestDialogIconId", L"file:icon.png"));
     EXPECT_EQ(L"", PropertyOf(dialog.FindById(L"DialogIcon"), L"Text"));
+}
+
+// A dialog given the Id of one of its parts, on the content document's root
+// or on the frame's, behaves as the same dialog with another Id: its parts
+// are inside it, never the dialog itself.
+TEST_F(KestDialogTest, APartsIdOnTheDialogItselfChangesNothing)
+{
+    const std::string parts = "<VerticalPanel Id='frame'>"
+                              "  <Text Id='DialogTitle'/>"
+                              "  <Image Id='DialogIcon'/>"
+                              "  <Image Id='DialogCobrandIcon'/>"
+                              "  <HyperLink Id='DialogCobrandLink' Visible='false'/>"
+                              "  <Container Id='DialogContent'/>"
+                              "  <HorizontalPanel Id='DialogButtons'/>"
+                              "</VerticalPanel>";
+    const std::string settings = " KestDialogTitle='Welcome' KestDialogIconId='file:icon.png'"
+                                 " KestDialogCobrandIconId='file:brand.png' KestDialogCobrandLinkId='file:link.png'"
+                                 " KestDialogCobrandTarget='http://example.invalid/' KestDialogContentWidth='120'";
+    const std::string children = "<VerticalPanel Id='page'/><Button Id='ok' Text='OK'/><Button Id='no' Text='No'/>";
+    struct Case {
+        const char* where;
+        std::string frame;    // %ID% is the dialog's Id
+        std::string content;  // the same
+    };
+    const Case cases[] = {
+        {"content root", parts, "<KestDialog Id='%ID%'" + settings + ">" + children + "</KestDialog>"},
+        {"Window frame root", "<Window Id='%ID%'>" + parts + "</Window>",
+            "<KestDialog" + settings + ">" + children + "</KestDialog>"},
+        {"KestDialog frame root", "<KestDialog Id='%ID%'>" + parts + "</KestDialog>",
+            "<KestDialog" + settings + ">" + children + "</KestDialog>"},
+        // No parts at all: the dialog is a plain window with one child.
+        {"empty frame root", "<Window Id='%ID%'/>", "<KestDialog><VerticalPanel Id='page'/></KestDialog>"},
+    };
+    const auto load = [&](const Case& c, const std::string& id, bool& loaded) {
+        const std::wstring frame = WriteDocument(folder_, L"idframe.xml", tesk_test::WithDialogId(c.frame, id));
+        const std::wstring content = WriteDocument(folder_, L"idcontent.xml", tesk_test::WithDialogId(c.content, id));
+        KestDialog dialog(nullptr, frame.c_str());
+        loaded = dialog.LoadMarkup(content.c_str());
+        return DescribeDialogTree(&dialog);
+    };
+    for (const Case& c : cases) {
+        bool loadedRenamed = false;
+        const std::wstring renamed = load(c, "Renamed", loadedRenamed);
+        for (const char* id :
+            {"DialogContent", "DialogButtons", "DialogTitle", "DialogIcon", "DialogCobrandIcon", "DialogCobrandLink"}) {
+            bool loaded = false;
+            EXPECT_EQ(renamed, load(c, id, loaded)) << c.where << ", Id " << id;
+            EXPECT_EQ(loadedRenamed, loaded) << c.where << ", Id " << id;
+        }
+    }
+
+    // The renamed dialogs are the plain ones: the parts took everything.
+    bool loaded = false;
+    const std::wstring described = load(cases[0], "Renamed", loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(std::wstring::npos, described.find(L"Text#DialogTitle Text=Welcome")) << described;
+    EXPECT_NE(
+        std::wstring::npos, described.find(L"Container#DialogContent MinWidth=120 MaxWidth=120 {VerticalPanel#page}"))
+        << described;
+    EXPECT_NE(std::wstring::npos, described.find(L"HorizontalPanel#DialogButtons {Button#ok Text=OK, Button#no"))
+        << described;
+    EXPECT_EQ(L"KestDialog {VerticalPanel#page}", load(cases[3], "Renamed", loaded));
 }
 
 TEST_F(KestDialogTest, ModalDialogEndsWithTheCodeOfItsCommand)

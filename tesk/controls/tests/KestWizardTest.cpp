@@ -131,6 +131,45 @@ TEST_F(KestWizardTest, IsRegisteredAndBuildsItsPagesPanel)
     EXPECT_EQ(0, wizard.GetCurrentPage());
 }
 
+// A wizard given the Id of its pages panel or of a frame part, on the pages
+// document's root or on the frame's, behaves as the same wizard with another
+// Id: the panel and the parts are inside it, never the wizard itself.
+TEST_F(KestWizardTest, APartsIdOnTheWizardItselfChangesNothing)
+{
+    const std::string pages = "<VerticalPanel Id='first'/><VerticalPanel Id='second'/><Button Id='next' Text='Next'/>";
+    struct Case {
+        const char* where;
+        std::string frame;  // %ID% is the wizard's Id
+        std::string pages;  // the same
+    };
+    const Case cases[] = {
+        {"pages root", kFullFrame, "<KestWizard Id='%ID%' KestDialogTitle='Add'>" + pages + "</KestWizard>"},
+        {"Window frame root", std::string("<Window Id='%ID%'>") + kFullFrame + "</Window>",
+            "<KestWizard KestDialogTitle='Add'>" + pages + "</KestWizard>"},
+    };
+    // The tree once loaded and again after Next, with whether the pages
+    // loaded.
+    const auto load = [&](const Case& c, const std::string& id) {
+        const std::wstring frame = WriteDocument(folder_, L"idframe.xml", tesk_test::WithDialogId(c.frame, id));
+        const std::wstring pagesId = WriteDocument(folder_, L"idpages.xml", tesk_test::WithDialogId(c.pages, id));
+        RecordingWizard wizard(nullptr, frame.c_str());
+        std::wstring out = wizard.LoadMarkup(pagesId.c_str()) ? L"loaded: " : L"failed: ";
+        out += tesk_test::DescribeDialogTree(&wizard);
+        wizard.Next();
+        return out + L"\nafter Next: " + tesk_test::DescribeDialogTree(&wizard);
+    };
+    for (const Case& c : cases) {
+        const std::wstring renamed = load(c, "Renamed");
+        EXPECT_EQ(0u, renamed.find(L"loaded: ")) << renamed;
+        EXPECT_NE(std::wstring::npos,
+            renamed.find(L"OverlapPanel#WizardPages {VerticalPanel#first, "
+                         L"VerticalPanel#second hidden}"))
+            << renamed;
+        for (const char* id : {"WizardPages", "DialogContent", "DialogButtons", "DialogTitle"})
+            EXPECT_EQ(renamed, load(c, id)) << c.where << ", Id " << id;
+    }
+}
+
 TEST_F(KestWizardTest, StepsWithTheNextAndBackCommands)
 {
     RecordingWizard wizard(pages_.c_str(), frame_.c_str());

@@ -80,7 +80,7 @@ void KestDialog::DeleteChildrenOf(Element* parent)
 
 int32_t KestDialog::AddChild(Element* child)
 {
-    Element* content = FindById(kContentPart);
+    Element* content = FindPart(kContentPart);
     if (!content)
         return Window::AddChild(child);
     if (!child)
@@ -97,7 +97,7 @@ int32_t KestDialog::AddChild(Element* child)
 
 void KestDialog::DeleteAllChildren()
 {
-    if (Element* content = FindById(kContentPart)) {
+    if (Element* content = FindPart(kContentPart)) {
         DeleteChildrenOf(content);
         return;
     }
@@ -108,7 +108,7 @@ int32_t KestDialog::AddButton(Element* button)
 {
     if (!button)
         return kErrorNone;
-    Element* buttons = FindById(kButtonsPart);
+    Element* buttons = FindPart(kButtonsPart);
     if (!buttons)
         return kErrorOnlyOneChild;
     return buttons->AddChild(button);
@@ -116,25 +116,28 @@ int32_t KestDialog::AddButton(Element* button)
 
 int32_t KestDialog::SetKestDialogTitle(const wchar_t* text)
 {
-    SetDescendantText(kTitlePart, text);
+    if (Element* title = FindPart(kTitlePart))
+        title->SetDescendantText(kTitlePart, text);
     return kErrorNone;
 }
 
 int32_t KestDialog::SetKestDialogIconId(const wchar_t* id)
 {
-    SetDescendantImage(kIconPart, id);
+    if (Element* icon = FindPart(kIconPart))
+        icon->SetDescendantImage(kIconPart, id);
     return kErrorNone;
 }
 
 int32_t KestDialog::SetKestDialogCobrandIconId(const wchar_t* id)
 {
-    SetDescendantImage(kCobrandIconPart, id);
+    if (Element* icon = FindPart(kCobrandIconPart))
+        icon->SetDescendantImage(kCobrandIconPart, id);
     return kErrorNone;
 }
 
 int32_t KestDialog::SetKestDialogCobrandLinkId(const wchar_t* id)
 {
-    Element* link = FindById(kCobrandLinkPart);
+    Element* link = FindPart(kCobrandLinkPart);
     if (IsOfRegisteredType(link, L"HyperLink"))
         link->SetProperty(L"IconImageId", id);
     return kErrorNone;
@@ -142,7 +145,7 @@ int32_t KestDialog::SetKestDialogCobrandLinkId(const wchar_t* id)
 
 int32_t KestDialog::SetKestDialogCobrandTarget(const wchar_t* target)
 {
-    Element* link = FindById(kCobrandLinkPart);
+    Element* link = FindPart(kCobrandLinkPart);
     if (IsOfRegisteredType(link, L"HyperLink")) {
         link->SetProperty(L"Target", target);
         link->SetVisible(true);
@@ -152,14 +155,14 @@ int32_t KestDialog::SetKestDialogCobrandTarget(const wchar_t* target)
 
 int32_t KestDialog::SetKestDialogContentMinWidth(Dimension value)
 {
-    if (Element* content = FindById(kContentPart))
+    if (Element* content = FindPart(kContentPart))
         content->SetMinWidth(value);
     return kErrorNone;
 }
 
 int32_t KestDialog::SetKestDialogContentMaxWidth(Dimension value)
 {
-    if (Element* content = FindById(kContentPart))
+    if (Element* content = FindPart(kContentPart))
         content->SetMaxWidth(value);
     return kErrorNone;
 }
@@ -167,7 +170,7 @@ int32_t KestDialog::SetKestDialogContentMaxWidth(Dimension value)
 int32_t KestDialog::SetKestDialogContentWidth(Dimension value)
 {
     // MinWidth first, so that a width below the present minimum lowers it.
-    if (Element* content = FindById(kContentPart)) {
+    if (Element* content = FindPart(kContentPart)) {
         content->SetMinWidth(value);
         content->SetMaxWidth(value);
     }

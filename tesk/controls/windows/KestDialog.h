@@ -56,6 +56,12 @@ public:
     // 0 for null; error 7 without a "DialogButtons" part.
     int32_t AddButton(Element* button);
 
+    // The frame's part of that Id: an element inside the dialog, never the
+    // dialog itself. A dialog that was given a part's Id by mistake would
+    // otherwise take itself for its content area or its row of buttons and
+    // add to itself without end.
+    Element* FindPart(const wchar_t* id) { return FindDescendantById(id); }
+
     // The write-only properties; each answers 0, also when its part is missing.
     int32_t SetKestDialogTitle(const wchar_t* text);
     int32_t SetKestDialogIconId(const wchar_t* id);

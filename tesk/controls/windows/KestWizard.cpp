@@ -39,7 +39,7 @@ bool KestWizard::AddPagesPanel()
 
 Element* KestWizard::GetPagesPanel()
 {
-    return FindById(kPagesPart);
+    return FindPart(kPagesPart);
 }
 
 int32_t KestWizard::AddChild(Element* child)
@@ -87,7 +87,7 @@ bool KestWizard::LoadPages(const wchar_t* resourceId)
     DeleteAllChildren();
     if (!GetPagesPanel())
         return AddPagesPanel();
-    DeleteChildrenOf(FindById(kButtonsPart));
+    DeleteChildrenOf(FindPart(kButtonsPart));
     if (!resourceId || !*resourceId)
         return true;
     return LoadMarkup(resourceId);

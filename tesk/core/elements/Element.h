@@ -372,6 +372,8 @@ public:
     // The element itself or its nearest ancestor that is a tab container.
     Element* FindTabContainer();
     Element* FindById(const wchar_t* id);
+    // FindById below the element only: never the element itself.
+    Element* FindDescendantById(const wchar_t* id);
     // Sets the text of the element of that Id when it is one that shows a
     // text (Text, RichText, RichTextRange, the buttons, DropDownItem,
     // ListBoxItem); false when there is none or it refused the text.

@@ -495,6 +495,13 @@ Element* Element::FindById(const wchar_t* id)
         return nullptr;
     if (StrEquals(id_.CStr(), id))
         return this;
+    return FindDescendantById(id);
+}
+
+Element* Element::FindDescendantById(const wchar_t* id)
+{
+    if (StrIsEmpty(id))
+        return nullptr;
     // The start's own flag does not hide its children from its own search.
     IdSearch search {id, nullptr};
     for (int32_t i = 0; i < GetChildCount() && !search.found; ++i) {
