@@ -1,17 +1,21 @@
 #include "tools/DialogFrameSource.h"
 
+#include "tesk/base/PointerArray.h"
 #include "tesk/controls/buttons/Button.h"
 #include "tesk/controls/windows/KestDialog.h"
+#include "tesk/controls/windows/Window.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/OverlapPanel.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/runtime/ReadWholeFile.h"
 #include "tesk/core/runtime/ResourceData.h"
 #include "tesk/core/runtime/ResourceLocation.h"
+#include "tools/FrameRoot.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
-#include <new>
 
 namespace teskrender {
 
@@ -67,9 +71,7 @@ bool ServeFolderFrame(const tesk::ResourceLocation& location, const wchar_t* res
 // the content part: the dialog's own AddChild with what the wizard adds.
 bool TakesTheContent(tesk::KestDialog& frame, tesk::Element&)
 {
-    auto* pages = new (std::nothrow) tesk::OverlapPanel;
-    if (!pages)
-        throw std::bad_alloc();
+    auto* pages = new tesk::OverlapPanel;
     if (frame.AddChild(pages) != tesk::kErrorNone) {
         delete pages;
         return false;
@@ -82,9 +84,7 @@ bool TakesTheContent(tesk::KestDialog& frame, tesk::Element&)
 bool TakesButtons(tesk::KestDialog& frame, tesk::Element&)
 {
     for (int i = 0; i < 2; ++i) {
-        auto* button = new (std::nothrow) tesk::Button;
-        if (!button)
-            throw std::bad_alloc();
+        auto* button = new tesk::Button;
         if (frame.AddButton(button) != tesk::kErrorNone) {
             delete button;
             return false;
@@ -130,6 +130,27 @@ const PartUse kPartUses[] = {
     {tesk::KestDialog::kCobrandIconPart, L"an Image", &IsAnImage},
     {tesk::KestDialog::kCobrandLinkPart, L"a HyperLink", &IsAHyperLink},
 };
+
+// The properties of a dialog's own, which reach its parts: those a dialog
+// has and a plain window has not.
+std::vector<std::wstring> DialogOwnPropertyNames(tesk::KestDialog& dialog)
+{
+    tesk::PointerArray dialogNames;
+    dialog.EnumPropertyNames(dialogNames);
+    tesk::Window window;
+    tesk::PointerArray windowNames;
+    window.EnumPropertyNames(windowNames);
+    std::vector<std::wstring> own;
+    for (int32_t i = 0; i < dialogNames.GetCount(); ++i) {
+        const auto* name = static_cast<const wchar_t*>(dialogNames.At(i));
+        bool windowHasIt = false;
+        for (int32_t j = 0; j < windowNames.GetCount() && !windowHasIt; ++j)
+            windowHasIt = std::wcscmp(name, static_cast<const wchar_t*>(windowNames.At(j))) == 0;
+        if (!windowHasIt)
+            own.emplace_back(name);
+    }
+    return own;
+}
 
 }  // namespace
 
@@ -213,8 +234,40 @@ void DialogFrameSource::CheckFolderFrame()
             else if (!use.usable(*frame, *part))
                 check_.wrongKindParts.push_back({use.id, use.kind});
         }
+        CheckFrameRoot(*frame);
     } catch (...) {
         checkRanOutOfMemory_ = true;
+    }
+}
+
+void DialogFrameSource::CheckFrameRoot(tesk::KestDialog& frame)
+{
+    FrameRoot root;
+    if (!ReadFrameRoot(tesk::KestDialog::kDefaultFrameId, root) || !tesk::IsWindowElementType(root.typeName.c_str()))
+        return;
+    // The frame loaded, so a root of a window type is the dialog itself: the
+    // parser refuses one the dialog is not. The dialog kept the root's first
+    // child as its one child. The second found DialogContent in the first,
+    // complete by then: written empty, the part took that child; else only a
+    // button was taken, into the buttons, and any other child refused. So a
+    // DialogContent the frame writes empty holds the root's second child, and
+    // that is the root's fault, not the part's.
+    if (root.childCount > 1) {
+        check_.crowdedRootType = root.typeName;
+        check_.crowdedRootChildren = root.childCount;
+        if (!root.contentHasChildren) {
+            auto& parts = check_.wrongKindParts;
+            parts.erase(std::remove_if(parts.begin(), parts.end(),
+                            [](const WrongKindPart& part) {
+                                return std::wcscmp(part.id, tesk::KestDialog::kContentPart) == 0;
+                            }),
+                parts.end());
+        }
+    }
+    const std::vector<std::wstring> dialogOwn = DialogOwnPropertyNames(frame);
+    for (const std::wstring& name : root.propertyNames) {
+        if (std::find(dialogOwn.begin(), dialogOwn.end(), name) != dialogOwn.end())
+            check_.ineffectiveRootProperties.push_back(name);
     }
 }
 

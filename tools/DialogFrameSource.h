@@ -10,8 +10,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace tesk {
+class KestDialog;
+}
 
 namespace teskrender {
 
@@ -34,6 +39,15 @@ struct FolderFrameCheck {
     std::vector<const wchar_t*> missingParts;
     // The parts it has that the dialog would lose or refuse, in that order.
     std::vector<WrongKindPart> wrongKindParts;
+    // A root of a window type with more than one child, its type and how many
+    // (empty and 0 otherwise): the root is the dialog, which holds one child,
+    // so it puts the next ones into its parts.
+    std::wstring crowdedRootType;
+    int32_t crowdedRootChildren = 0;
+    // The dialog's own properties written on a root of a window type, in the
+    // order written: set on the dialog before its parts exist, they do
+    // nothing.
+    std::vector<std::wstring> ineffectiveRootProperties;
 };
 
 // The renderer's document parser creates its elements through this source,
@@ -60,6 +74,9 @@ private:
     // Loads the frame again as the dialog did, at the same place in the
     // document's parse, so that the same limits apply; no exception leaves it.
     void CheckFolderFrame();
+    // What the frame's root does to the dialog that loaded it as frame: a
+    // root of a window type is the dialog itself.
+    void CheckFrameRoot(tesk::KestDialog& frame);
 
     tesk::TeskApplication::ResourceProvider previousProvider_;
     HMODULE previousModule_;

@@ -52,19 +52,26 @@ tesk::Window* AsLaidOutWindow(tesk::Element* root)
 
 }  // namespace
 
-void LayOutDocument(tesk::Element* root, int32_t width, int32_t height)
+bool CreateHiddenRootWindow(tesk::Window& window)
+{
+    return window.CreateHiddenWindow(nullptr);
+}
+
+bool LayOutDocument(tesk::Element* root, int32_t width, int32_t height, RootWindowCreator createWindow)
 {
     // A window element is laid out as its window lays out its client area:
     // the window gets the frame around a client area of the picture's size
     // and is never shown.
-    auto* window = static_cast<tesk::Window*>(root->QueryType(tesk::Window::GetClassTypeId()));
-    if (window && window->CreateHiddenWindow(nullptr)) {
+    if (auto* window = static_cast<tesk::Window*>(root->QueryType(tesk::Window::GetClassTypeId()))) {
+        if (!createWindow(*window))
+            return false;
         const SIZE frame = tesk::GetWindowFrameSize(window->GetWindow());
         window->Arrange(tesk::Rect(0, 0, width + frame.cx, height + frame.cy));
-        return;
+        return true;
     }
     root->Measure(tesk::Size {width, height});
     root->Arrange(tesk::Rect(0, 0, width, height));
+    return true;
 }
 
 bool DocumentPicture::Paint(tesk::Element* root, int32_t width, int32_t height)

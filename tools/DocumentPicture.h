@@ -12,12 +12,23 @@
 #include <cstdint>
 #include <string>
 
+namespace tesk {
+class Window;
+}
+
 namespace teskrender {
+
+// Makes a window element's own window, hidden and without an owner; false
+// when it could not be made (no graphics driver).
+using RootWindowCreator = bool (*)(tesk::Window& window);
+bool CreateHiddenRootWindow(tesk::Window& window);
 
 // Measures the root with the whole size available and arranges it at 0,0. A
 // window element gets its window instead, hidden, with a client area of that
-// size laid out as the window lays it out.
-void LayOutDocument(tesk::Element* root, int32_t width, int32_t height);
+// size laid out as the window lays it out. False, with nothing laid out, when
+// that window could not be made: without it every rectangle would be empty.
+bool LayOutDocument(
+    tesk::Element* root, int32_t width, int32_t height, RootWindowCreator createWindow = &CreateHiddenRootWindow);
 
 class DocumentPicture {
 public:

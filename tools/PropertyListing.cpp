@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <set>
 #include <vector>
 
 namespace teskrender {
@@ -119,7 +120,8 @@ std::wstring DescribeType(tesk::ElementFactory factory, const std::wstring& name
     return described;
 }
 
-// The names, types and defaults of a freshly made element of the type.
+// The names and defaults of a freshly made element of the type, and which of
+// them can be read.
 bool ReadProperties(ListedType& type)
 {
     std::unique_ptr<tesk::Element> element(type.factory());
@@ -134,7 +136,6 @@ bool ReadProperties(ListedType& type)
         if (std::any_of(type.properties.begin(), type.properties.end(),
                 [&](const PropertyRow& seen) { return seen.name == row.name; }))
             continue;
-        row.type = DescribeType(type.factory, row.name);
         tesk::WideString value;
         row.readable = element->GetProperty(row.name.c_str(), value);
         if (row.readable)
@@ -142,6 +143,36 @@ bool ReadProperties(ListedType& type)
         type.properties.push_back(row);
     }
     return true;
+}
+
+// The kind of value of each property, for the listing only: it makes an
+// element for every text it tries.
+void DescribeTypes(ListedType& type)
+{
+    for (PropertyRow& row : type.properties)
+        row.type = DescribeType(type.factory, row.name);
+}
+
+// Element first, then every registered type in registration order, with
+// their properties read from a fresh element of each.
+std::vector<ListedType> ReadElementTypes()
+{
+    std::vector<ListedType> types(1);
+    ListedType& element = types[0];
+    element.name = L"Element";
+    element.typeId = tesk::Element::GetClassTypeId();
+    element.factory = &CreatePlainElement;
+    ReadProperties(element);
+
+    for (int32_t i = 0; const tesk::ElementTypeEntry* entry = tesk::GetElementTypeEntry(i); ++i) {
+        ListedType type;
+        type.name = entry->name.CStr();
+        type.typeId = entry->typeId;
+        type.factory = entry->factory;
+        if (ReadProperties(type))
+            types.push_back(std::move(type));
+    }
+    return types;
 }
 
 const PropertyRow* FindRow(const ListedType& type, const std::wstring& name)
@@ -237,21 +268,11 @@ void AppendTable(std::wstring& out, const std::vector<const PropertyRow*>& rows)
 
 std::string ListElementProperties()
 {
-    ListedType element;
-    element.name = L"Element";
-    element.typeId = tesk::Element::GetClassTypeId();
-    element.factory = &CreatePlainElement;
-    ReadProperties(element);
-
-    std::vector<ListedType> types;
-    for (int32_t i = 0; const tesk::ElementTypeEntry* entry = tesk::GetElementTypeEntry(i); ++i) {
-        ListedType type;
-        type.name = entry->name.CStr();
-        type.typeId = entry->typeId;
-        type.factory = entry->factory;
-        if (ReadProperties(type))
-            types.push_back(std::move(type));
-    }
+    std::vector<ListedType> types = ReadElementTypes();
+    for (ListedType& type : types)
+        DescribeTypes(type);
+    const ListedType element = std::move(types.front());
+    types.erase(types.begin());
 
     std::wstring out = L"### Element\n\nEvery element has these properties.\n\n";
     std::vector<const PropertyRow*> rows;
@@ -271,6 +292,18 @@ std::string ListElementProperties()
         AppendTable(out, own);
     }
     return win32::ToUtf8(out);
+}
+
+std::set<std::wstring> ReadablePropertyNames()
+{
+    std::set<std::wstring> names;
+    for (const ListedType& type : ReadElementTypes()) {
+        for (const PropertyRow& row : type.properties) {
+            if (row.readable)
+                names.insert(row.name);
+        }
+    }
+    return names;
 }
 
 }  // namespace teskrender

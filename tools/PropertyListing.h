@@ -5,6 +5,7 @@
 // that the markup document carries verbatim. The framework must be installed
 // and initialised on this thread.
 
+#include <set>
 #include <string>
 
 namespace teskrender {
@@ -14,5 +15,11 @@ namespace teskrender {
 // type with the same panel properties) and lists the rest: the properties
 // that one lacks and those it has with another type or default.
 std::string ListElementProperties();
+
+// The names of the properties that Element or some registered type answers
+// when read: exactly what a dump can show, since every element answers from
+// the property tables of its classes, which these types cover. Write-only
+// ones (a grid panel's per-row and per-column settings among them) are not.
+std::set<std::wstring> ReadablePropertyNames();
 
 }  // namespace teskrender

@@ -1,5 +1,7 @@
 #include "tools/RenderArguments.h"
 
+#include "win32/Utf8.h"
+
 #include <cwchar>
 
 namespace teskrender {
@@ -32,47 +34,56 @@ bool ParseSize(const std::wstring& text, int& width, int& height)
 }  // namespace
 
 const char kRenderUsage[] = "usage: TeskRender.exe FILE --size WxH [--png OUT.png] [--dump] [--prop NAME]...\n"
-                            "       TeskRender.exe --list";
+                            "       TeskRender.exe --list\n"
+                            "       TeskRender.exe --help";
 
 bool ParseRenderArguments(const std::vector<std::wstring>& arguments, RenderArguments& out, std::string& error)
 {
     out = RenderArguments();
+    error.clear();
+    // The first fault is the one reported; the rest is read on for --help.
+    const auto fail = [&error](const std::string& reason) {
+        if (error.empty())
+            error = reason;
+    };
     bool haveSize = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (argument == L"--size") {
-            if (!hasValue || !ParseSize(arguments[++i], out.width, out.height)) {
-                error = "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxRenderSide);
-                return false;
-            }
+            if (!hasValue || !ParseSize(arguments[++i], out.width, out.height))
+                fail("--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxRenderSide));
             haveSize = true;
         } else if (argument == L"--png") {
-            if (!hasValue || arguments[i + 1].empty()) {
-                error = "--png needs a file name";
-                return false;
-            }
-            out.pngPath = arguments[++i];
+            if (!hasValue || arguments[i + 1].empty())
+                fail("--png needs a file name");
+            else
+                out.pngPath = arguments[++i];
         } else if (argument == L"--list") {
             out.list = true;
         } else if (argument == L"--dump") {
             out.dump = true;
         } else if (argument == L"--prop") {
-            if (!hasValue || arguments[i + 1].empty()) {
-                error = "--prop needs a property name";
-                return false;
-            }
-            out.properties.push_back(arguments[++i]);
+            if (!hasValue || arguments[i + 1].empty())
+                fail("--prop needs a property name");
+            else
+                out.properties.push_back(arguments[++i]);
+        } else if (argument == L"--help" || argument == L"-h") {
+            out.help = true;
         } else if (argument.size() >= 2 && argument.compare(0, 2, L"--") == 0) {
-            error = "unknown option";
-            return false;
+            fail("unknown option " + win32::ToUtf8(argument));
         } else if (out.file.empty() && !argument.empty()) {
             out.file = argument;
         } else {
-            error = "one document at a time";
-            return false;
+            fail("one document at a time");
         }
     }
+    if (out.help) {
+        error.clear();
+        return true;
+    }
+    if (!error.empty())
+        return false;
     if (out.list) {
         if (arguments.size() != 1) {
             error = "--list takes no other arguments";

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <set>
 
 namespace teskrender {
 
@@ -31,10 +32,16 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
-// "lacks these parts: A, B; has these parts of the wrong kind: C (should be
-// ...)", either half alone, or nothing for a frame without faults.
+// "has a KestDialog root with 2 children, but ...; lacks these parts: A, B;
+// has these parts of the wrong kind: C (should be ...)", each part only when
+// it applies, or nothing for a frame without faults.
 std::wstring DescribeFrameFaults(const FolderFrameCheck& frame)
 {
+    std::wstring faults;
+    if (frame.crowdedRootChildren > 1) {
+        faults = L"has a " + frame.crowdedRootType + L" root with " + std::to_wstring(frame.crowdedRootChildren) +
+            L" children, but a frame whose root is a window type holds one child: put the parts in one panel";
+    }
     std::wstring missing;
     for (const wchar_t* part : frame.missingParts)
         missing += (missing.empty() ? L"lacks these parts: " : L", ") + std::wstring(part);
@@ -43,9 +50,25 @@ std::wstring DescribeFrameFaults(const FolderFrameCheck& frame)
         wrongKind += (wrongKind.empty() ? L"has these parts of the wrong kind: " : L", ") + std::wstring(part.id) +
             L" (should be " + part.kind + L")";
     }
-    if (missing.empty() || wrongKind.empty())
-        return missing + wrongKind;
-    return missing + L"; " + wrongKind;
+    for (const std::wstring* part : {&missing, &wrongKind}) {
+        if (!part->empty())
+            faults += (faults.empty() ? L"" : L"; ") + *part;
+    }
+    return faults;
+}
+
+// The first name that no element answers when read, which the dump would
+// pass over in silence; null when there is none.
+const std::wstring* FirstUnreadableProperty(const std::vector<std::wstring>& names)
+{
+    if (names.empty())
+        return nullptr;
+    const std::set<std::wstring> readable = ReadablePropertyNames();
+    for (const std::wstring& name : names) {
+        if (readable.count(name) == 0)
+            return &name;
+    }
+    return nullptr;
 }
 
 // The folder part of a path; the current folder when it has none.
@@ -57,7 +80,8 @@ std::wstring FolderOf(const std::wstring& path)
 
 }  // namespace
 
-int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, std::string& err)
+int RunRenderTool(
+    const std::vector<std::wstring>& arguments, std::string& out, std::string& err, RootWindowCreator createWindow)
 {
     RenderArguments options;
     std::string reason;
@@ -65,9 +89,19 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
         err += reason + "\n" + kRenderUsage + "\n";
         return kRenderExitUsage;
     }
+    if (options.help) {
+        out += std::string(kRenderUsage) + "\n";
+        return kRenderExitOk;
+    }
     if (options.list) {
         out += ListElementProperties();
         return kRenderExitOk;
+    }
+    if (const std::wstring* unknown = FirstUnreadableProperty(options.properties)) {
+        err += "--prop " + win32::ToUtf8(*unknown) +
+            ": no element type has a property of that name that can be read (TeskRender.exe --list lists them)\n" +
+            kRenderUsage + "\n";
+        return kRenderExitUsage;
     }
 
     const std::wstring document = FullPath(options.file);
@@ -87,12 +121,21 @@ int RunRenderTool(const std::vector<std::wstring>& arguments, std::string& out, 
     const std::wstring faults = DescribeFrameFaults(frame);
     if (!faults.empty())
         err += "warning: the dialog frame " + win32::ToUtf8(frame.path) + " " + win32::ToUtf8(faults) + "\n";
+    for (const std::wstring& property : frame.ineffectiveRootProperties) {
+        err += "warning: the dialog frame " + win32::ToUtf8(frame.path) + " sets " + win32::ToUtf8(property) +
+            " on its root, where it has no effect: set it on the dialog\n";
+    }
     if (!root) {
         err += "error: " + win32::ToUtf8(parser.GetErrorText()) + "\n";
         return kRenderExitFailed;
     }
 
-    LayOutDocument(root.get(), options.width, options.height);
+    if (!LayOutDocument(root.get(), options.width, options.height, createWindow)) {
+        err += "error: the window of the document's root " + win32::ToUtf8(root->GetTypeName()) +
+            " could not be created: the renderer needs a graphics driver (under Wine without a display, the null "
+            "driver: HKCU\\Software\\Wine\\Drivers, value Graphics = \"null\")\n";
+        return kRenderExitFailed;
+    }
     if (!options.pngPath.empty()) {
         DocumentPicture picture;
         if (!picture.Paint(root.get(), options.width, options.height)) {

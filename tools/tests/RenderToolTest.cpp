@@ -57,6 +57,10 @@ TEST(RenderArguments, AcceptsTheDocumentedFormsAndRefusesTheRest)
     }
     RenderArguments parsed;
     std::string error;
+    EXPECT_FALSE(ParseRenderArguments({L"a.xml", L"--size", L"20x10", L"--verbose"}, parsed, error));
+    EXPECT_EQ("unknown option --verbose", error);
+    EXPECT_FALSE(ParseRenderArguments({L"a.xml", L"--size", L"20x10", L"--\x00E9t\x00E9"}, parsed, error));
+    EXPECT_EQ("unknown option --\xC3\xA9t\xC3\xA9", error);
     ASSERT_TRUE(ParseRenderArguments(
         {L"--size", L"20x10", L"a.xml", L"--prop", L"Id", L"--prop", L"Text", L"--png", L"o.png"}, parsed, error));
     EXPECT_EQ(L"a.xml", parsed.file);
@@ -65,6 +69,39 @@ TEST(RenderArguments, AcceptsTheDocumentedFormsAndRefusesTheRest)
     EXPECT_EQ(L"o.png", parsed.pngPath);
     EXPECT_FALSE(parsed.dump);
     EXPECT_EQ((std::vector<std::wstring> {L"Id", L"Text"}), parsed.properties);
+}
+
+// --help and -h wherever an option may stand ask for the usage, whatever else
+// is there, wrong arguments included; as the value of an option they are
+// that value.
+TEST(RenderArguments, HelpWinsOverEverythingElse)
+{
+    const std::vector<std::vector<std::wstring>> asking = {
+        {L"--help"},
+        {L"-h"},
+        {L"a.xml", L"--size", L"20x10", L"--help"},
+        {L"--list", L"-h"},
+        {L"-h", L"a.xml", L"b.xml", L"--size", L"0x0", L"--verbose"},
+    };
+    for (const auto& arguments : asking) {
+        SCOPED_TRACE(arguments.size());
+        RenderArguments parsed;
+        std::string error;
+        EXPECT_TRUE(ParseRenderArguments(arguments, parsed, error));
+        EXPECT_TRUE(parsed.help);
+        EXPECT_EQ("", error);
+    }
+
+    RenderArguments parsed;
+    std::string error;
+    ASSERT_TRUE(
+        ParseRenderArguments({L"a.xml", L"--size", L"20x10", L"--png", L"-h", L"--prop", L"--help"}, parsed, error))
+        << error;
+    EXPECT_FALSE(parsed.help);
+    EXPECT_EQ(L"-h", parsed.pngPath);
+    EXPECT_EQ(std::vector<std::wstring> {L"--help"}, parsed.properties);
+    EXPECT_FALSE(ParseRenderArguments({L"a.xml", L"--size", L"--help"}, parsed, error));
+    EXPECT_EQ("--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(teskrender::kMaxRenderSide), error);
 }
 
 TEST(TreeDump, EscapesTheFiveSpecialCharacters)

@@ -2,6 +2,9 @@
 // once as its own program with the exit code and standard output it gives.
 #include "tesk/base/TeskApplication.h"
 #include "tesk/controls/ControlsInstall.h"
+#include "tesk/controls/windows/KestDialog.h"
+#include "tools/DialogFrameSource.h"
+#include "tools/RenderArguments.h"
 #include "tools/RenderTool.h"
 #include "tools/tests/PngPicture.h"
 #include "tools/tests/TeskRenderPath.h"
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,11 +46,12 @@ protected:
         return path;
     }
 
-    int Run(const std::vector<std::wstring>& arguments)
+    int Run(const std::vector<std::wstring>& arguments,
+        teskrender::RootWindowCreator createWindow = &teskrender::CreateHiddenRootWindow)
     {
         out_.clear();
         err_.clear();
-        return RunRenderTool(arguments, out_, err_);
+        return RunRenderTool(arguments, out_, err_, createWindow);
     }
 
     testsupport::TempFolder folder_ {L"render"};
@@ -140,6 +146,56 @@ TEST_F(TeskRender, AWindowRootIsLaidOutAndPaintedAsItsClientArea)
     EXPECT_EQ(RGB(255, 255, 0), pixel(39, 29));
 }
 
+// What a Wine prefix without a display and without the null graphics driver
+// does to every top-level window.
+bool FailToCreateWindow(tesk::Window&)
+{
+    return false;
+}
+
+// Without its window a window root would be laid out with every rectangle
+// empty and painted white: that is an error, with no picture and no dump,
+// never a blank picture passed off as the document's.
+TEST_F(TeskRender, AWindowRootWhoseWindowCannotBeMadeIsAnError)
+{
+    struct Case {
+        const char* document;
+        const char* typeName;
+        const char* rootLine;  // with its window
+    };
+    const Case cases[] = {
+        {"<Window Id='main' BackgroundColor='#FFFF00'><Container MinHeight='6' BackgroundColor='#0000FF'/></Window>",
+            "Window", "Window#main 0,0,40,30\n"},
+        {"<KestDialog><Text>Body</Text><Button KnownButton='Ok'>OK</Button></KestDialog>", "KestDialog",
+            "KestDialog 0,0,40,30\n"},
+        {"<KestWizard><Text>Page</Text><Button KnownButton='Next'>Next</Button></KestWizard>", "KestWizard",
+            "KestWizard 0,0,40,30\n"},
+    };
+    const std::wstring png = folder_.File(L"window.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const std::wstring file = Write(L"window.xml", c.document);
+        EXPECT_EQ(1, Run({file, L"--size", L"40x30", L"--png", png, L"--dump"}, &FailToCreateWindow));
+        EXPECT_EQ(std::string("error: the window of the document's root ") + c.typeName +
+                " could not be created: the renderer needs a graphics driver (under Wine without a display, the "
+                "null driver: HKCU\\Software\\Wine\\Drivers, value Graphics = \"null\")\n",
+            err_);
+        EXPECT_EQ("", out_);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(png.c_str()));
+
+        // With its window the same document renders.
+        EXPECT_EQ(0, Run({file, L"--size", L"40x30", L"--png", png, L"--dump"})) << err_;
+        EXPECT_EQ(0u, out_.find(c.rootLine)) << out_;
+        ASSERT_TRUE(DeleteFileW(png.c_str()));
+    }
+
+    // Only a window root needs a window.
+    const std::wstring file = Write(L"page.xml", "<VerticalPanel Id='page'/>");
+    EXPECT_EQ(0, Run({file, L"--size", L"20x10", L"--dump"}, &FailToCreateWindow));
+    EXPECT_EQ("VerticalPanel#page 0,0,20,10\n", out_);
+    EXPECT_EQ("", err_);
+}
+
 // Whatever frame the title-bar style gives the window, the dump's root is the
 // asked size, as the picture is.
 TEST_F(TeskRender, AWindowRootIsDumpedAtTheAskedSizeWhateverItsFrame)
@@ -202,6 +258,69 @@ TEST_F(TeskRender, WrongArgumentsExitTwoWithTheUsageLine)
     EXPECT_EQ(2, Run({L"page.xml"}));
     EXPECT_EQ("", out_);
     EXPECT_NE(std::string::npos, err_.find("usage: TeskRender.exe FILE --size WxH")) << err_;
+}
+
+TEST_F(TeskRender, AnUnknownOptionIsNamed)
+{
+    const std::wstring file = Write(L"page.xml", "<VerticalPanel/>");
+    EXPECT_EQ(2, Run({file, L"--size", L"10x10", L"--dump", L"--verbose"}));
+    EXPECT_EQ(std::string("unknown option --verbose\n") + teskrender::kRenderUsage + "\n", err_);
+    EXPECT_EQ("", out_);
+}
+
+// The usage asked for is the answer, on standard output with exit code 0;
+// after wrong arguments it goes to standard error with exit code 2.
+TEST_F(TeskRender, HelpGivesTheUsageOnStandardOutput)
+{
+    const std::wstring file = Write(L"page.xml", "<VerticalPanel/>");
+    const std::vector<std::vector<std::wstring>> asking = {
+        {L"--help"},
+        {L"-h"},
+        {file, L"--size", L"10x10", L"--dump", L"--help"},
+        {L"--list", L"-h"},
+    };
+    for (const auto& arguments : asking) {
+        SCOPED_TRACE(win32::ToUtf8(arguments.back()) + " of " + std::to_string(arguments.size()));
+        EXPECT_EQ(0, Run(arguments));
+        EXPECT_EQ(std::string(teskrender::kRenderUsage) + "\n", out_);
+        EXPECT_EQ("", err_);
+    }
+    EXPECT_EQ(0u, std::string(teskrender::kRenderUsage).find("usage: TeskRender.exe FILE --size WxH"));
+    EXPECT_NE(std::string::npos, std::string(teskrender::kRenderUsage).find("TeskRender.exe --help"));
+}
+
+// A --prop name that no element answers when read would be passed over in
+// silence on every line: a wrong argument, named. Every name that some
+// element type answers is taken, whatever the document holds.
+TEST_F(TeskRender, APropertyNoElementCanShowIsAWrongArgument)
+{
+    const std::wstring file = Write(L"page.xml", "<VerticalPanel Id='page'/>");
+    const char* const refused[] = {
+        "Txet",
+        "text",                    // names are compared exactly
+        "KestDialogTitle",         // write-only
+        "ToolTipText",             // write-only
+        "Column0.FillHorizontal",  // a grid panel's column setting, write-only
+        "DialogTitle",             // a part's Id, not a property
+    };
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        const std::wstring wide(name, name + strlen(name));
+        EXPECT_EQ(2, Run({file, L"--size", L"20x10", L"--dump", L"--prop", L"Text", L"--prop", wide}));
+        EXPECT_EQ(std::string("--prop ") + name +
+                ": no element type has a property of that name that can be read (TeskRender.exe --list lists "
+                "them)\n" +
+                teskrender::kRenderUsage + "\n",
+            err_);
+        EXPECT_EQ("", out_);
+    }
+    // Each answered by a few types only, none of them in the document.
+    for (const wchar_t* name : {L"Title", L"Progress", L"BulletFormat", L"Columns", L"KnownButton", L"Id"}) {
+        SCOPED_TRACE(win32::ToUtf8(name));
+        EXPECT_EQ(0, Run({file, L"--size", L"20x10", L"--dump", L"--prop", name})) << err_;
+        EXPECT_EQ(0u, out_.find("VerticalPanel#page 0,0,20,10")) << out_;
+        EXPECT_EQ("", err_);
+    }
 }
 
 TEST_F(TeskRender, AnIncludeOfItselfIsAnErrorNotAStackOverflow)
@@ -462,6 +581,23 @@ TEST_F(TeskRender, TheProgramsFrameGivesTheContentTheWidthTheDialogAsksFor)
     }
 }
 
+// The built-in frame makes its content area as wide as the picture through a
+// minimum width (a filling element would outgrow the dialog's maximum), which
+// is then no less than the widest picture the program makes.
+TEST_F(TeskRender, TheProgramsFrameGivesTheContentAMinimumWidthOfTheWidestPicture)
+{
+    // A folder without a frame of its own: the program's frame is served.
+    const teskrender::DialogFrameSource frames(folder_.Path());
+    tesk::WideString errorText;
+    const std::unique_ptr<tesk::KestDialog> dialog =
+        tesk::KestDialog::CreateWithFrameOnly(tesk::KestDialog::kDefaultFrameId, errorText);
+    ASSERT_TRUE(dialog) << win32::ToUtf8(errorText.CStr());
+    ASSERT_NE(nullptr, dialog->FindById(L"DialogFrame")) << "not the program's frame";
+    const tesk::Element* content = dialog->FindById(tesk::KestDialog::kContentPart);
+    ASSERT_NE(nullptr, content);
+    EXPECT_GE(content->GetMinWidth().ToPixels(), teskrender::kMaxRenderSide);
+}
+
 // A KestDialogFrame.tesk beside the document is the frame of its dialogs and
 // wizards, in place of the built-in one.
 TEST_F(TeskRender, ADocumentFoldersOwnFrameReplacesTheBuiltInOne)
@@ -664,7 +800,8 @@ TEST_F(TeskRender, AFolderFrameIsJudgedAsTheDialogLoadsIt)
             "KestDialog 0,0,200,150\n"
             "  Container#DialogContent 0,0,200,150\n"
             "    Text 0,0,200,150\n",
-            lacksAllButContent},
+            lacksAllButContent + "warning: the dialog frame " + framePath +
+                " sets KestDialogTitle on its root, where it has no effect: set it on the dialog\n"},
         {kWizardRoot, kWizard, 1, "", refused},
         {kWizardRoot, kDialog, 1, "", refused},
     };
@@ -675,6 +812,110 @@ TEST_F(TeskRender, AFolderFrameIsJudgedAsTheDialogLoadsIt)
         EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
         EXPECT_EQ(c.out, out_);
         EXPECT_EQ(c.err, err_);
+    }
+}
+
+// A frame whose root is a window type is the dialog itself, which holds one
+// child: it keeps the root's first child as the frame and puts the next into
+// DialogContent (buttons into DialogButtons), so the warning names the root,
+// not DialogContent, whose content is then the root's doing. Content that the
+// frame writes into DialogContent is still the part's fault.
+TEST_F(TeskRender, AFolderFramesWindowRootWithSeveralChildrenIsWarnedAbout)
+{
+    const std::string warning = "warning: the dialog frame " + win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    const std::string lacksTheRest = "lacks these parts: DialogTitle, DialogIcon, DialogCobrandIcon, DialogCobrandLink";
+    const std::string crowded =
+        " children, but a frame whose root is a window type holds one child: put the parts in one panel";
+    const std::string contentTaken = "error: Line 1, character 12: Could not add the 'Text' element as a child of the "
+                                     "'KestDialog' element (The element can only have one child.).\n";
+    struct Case {
+        const char* frame;
+        std::string faults;  // after the frame's path
+        int exitCode;
+        std::string error;  // the document's, after the warning
+    };
+    const Case cases[] = {
+        {"<KestDialog><Container Id='DialogContent'/><HorizontalPanel Id='DialogButtons'/></KestDialog>",
+            "has a KestDialog root with 2" + crowded + "; " + lacksTheRest, 1, contentTaken},
+        {"<Window><Container Id='DialogContent'/><HorizontalPanel Id='DialogButtons'/></Window>",
+            "has a Window root with 2" + crowded + "; " + lacksTheRest, 1, contentTaken},
+        // The third child is a button: DialogContent holds the second already.
+        {"<KestDialog><VerticalPanel><Container Id='DialogContent'/><HorizontalPanel Id='DialogButtons'/>"
+         "</VerticalPanel><Text>Extra</Text><Button>Extra</Button></KestDialog>",
+            "has a KestDialog root with 3" + crowded + "; " + lacksTheRest, 1, contentTaken},
+        // Both faults: the second child is a button, which went to the buttons
+        // beside the content the frame wrote.
+        {"<KestDialog><VerticalPanel><Container Id='DialogContent'><Text>Placeholder</Text></Container>"
+         "<HorizontalPanel Id='DialogButtons'/></VerticalPanel><Button>Extra</Button></KestDialog>",
+            "has a KestDialog root with 2" + crowded + "; " + lacksTheRest +
+                "; has these parts of the wrong kind: DialogContent (should be an empty panel for one child)",
+            1, contentTaken},
+        // One child: the content the frame wrote is the part's fault alone.
+        {"<KestDialog><VerticalPanel><Container Id='DialogContent'><Text>Placeholder</Text></Container>"
+         "<HorizontalPanel Id='DialogButtons'/></VerticalPanel></KestDialog>",
+            lacksTheRest +
+                "; has these parts of the wrong kind: DialogContent (should be an empty panel for one child)",
+            1, contentTaken},
+        // Resources, tooltips and expression properties are not children.
+        {"<KestDialog xmlns:expr='urn:schemas:kestnetworks-com:tesk:expressions'>"
+         "<Resource.String Id='s' Text='x'/><expr:Property Name='p' NumberValue='1'/><ToolTip/>"
+         "<VerticalPanel><Container Id='DialogContent'/><HorizontalPanel Id='DialogButtons'/></VerticalPanel>"
+         "</KestDialog>",
+            lacksTheRest, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Write(L"KestDialogFrame.tesk", c.frame);
+        const std::wstring file = Write(L"dialog.xml", kDialogWithoutButtons);
+        EXPECT_EQ(c.exitCode, Run({file, L"--size", L"200x150", L"--dump"}));
+        EXPECT_EQ(warning + " " + c.faults + "\n" + c.error, err_);
+        EXPECT_EQ(c.exitCode == 0, !out_.empty()) << out_;
+    }
+}
+
+// The parser sets the root's attributes on the dialog before the frame's
+// parts exist: the dialog's own properties do nothing there and are warned
+// about, one line each in the order written; the window's own take effect. A
+// bound one is not warned about: its later values reach the parts.
+TEST_F(TeskRender, ADialogsOwnPropertiesOnAFolderFramesRootAreWarnedAbout)
+{
+    const std::string warning = "warning: the dialog frame " + win32::ToUtf8(folder_.File(L"KestDialogFrame.tesk"));
+    const std::string noEffect = " on its root, where it has no effect: set it on the dialog\n";
+    const std::string parts = "<VerticalPanel><Text Id='DialogTitle'/><Image Id='DialogIcon'/>"
+                              "<Image Id='DialogCobrandIcon'/><HyperLink Id='DialogCobrandLink'/>"
+                              "<Container Id='DialogContent'/><HorizontalPanel Id='DialogButtons'/></VerticalPanel>";
+    struct Case {
+        std::string frame;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"<KestDialog Title='Frame title' KestDialogTitle='Heading' MinWidth='10' KestDialogContentWidth='100' "
+         "KestDialogIconId='file:icon.png' KestDialogCobrandIconId='file:icon.png' "
+         "KestDialogCobrandLinkId='file:icon.png' KestDialogCobrandTarget='https://example.com' "
+         "KestDialogContentMinWidth='1' KestDialogContentMaxWidth='2'>" +
+                parts + "</KestDialog>",
+            warning + " sets KestDialogTitle" + noEffect + warning + " sets KestDialogContentWidth" + noEffect +
+                warning + " sets KestDialogIconId" + noEffect + warning + " sets KestDialogCobrandIconId" + noEffect +
+                warning + " sets KestDialogCobrandLinkId" + noEffect + warning + " sets KestDialogCobrandTarget" +
+                noEffect + warning + " sets KestDialogContentMinWidth" + noEffect + warning +
+                " sets KestDialogContentMaxWidth" + noEffect},
+        {"<Window Title='Frame title' KestDialogTitle='Heading'>" + parts + "</Window>",
+            warning + " sets KestDialogTitle" + noEffect},
+        {"<KestDialog Title='Frame title' KestDialogTitle=\"~'Heading'\">" + parts + "</KestDialog>", ""},
+        {"<KestDialog Title='Frame title'>" + parts + "</KestDialog>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Write(L"KestDialogFrame.tesk", c.frame);
+        const std::wstring file = Write(L"dialog.xml", kDialogWithoutButtons);
+        ASSERT_EQ(0, Run({file, L"--size", L"200x150", L"--dump", L"--prop", L"Title", L"--prop", L"Text"}));
+        EXPECT_EQ(c.err, err_);
+        const std::vector<std::string> lines = DumpLines(out_);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("KestDialog 0,0,200,150 Title=\"Frame title\"", lines[0]);
+        const int title = FindDumpLine(lines, "Text#DialogTitle ");
+        ASSERT_NE(-1, title) << out_;
+        EXPECT_NE(std::string::npos, lines[title].find(" Text=\"\"")) << lines[title];
     }
 }
 
@@ -813,6 +1054,25 @@ RedirectedRun RunProgramRedirected(
     run.out = testsupport::ReadFileBytes(outPath);
     run.err = testsupport::ReadFileBytes(errPath);
     return run;
+}
+
+// The usage asked for goes to standard output, where a pager or a file takes
+// it; asked for wrongly, to standard error.
+TEST_F(TeskRender, TheProgramGivesTheUsageAskedForOnStandardOutput)
+{
+    const std::wstring out = folder_.File(L"out.txt");
+    const std::wstring err = folder_.File(L"err.txt");
+    for (const wchar_t* help : {L"--help", L"-h"}) {
+        SCOPED_TRACE(win32::ToUtf8(help));
+        const RedirectedRun run = RunProgramRedirected(help, out, err);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(std::string(teskrender::kRenderUsage) + "\n", run.out);
+        EXPECT_EQ("", run.err);
+    }
+    const RedirectedRun run = RunProgramRedirected(L"--helpful", out, err);
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(std::string("unknown option --helpful\n") + teskrender::kRenderUsage + "\n", run.err);
 }
 
 // What "TeskRender.exe page.xml --dump > tree.txt" leaves: the dump or
