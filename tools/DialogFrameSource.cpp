@@ -93,10 +93,11 @@ bool TakesButtons(tesk::KestDialog& frame, tesk::Element&)
     return true;
 }
 
-// The dialog's own call for its title, which tells whether the part took it.
-bool TakesTheTitle(tesk::KestDialog& frame, tesk::Element&)
+// The call the dialog makes on its title part, which tells whether the part
+// took it.
+bool TakesTheTitle(tesk::KestDialog&, tesk::Element& part)
 {
-    return frame.SetDescendantText(tesk::KestDialog::kTitlePart, L"Title");
+    return part.SetDescendantText(tesk::KestDialog::kTitlePart, L"Title");
 }
 
 // The dialog sets an icon's image only on an Image.
@@ -228,7 +229,7 @@ void DialogFrameSource::CheckFolderFrame()
             return;
         }
         for (const PartUse& use : kPartUses) {
-            tesk::Element* part = frame->FindById(use.id);
+            tesk::Element* part = frame->FindPart(use.id);
             if (!part)
                 check_.missingParts.push_back(use.id);
             else if (!use.usable(*frame, *part))

@@ -84,7 +84,7 @@ bool ReadFrameRoot(const wchar_t* frameId, FrameRoot& out)
             out.propertyNames.push_back(name);
     }
     out.childCount = standIn.GetChildCount();
-    const tesk::Element* content = hook.StandIn()->FindById(tesk::KestDialog::kContentPart);
+    const tesk::Element* content = hook.StandIn()->FindDescendantById(tesk::KestDialog::kContentPart);
     out.contentHasChildren = content && content->GetChildCount() > 0;
     return true;
 }

@@ -932,6 +932,53 @@ TEST_F(TeskRender, AnIncludeOfTheFramesNameIsNoDialogAskingForIt)
     EXPECT_EQ("", err_);
 }
 
+// A dialog or wizard whose own Id is one of its parts', given on the
+// document's root or on the folder frame's, renders as the same markup with
+// another Id: the parts are inside the dialog, never the dialog itself.
+TEST_F(TeskRender, APartsIdOnADialogsRootRendersAsAnyOtherId)
+{
+    const std::string dialog = "<KestDialog><Text>x</Text><Button>OK</Button></KestDialog>";
+    struct Case {
+        const char* where;
+        std::string frame;  // none for the built-in one; %ID% is the Id
+        std::string document;
+    };
+    const Case cases[] = {
+        {"dialog", "", "<KestDialog Id='%ID%'><Text>x</Text><Button>OK</Button></KestDialog>"},
+        {"wizard", "", "<KestWizard Id='%ID%'><Text>one</Text><Text>two</Text><Button>OK</Button></KestWizard>"},
+        {"Window frame", "<Window Id='%ID%'>" + FrameWithout("") + "</Window>", dialog},
+        {"empty Window frame", "<Window Id='%ID%'/>", "<KestDialog/>"},
+        {"KestDialog frame", "<KestDialog Id='%ID%'>" + FrameWithout("") + "</KestDialog>", dialog},
+    };
+    const auto withId = [](std::string text, const std::string& id) {
+        for (size_t at = text.find("%ID%"); at != std::string::npos; at = text.find("%ID%", at + id.size()))
+            text.replace(at, 4, id);
+        return text;
+    };
+    // The exit code, the dump with the Id on its root line renamed, and
+    // standard error.
+    const auto render = [&](const Case& c, const std::string& id) {
+        const std::wstring framePath = folder_.File(L"KestDialogFrame.tesk");
+        DeleteFileW(framePath.c_str());
+        if (!c.frame.empty())
+            Write(L"KestDialogFrame.tesk", withId(c.frame, id));
+        const std::wstring file = Write(L"dialog.xml", withId(c.document, id));
+        const int exitCode = Run({file, L"--size", L"200x150", L"--dump"});
+        std::string dump = out_;
+        const size_t rootId = dump.find("#" + id + " ");
+        if (rootId != std::string::npos && rootId < dump.find('\n'))
+            dump.replace(rootId + 1, id.size(), "Renamed");
+        return std::to_string(exitCode) + "\n" + dump + err_;
+    };
+    for (const Case& c : cases) {
+        const std::string renamed = render(c, "Renamed");
+        EXPECT_EQ(0u, renamed.find("0\n")) << c.where << "\n" << renamed;
+        for (const char* id : {"DialogContent", "DialogButtons", "DialogTitle", "DialogIcon", "DialogCobrandIcon",
+                 "DialogCobrandLink", "WizardPages"})
+            EXPECT_EQ(renamed, render(c, id)) << c.where << ", Id " << id;
+    }
+}
+
 // The frame of FrameWithout with one part's element written as given.
 std::string FrameWithPart(const std::string& missingParts, const std::string& part, const std::string& element)
 {
