@@ -30,8 +30,9 @@ int32_t Include::LoadSource(const wchar_t* resourceId)
 {
     if (GetSingleChild())
         return kErrorCannotChangeNow;
-    // The parser's own limits on include depth and cycles bound a document
-    // that includes itself through an Include element too.
+    // The parser's own include limits (depth, cycles, documents in all) hold
+    // for documents loaded through Include elements too; in markup, the
+    // parse that sets this property names why the document failed.
     ElementParser parser;
     if (!parser.Parse(resourceId, this))
         return GetParseFailedError();

@@ -5,6 +5,7 @@
 #include "tesk/core/elements/ElementPointers.h"
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/elements/VerticalPanel.h"
+#include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "testsupport/TempFolder.h"
 #include "win32/Utf8.h"
@@ -203,6 +204,17 @@ TEST_F(TabContainerTest, TemplateAndChildRefusals)
     EXPECT_EQ(kErrorNone, good->AddChild(nullptr));
     EXPECT_EQ(0, good->GetTabCount());
     EXPECT_TRUE(good->GetChild(0)->GetFillHorizontal() && good->GetChild(0)->GetFillVertical());
+}
+
+TEST_F(TabContainerTest, ATemplateThatIncludesItselfSaysSoInTheDocumentsError)
+{
+    const std::wstring self = L"file:" + folder_.File(L"self.xml");
+    Document(L"self.xml", "<VerticalPanel><TabContainer Template='" + win32::ToUtf8(self) + "'/></VerticalPanel>");
+    ElementParser parser;
+    EXPECT_EQ(nullptr, parser.Parse(self.c_str(), nullptr));
+    EXPECT_EQ(L"Line 1, character 15: The resource could not be loaded. Error in included file '" + self +
+            L"' (The document '" + self + L"' includes itself.).",
+        std::wstring(parser.GetErrorText()));
 }
 
 TEST_F(TabContainerTest, PagesAndButtonsFromMarkup)

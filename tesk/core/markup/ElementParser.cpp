@@ -48,30 +48,6 @@ const wchar_t kExpressionPropertyName[] = L"urn:schemas:kestnetworks-com:tesk:ex
 const wchar_t kAnnotationsNamespace[] = L"urn:schemas:kestnetworks-com:tesk:annotations:";
 const wchar_t kShortResourcePrefix[] = L"Resource.";
 
-// A document's identity for cycle detection: the full path of a file, so
-// that two spellings of one file meet; otherwise the id itself. Both without
-// regard to case, as Windows names are.
-bool MakeDocumentKey(const wchar_t* resourceId, WideString& key)
-{
-    ResourceLocation location(resourceId);
-    bool made = false;
-    if (location.IsValid() && location.HasFilePath()) {
-        const DWORD needed = GetFullPathNameW(location.GetFilePath().CStr(), 0, nullptr, nullptr);
-        if (needed > 0 && needed < 0x8000) {
-            WideStringBuffer buffer(key, static_cast<int32_t>(needed));
-            if (!buffer.Get())
-                return false;
-            const DWORD written = GetFullPathNameW(location.GetFilePath().CStr(), needed, buffer.Get(), nullptr);
-            buffer.SetLength(written < needed ? static_cast<int32_t>(written) : 0);
-            made = written > 0 && written < needed;
-        }
-    }
-    if (!made && !key.Assign(resourceId))
-        return false;
-    key.MakeLower();
-    return true;
-}
-
 ElementResource* NewResource(const wchar_t* kindName)
 {
     if (StrEquals(kindName, L"String"))
@@ -93,6 +69,52 @@ bool IsKnownResourceKind(const wchar_t* kindName)
 
 }  // namespace
 
+void ElementParser::DocumentIdentity::Clear()
+{
+    nameOrPath.Clear();
+    module = nullptr;
+    isFile = false;
+}
+
+bool ElementParser::DocumentIdentity::Matches(const DocumentIdentity& other) const
+{
+    // Windows finds files and resource names without regard to case, in
+    // every script.
+    return isFile == other.isFile && module == other.module &&
+        CompareStringOrdinal(nameOrPath.CStr(), -1, other.nameOrPath.CStr(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// What loading the id reads: the full path of its file, as Windows resolves
+// it, or its module and its resource name, which resolution takes trimmed and
+// without the options.
+bool ElementParser::IdentifyDocument(const wchar_t* resourceId, DocumentIdentity& identity)
+{
+    identity.Clear();
+    ResourceLocation location(resourceId);
+    if (!location.IsValid()) {
+        // Its load fails; the id stands for itself.
+        return identity.nameOrPath.Assign(resourceId);
+    }
+    if (!location.HasFilePath()) {
+        identity.module = location.GetModule();
+        return identity.nameOrPath.Assign(location.GetName());
+    }
+    identity.isFile = true;
+    const wchar_t* path = location.GetFilePath().CStr();
+    const DWORD needed = GetFullPathNameW(path, 0, nullptr, nullptr);
+    if (needed > 0 && needed < 0x8000) {
+        WideStringBuffer buffer(identity.nameOrPath, static_cast<int32_t>(needed));
+        if (!buffer.Get())
+            return false;
+        const DWORD written = GetFullPathNameW(path, needed, buffer.Get(), nullptr);
+        const bool made = written > 0 && written < needed;
+        buffer.SetLength(made ? static_cast<int32_t>(written) : 0);
+        if (made)
+            return true;
+    }
+    return identity.nameOrPath.Assign(location.GetFilePath());
+}
+
 ElementParser::~ElementParser()
 {
     for (int32_t i = 0; i < stack_.GetCount(); ++i)
@@ -107,10 +129,14 @@ Element* ElementParser::Parse(const wchar_t* resourceId, Element* host)
         InnermostParseScope scope(this);
         if (Begin(host, resourceId) && CheckIncludeLimits(resourceId))
             LoadAndParse(resourceId);
+        StopAtIncludeLimit();
         root = Finish();
     }
-    if (joined)
+    if (joined) {
+        if (!root)
+            includer_->KeepIncludedFailure(resourceId, *this);
         LeaveInnermostParse();
+    }
     return root;
 }
 
@@ -122,6 +148,7 @@ Element* ElementParser::ParseBuffer(const void* bytes, size_t size, Element* hos
         InnermostParseScope scope(this);
         if (Begin(host, nullptr))
             ParseBytes(bytes, size);
+        StopAtIncludeLimit();
         root = Finish();
     }
     if (joined)
@@ -148,20 +175,79 @@ bool ElementParser::JoinInnermostParse()
     return true;
 }
 
+ElementParser& ElementParser::TopLevelParse()
+{
+    ElementParser* parser = this;
+    while (parser->includer_)
+        parser = parser->includer_;
+    return *parser;
+}
+
 bool ElementParser::CheckIncludeLimits(const wchar_t* resourceId)
 {
     if (!includer_)
         return true;
-    if (includeDepth_ > kMaxIncludeDepth) {
+    return AdmitInclude(*includer_, includeDepth_, document_, resourceId) && CountInclude(resourceId);
+}
+
+bool ElementParser::AdmitInclude(
+    const ElementParser& includer, int32_t depth, const DocumentIdentity& document, const wchar_t* resourceId)
+{
+    if (StopAtIncludeLimit())
+        return false;
+    if (depth > kMaxIncludeDepth) {
         SetErrorFormatted(
             L"Included documents cannot be nested more than %1!d! levels deep ('%2').", kMaxIncludeDepth, resourceId);
         return false;
     }
-    if (includer_->IsBeingIncluded(documentKey_)) {
+    if (includer.IsBeingIncluded(document)) {
         SetErrorFormatted(L"The document '%1' includes itself.", resourceId);
         return false;
     }
     return true;
+}
+
+bool ElementParser::CountInclude(const wchar_t* resourceId)
+{
+    ElementParser& top = TopLevelParse();
+    if (top.includedDocuments_ < kMaxIncludedDocuments) {
+        ++top.includedDocuments_;
+        return true;
+    }
+    if (!top.includeLimitResource_.Assign(resourceId)) {
+        SetOutOfMemory();
+        return false;
+    }
+    top.includeLimitReached_ = true;
+    ReportIncludeLimit();
+    return false;
+}
+
+// A Defaults or a binding that loads markup gives up without a word, so the
+// documents above the one refused would go on including: every document of
+// the parse stops at its next step instead.
+bool ElementParser::StopAtIncludeLimit()
+{
+    if (!TopLevelParse().includeLimitReached_)
+        return false;
+    ReportIncludeLimit();
+    return true;
+}
+
+void ElementParser::ReportIncludeLimit()
+{
+    SetErrorFormatted(L"A document cannot include more than %1!d! documents in all ('%2').", kMaxIncludedDocuments,
+        TopLevelParse().includeLimitResource_.CStr());
+}
+
+void ElementParser::KeepIncludedFailure(const wchar_t* resourceId, const ElementParser& included)
+{
+    // The first failure is the one the setter met.
+    if (!includedFailure_.IsEmpty())
+        return;
+    if (!includedFailure_.Format(
+            L"Error in included file '%1' (%2).", resourceId ? resourceId : L"", included.GetErrorText()))
+        includedFailure_.Clear();
 }
 
 const wchar_t* ElementParser::GetErrorText() const
@@ -176,8 +262,14 @@ bool ElementParser::Begin(Element* host, const wchar_t* resourceId)
     root_ = nullptr;
     host_ = host;
     attachedToHost_.FreeStorage();
-    documentKey_.Clear();
-    if (resourceId && !MakeDocumentKey(resourceId, documentKey_)) {
+    includedFailure_.Clear();
+    if (!includer_) {
+        includedDocuments_ = 0;
+        includeLimitResource_.Clear();
+        includeLimitReached_ = false;
+    }
+    document_.Clear();
+    if (resourceId && !IdentifyDocument(resourceId, document_)) {
         SetOutOfMemory();
         return false;
     }
@@ -294,6 +386,8 @@ void ElementParser::DeliverText(ElementStackEntry& entry)
 
 void ElementParser::StartElement(const wchar_t* name, const wchar_t** attributes)
 {
+    if (StopAtIncludeLimit())
+        return;
     switch (state_) {
     case kStateInGlyph:
         SetError(L"Glyph elements cannot have children.");
@@ -522,6 +616,8 @@ void ElementParser::SetAttributes(Element* element, const wchar_t** attributes)
 
 void ElementParser::EndElement(const wchar_t*)
 {
+    if (StopAtIncludeLimit())
+        return;
     if (state_ == kStateInGlyph || state_ == kStateInResource || state_ == kStateInExpressionProperty) {
         state_ = kStateInElement;
         return;
@@ -538,6 +634,8 @@ void ElementParser::EndElement(const wchar_t*)
 
 void ElementParser::CharacterData(const wchar_t* characters, int32_t count)
 {
+    if (StopAtIncludeLimit())
+        return;
     switch (state_) {
     case kStateInGlyph:
         SetError(L"Glyph elements cannot contain text.");
@@ -567,6 +665,8 @@ void ElementParser::CharacterData(const wchar_t* characters, int32_t count)
 
 void ElementParser::ProcessingInstruction(const wchar_t* target, const PointerArray& attributes)
 {
+    if (StopAtIncludeLimit())
+        return;
     HandleTeskPI(CurrentElement(), target, attributes);
 }
 
@@ -620,15 +720,29 @@ void ElementParser::ApplyDefaults(Element* element, const wchar_t* defaultsText)
 
 void ElementParser::SetProperty(Element* element, const wchar_t* name, const wchar_t* value)
 {
+    // A document that the setter loads, and that fails, is why it refuses:
+    // its error goes with the refusal, as an included file's does.
+    includedFailure_.Clear();
     int32_t code = element->SetProperty(name, value);
     if (code != kErrorNone && errorHook_)
         code = errorHook_->OnPropertyError(element, name, value, code);
     if (code == kErrorNone)
         return;
-    if (code == kErrorInvalidValue)
-        SetErrorFormatted(L"'%1' is not a valid value for the '%2' property.", value, name);
-    else
-        ReportCodeText(code);
+    if (code == kErrorOutOfMemory) {
+        SetOutOfMemory();
+        return;
+    }
+    WideString refusal;
+    bool made = code == kErrorInvalidValue
+        ? refusal.Format(L"'%1' is not a valid value for the '%2' property.", value, name)
+        : refusal.Assign(GetErrorMessage(code));
+    if (made && !includedFailure_.IsEmpty())
+        made = refusal.Append(L" ") && refusal.Append(includedFailure_);
+    if (!made) {
+        SetOutOfMemory();
+        return;
+    }
+    SetError(refusal.CStr());
 }
 
 void ElementParser::BindProperty(Element* element, const wchar_t* name, const wchar_t* expression)
@@ -701,20 +815,13 @@ void ElementParser::HandleTeskPI(Element* current, const wchar_t* target, const 
 
 void ElementParser::Include(Element* current, const wchar_t* resourceId)
 {
-    if (includeDepth_ >= kMaxIncludeDepth) {
-        SetErrorFormatted(
-            L"Included documents cannot be nested more than %1!d! levels deep ('%2').", kMaxIncludeDepth, resourceId);
-        return;
-    }
-    WideString key;
-    if (!MakeDocumentKey(resourceId, key)) {
+    DocumentIdentity document;
+    if (!IdentifyDocument(resourceId, document)) {
         SetOutOfMemory();
         return;
     }
-    if (IsBeingIncluded(key)) {
-        SetErrorFormatted(L"The document '%1' includes itself.", resourceId);
+    if (!AdmitInclude(*this, includeDepth_ + 1, document, resourceId))
         return;
-    }
     auto* nested = new (std::nothrow) ElementParser;
     if (!nested) {
         SetOutOfMemory();
@@ -736,10 +843,10 @@ void ElementParser::Include(Element* current, const wchar_t* resourceId)
     delete nested;
 }
 
-bool ElementParser::IsBeingIncluded(const WideString& key) const
+bool ElementParser::IsBeingIncluded(const DocumentIdentity& document) const
 {
     for (const ElementParser* parser = this; parser; parser = parser->includer_) {
-        if (!parser->documentKey_.IsEmpty() && StrEquals(parser->documentKey_.CStr(), key.CStr()))
+        if (!parser->document_.nameOrPath.IsEmpty() && parser->document_.Matches(document))
             return true;
     }
     return false;

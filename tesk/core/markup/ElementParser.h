@@ -73,6 +73,11 @@ public:
     static constexpr int32_t kMaxElementNesting = 256;
     // Documents including documents, the outermost one not counted.
     static constexpr int32_t kMaxIncludeDepth = 16;
+    // Documents one parse includes in all, at every depth and by every path
+    // (instructions, Include elements, Defaults and bindings that load
+    // markup): a tree that includes each document several times stays within
+    // the depth limit while its work multiplies at every level.
+    static constexpr int32_t kMaxIncludedDocuments = 4096;
 
     ElementParser() noexcept = default;
     ~ElementParser() override;
@@ -106,10 +111,35 @@ protected:
     virtual void Annotation(Element* element, const wchar_t* propertyName, const wchar_t* value);
 
 private:
+    // What a resource id resolves to, so that two spellings of one document
+    // meet: a file by its full path, a module's resource by its module and
+    // name; empty for a document parsed from memory.
+    struct DocumentIdentity {
+        WideString nameOrPath;
+        const void* module = nullptr;
+        bool isFile = false;
+
+        void Clear();
+        bool Matches(const DocumentIdentity& other) const;
+    };
+
+    // False only when out of memory.
+    static bool IdentifyDocument(const wchar_t* resourceId, DocumentIdentity& identity);
     // True when this parse now counts as included by the innermost one.
     bool JoinInnermostParse();
     void LeaveInnermostParse();
+    ElementParser& TopLevelParse();
     bool CheckIncludeLimits(const wchar_t* resourceId);
+    // False, with the error, when the includer may not include a document of
+    // that identity at that depth.
+    bool AdmitInclude(
+        const ElementParser& includer, int32_t depth, const DocumentIdentity& document, const wchar_t* resourceId);
+    bool CountInclude(const wchar_t* resourceId);
+    // True, with the error, once the parse this one belongs to has reached
+    // its include limit.
+    bool StopAtIncludeLimit();
+    void ReportIncludeLimit();
+    void KeepIncludedFailure(const wchar_t* resourceId, const ElementParser& included);
     bool Begin(Element* host, const wchar_t* resourceId);
     bool LoadAndParse(const wchar_t* resourceId);
     Element* Finish();
@@ -124,7 +154,7 @@ private:
     void SetAttributes(Element* element, const wchar_t** attributes);
     void ReportCodeText(int32_t code);
     void Include(Element* current, const wchar_t* resourceId);
-    bool IsBeingIncluded(const WideString& key) const;
+    bool IsBeingIncluded(const DocumentIdentity& document) const;
     void RemoveFromHost();
 
     Element* root_ = nullptr;
@@ -141,14 +171,22 @@ private:
     std::unique_ptr<ToolTip> hostsOlderToolTip_;
     // The parser whose document includes this one, and this document's
     // identity, for the include limits.
-    const ElementParser* includer_ = nullptr;
-    WideString documentKey_;
+    ElementParser* includer_ = nullptr;
+    DocumentIdentity document_;
     int32_t includeDepth_ = 0;
     int32_t baseNesting_ = 0;
+    // Kept by the outermost parse for all its documents: how many it has
+    // included, and once that reached the limit, the id refused first.
+    int32_t includedDocuments_ = 0;
+    WideString includeLimitResource_;
+    bool includeLimitReached_ = false;
+    // Why a document that an element loaded while a property was set failed:
+    // the cause to name when the setter refuses.
+    WideString includedFailure_;
 };
 
 #if !defined(_WIN64)
-static_assert(sizeof(ElementParser) == 52 + 36,
+static_assert(sizeof(ElementParser) == 52 + 60,
     "the base, root, stack, state, hooks, then the undo, the older tooltip and the include state");
 #endif
 

@@ -1,5 +1,6 @@
 #include "tesk/core/markup/ElementParser.h"
 
+#include "tesk/base/TeskApplication.h"
 #include "tesk/core/elements/Container.h"
 #include "tesk/core/elements/DefaultsElementResource.h"
 #include "tesk/core/elements/Element.h"
@@ -13,11 +14,13 @@
 #include "tesk/core/expressions/GlobalExpressionPropertyCollection.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/tests/MarkupTestSupport.h"
+#include "tesk/testsupport/MarkupResources.h"
 #include "testsupport/TempFolder.h"
 #include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +482,18 @@ protected:
     {
         return L"<?Tesk-Include ResourceId='" + Id(name) + L"'?>";
     }
+    // NAME0.xml to NAME<levels>.xml: each includes the next one fanOut
+    // times; the last is a leaf.
+    void WriteFanOut(const std::wstring& name, int levels, int fanOut) const
+    {
+        for (int level = 0; level < levels; ++level) {
+            std::wstring document = L"<VerticalPanel>";
+            for (int i = 0; i < fanOut; ++i)
+                document += IncludeOf(name + std::to_wstring(level + 1) + L".xml");
+            Write(name + std::to_wstring(level) + L".xml", document + L"</VerticalPanel>");
+        }
+        Write(name + std::to_wstring(levels) + L".xml", L"<VerticalPanel/>");
+    }
     testsupport::TempFolder folder_ {L"markup"};
 };
 
@@ -556,6 +571,152 @@ TEST_F(MarkupFiles, IncludeErrorsCycleAndDepth)
     ASSERT_EQ(1, host.GetChildCount());
     EXPECT_EQ(older, host.GetChild(0));
     EXPECT_EQ(baseline + 2 + (fifteenLevels ? 16 : 0), GetLiveElementCount()) << "the host and its older child";
+}
+
+std::wstring IncludeOfId(const std::wstring& id)
+{
+    return L"<?Tesk-Include ResourceId='" + id + L"'?>";
+}
+
+TEST_F(MarkupFiles, AnotherSpellingOfADocumentsIdIsTheDocumentItself)
+{
+    ASSERT_TRUE(folder_.Created());
+    // Relative file ids are found in the resource folder.
+    ASSERT_TRUE(TeskApplication::SetResourceFolder(folder_.Path().c_str()));
+    tesk_test::MarkupProvider resources(100);
+    const std::wstring page = L"Page\u00C4.xml";
+    std::wstring slashed = folder_.File(L"PAGE\u00C4.xml");
+    std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+    const std::wstring frame = L"Fr\u00E4me.tesk";
+    struct Case {
+        bool isFile;
+        std::wstring spelling;
+    };
+    const Case cases[] = {
+        {true, L"file:" + folder_.File(L"page\u00E4.XML")},
+        {true, L"file:PAGE\u00E4.xml"},
+        {true, L"file:.\\.\\Page\u00C4.xml?v=1"},
+        {true, L"  file:" + slashed + L"  "},
+        {true, L"file:" + folder_.File(page) + L"?v=2,w=3"},
+        {false, L"Fr\u00E4me.tesk?v=1"},
+        {false, L"   Fr\u00E4me.tesk"},
+        {false, L"FR\u00C4ME.TESK ?v=2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win32::ToUtf8(c.spelling));
+        const std::wstring document = L"<VerticalPanel>" + IncludeOfId(c.spelling) + L"</VerticalPanel>";
+        std::wstring id = frame;
+        if (c.isFile) {
+            Write(page, document);
+            id = Id(page);
+        } else {
+            resources.Set(frame, win32::ToUtf8(document));
+        }
+        ElementParser parser;
+        EXPECT_EQ(nullptr, parser.Parse(id.c_str(), nullptr));
+        // Refused at the first include, not after the document was read
+        // again under the new spelling.
+        EXPECT_EQ(L"The document '" + c.spelling + L"' includes itself.", WithoutPosition(parser.GetErrorText()));
+    }
+}
+
+TEST_F(MarkupFiles, AResourceAndAFileOfTheSameNameAreTwoDocuments)
+{
+    ASSERT_TRUE(folder_.Created());
+    ASSERT_TRUE(TeskApplication::SetResourceFolder(folder_.Path().c_str()));
+    tesk_test::MarkupProvider resources(100);
+    resources.Set(L"Part.tesk",
+        "<VerticalPanel Id='resource'>" + win32::ToUtf8(IncludeOfId(L"file:Part.tesk")) + "</VerticalPanel>");
+    Write(L"Part.tesk", L"<VerticalPanel Id='file'/>");
+    resources.Set(L"Other.xml", "<VerticalPanel Id='resource'/>");
+    Write(L"Other.xml", L"<VerticalPanel Id='file'>" + IncludeOfId(L"Other.xml?v=1") + L"</VerticalPanel>");
+
+    struct Case {
+        std::wstring id;
+        const wchar_t* included;
+    };
+    const Case cases[] = {{L"Part.tesk", L"file"}, {L"file:Other.xml", L"resource"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(win32::ToUtf8(c.id));
+        ElementParser parser;
+        std::unique_ptr<Element> root(parser.Parse(c.id.c_str(), nullptr));
+        ASSERT_NE(nullptr, root) << parser.GetErrorText();
+        ASSERT_EQ(1, root->GetChildCount());
+        EXPECT_STREQ(c.included, root->GetChild(0)->GetId());
+    }
+}
+
+TEST_F(MarkupFiles, OneParseIncludesAtMostTheLimitInAll)
+{
+    tesk_test::MarkupProvider resources(100000);
+    resources.Set(L"Leaf.tesk", "<VerticalPanel/>");
+    auto includingLeaves = [](int count) {
+        std::wstring document = L"<VerticalPanel>";
+        for (int i = 0; i < count; ++i)
+            document += IncludeOfId(L"Leaf.tesk");
+        return document + L"</VerticalPanel>";
+    };
+    const int32_t baseline = GetLiveElementCount();
+    const std::string atTheLimit = win32::ToUtf8(includingLeaves(ElementParser::kMaxIncludedDocuments));
+    const std::string pastTheLimit = win32::ToUtf8(includingLeaves(ElementParser::kMaxIncludedDocuments + 1));
+    ElementParser parser;
+    VerticalPanel host;
+    auto* older = new VerticalPanel;
+    host.AddChild(older);
+
+    EXPECT_EQ(nullptr, parser.ParseBuffer(pastTheLimit.data(), pastTheLimit.size(), &host));
+    EXPECT_EQ(L"Error in included file 'Leaf.tesk' (A document cannot include more than 4096 documents in all "
+              L"('Leaf.tesk').).",
+        WithoutPosition(parser.GetErrorText()));
+    ASSERT_EQ(1, host.GetChildCount());
+    EXPECT_EQ(older, host.GetChild(0));
+    EXPECT_EQ(baseline + 2, GetLiveElementCount()) << "the host and its older child";
+
+    // Each parse counts its own documents.
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Element> root(parser.ParseBuffer(atTheLimit.data(), atTheLimit.size(), nullptr));
+        ASSERT_NE(nullptr, root) << parser.GetErrorText();
+        EXPECT_EQ(ElementParser::kMaxIncludedDocuments, root->GetChildCount());
+    }
+}
+
+TEST_F(MarkupFiles, ATreeOfIncludesWithinTheDepthStopsAtTheLimitInAll)
+{
+    ASSERT_TRUE(folder_.Created());
+    // 6 + 36 + ... + 7776 = 9330 documents, 5 levels deep.
+    WriteFanOut(L"fan", 5, 6);
+    const int32_t baseline = GetLiveElementCount();
+    VerticalPanel host;
+    auto* older = new VerticalPanel;
+    host.AddChild(older);
+    ElementParser parser;
+    EXPECT_EQ(nullptr, parser.Parse(Id(L"fan0.xml").c_str(), &host));
+    // The 4097th document of the walk is a leaf.
+    EXPECT_NE(std::wstring::npos,
+        std::wstring(parser.GetErrorText())
+            .find(L"(A document cannot include more than 4096 documents in all ('" + Id(L"fan5.xml") + L"').)"))
+        << parser.GetErrorText();
+    ASSERT_EQ(1, host.GetChildCount());
+    EXPECT_EQ(older, host.GetChild(0));
+    EXPECT_EQ(baseline + 2, GetLiveElementCount()) << "the host and its older child";
+}
+
+TEST_F(MarkupFiles, ADeepTreeOfIncludesWithinTheLimitsLoads)
+{
+    ASSERT_TRUE(folder_.Created());
+    // Two includes a level for five levels, then one: 382 documents, 15
+    // levels deep.
+    for (int level = 0; level < 15; ++level) {
+        const std::wstring next = IncludeOf(L"deep" + std::to_wstring(level + 1) + L".xml");
+        Write(L"deep" + std::to_wstring(level) + L".xml",
+            L"<VerticalPanel>" + next + (level < 5 ? next : L"") + L"</VerticalPanel>");
+    }
+    Write(L"deep15.xml", L"<VerticalPanel Id='leaf'/>");
+    const int32_t baseline = GetLiveElementCount();
+    ElementParser parser;
+    std::unique_ptr<Element> root(parser.Parse(Id(L"deep0.xml").c_str(), nullptr));
+    ASSERT_NE(nullptr, root) << parser.GetErrorText();
+    EXPECT_EQ(baseline + 1 + 382, GetLiveElementCount()) << "the top document's root and one root per include";
 }
 
 Element* CreateNothing()
