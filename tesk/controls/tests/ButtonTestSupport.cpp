@@ -6,6 +6,7 @@
 #include "tesk/core/elements/ElementTypeRegistry.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/RealInput.h"
 #include "win32/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,9 @@ void ControlsTest::TearDown()
 
 void ControlsTest::ShowWindow()
 {
+    // Shown at the placement where these tests point the cursor.
+    if (!MayUseRealInput())
+        return;
     ASSERT_TRUE(window_->Create(WS_POPUP));
     window_->RequestLayout();
     PumpMessages();
@@ -114,7 +118,7 @@ POINT ControlsTest::OutsidePoint() const
 
 void ControlsTest::Mouse(UINT message, POINT screen)
 {
-    SetCursorPos(screen.x, screen.y);
+    MoveCursor(screen.x, screen.y);
     POINT client = screen;
     ScreenToClient(Hwnd(), &client);
     WPARAM keys = 0;

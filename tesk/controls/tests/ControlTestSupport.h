@@ -12,6 +12,7 @@
 #include "tesk/core/graphics/ThemeHandle.h"
 #include "tesk/core/runtime/Geometry.h"
 #include "tesk/core/runtime/UiTimer.h"
+#include "tesk/testsupport/RealInput.h"
 #include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ private:
         const tesk::Point origin = ClientOrigin();
         const POINT screen {origin.x + client.x, origin.y + client.y};
         for (int attempt = 0; attempt < 100; ++attempt) {
-            if (!SetCursorPos(screen.x, screen.y) || !PostMessageW(Hwnd(), message, wParam, lParam))
+            if (!MoveCursor(screen.x, screen.y) || !PostMessageW(Hwnd(), message, wParam, lParam))
                 return false;
             if (PeekMessageW(&taken, Hwnd(), message, message, PM_REMOVE) && taken.pt.x == screen.x &&
                 taken.pt.y == screen.y)

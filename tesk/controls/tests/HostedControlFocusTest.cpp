@@ -6,6 +6,7 @@
 #include "tesk/core/markup/ElementParser.h"
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/RealInput.h"
 #include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ protected:
             key.ki.wVk = static_cast<WORD>(towupper(letter));
         }
         keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        if (SendInput(2, keys, sizeof(INPUT)) != 2)
+        if (tesk_test::SendRealInput(2, keys) != 2)
             return false;
         return testsupport::WaitUntilPumpingMessages(
             [&] { return GetWindowTextOf(control) != controlBefore || typing_->typed.size() != windowBefore; }, 3000);

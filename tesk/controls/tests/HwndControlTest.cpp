@@ -8,6 +8,7 @@
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/core/windows/DragDropProxy.h"
 #include "tesk/core/windows/TextDataObject.h"
+#include "tesk/testsupport/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -445,7 +446,7 @@ TEST_F(HwndControlTestCase, InputOfTheControlReachesTheElementsAndTheControl)
     // still gets it.
     RECT screen;
     GetWindowRect(native, &screen);
-    if (!SetCursorPos(screen.left + 3, screen.top + 3))
+    if (!tesk_test::MoveCursor(screen.left + 3, screen.top + 3))
         GTEST_SKIP() << "no cursor to place";
     PostMessageW(native, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
     PumpMessages();

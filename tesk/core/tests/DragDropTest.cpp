@@ -5,6 +5,7 @@
 #include "tesk/core/windows/DragDropProxy.h"
 #include "tesk/core/windows/TextDataObject.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/RealInput.h"
 #include "tesk/testsupport/TestFrameWindow.h"
 
 #include <gtest/gtest.h>
@@ -400,7 +401,7 @@ protected:
 
     void PostAt(LONG x, LONG y, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        ASSERT_TRUE(SetCursorPos(x, y));
+        ASSERT_TRUE(tesk_test::MoveCursor(x, y));
         ASSERT_TRUE(PostMessageW(window_->GetWindow(), message, wParam, lParam));
     }
 

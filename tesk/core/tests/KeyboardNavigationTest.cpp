@@ -6,6 +6,7 @@
 #include "tesk/core/runtime/FrameworkErrors.h"
 #include "tesk/core/windows/NavigationControls.h"
 #include "tesk/core/windows/WindowBase.h"
+#include "tesk/testsupport/RealInput.h"
 #include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 
@@ -379,7 +380,7 @@ TEST_F(KeyboardNavigationTest, TheWheelGoesToTheElementUnderTheMouseNotToTheFocu
         {{300, 300}, {}},                 // outside the window
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(SetCursorPos(c.cursor.x, c.cursor.y));
+        ASSERT_TRUE(tesk_test::MoveCursor(c.cursor.x, c.cursor.y));
         PostMessageW(hwnd, WM_NULL, 0, 0);
         PumpMessages();
         journal_.clear();

@@ -6,6 +6,7 @@
 #include "tesk/core/runtime/WindowUtilities.h"
 #include "tesk/testsupport/ApplicationScope.h"
 #include "tesk/testsupport/DibCanvas.h"
+#include "tesk/testsupport/RealInput.h"
 #include "tesk/testsupport/TestFrameWindow.h"
 #include "win32/UniqueHandle.h"
 #include "win32/WindowDc.h"
@@ -393,7 +394,7 @@ void WindowBaseMouseTest::ButtonsReachTheElementUnderTheMessagePosition()
     };
     // The position comes from the message: post it with the cursor over the
     // client area and dispatch it from the queue.
-    ASSERT_TRUE(SetCursorPos(40, 30));
+    ASSERT_TRUE(tesk_test::MoveCursor(40, 30));
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.expected);
         probe->journal.clear();
@@ -628,13 +629,13 @@ void WindowBaseMouseTest::HoverFollowsTheMouseAndEndsWhenItLeaves()
     ProbeElement* probe = MakeWindow();
     const HWND hwnd = window_->GetWindow();
     probe->journal.clear();
-    ASSERT_TRUE(SetCursorPos(40, 30));
+    ASSERT_TRUE(tesk_test::MoveCursor(40, 30));
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, 20));
     PumpMessages();
     EXPECT_EQ(probe, GetHotElement());
     EXPECT_EQ((std::vector<std::string> {"MouseEnter"}), probe->journal);
 
-    ASSERT_TRUE(SetCursorPos(600, 500));
+    ASSERT_TRUE(tesk_test::MoveCursor(600, 500));
     SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(nullptr, GetHotElement());
     EXPECT_EQ((std::vector<std::string> {"MouseEnter", "MouseLeave"}), probe->journal);
@@ -647,7 +648,7 @@ void WindowBaseMouseTest::CursorFromTheOverrideOrTheNearestEnabledElement()
     const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
     const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
-    ASSERT_TRUE(SetCursorPos(40, 30));
+    ASSERT_TRUE(tesk_test::MoveCursor(40, 30));
     auto cursorAfterSetCursor = [hwnd] {
         SetCursor(nullptr);
         PostMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
