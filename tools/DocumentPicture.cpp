@@ -3,6 +3,7 @@
 #include "tesk/controls/windows/Window.h"
 #include "tesk/core/graphics/DrawingPrimitives.h"
 #include "tesk/core/runtime/WindowUtilities.h"
+#include "tools/RenderArguments.h"
 
 #include <png.h>
 
@@ -50,11 +51,49 @@ tesk::Window* AsLaidOutWindow(tesk::Element* root)
     return window && window->GetWindow() ? window : nullptr;
 }
 
+// The window's own procedure while the one below stands in front of it.
+const wchar_t kOwnProcedureProperty[] = L"TeskRender.OwnWindowProcedure";
+
+// The largest side a window can have: GDI's coordinates end there.
+constexpr LONG kLargestWindowSide = 32767;
+static_assert(kMaxRenderSide + 1024 <= kLargestWindowSide, "the largest picture's window, with any frame, fits");
+
+// Sizing a window keeps it within its largest tracking size, which the
+// system makes the screen's size and the frame: a picture larger than the
+// screen would be laid out at the screen's size, the rest of it left blank.
+// The root's window is never shown, so it may be as large as any picture.
+LRESULT CALLBACK WithoutTheScreensLimit(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto own = reinterpret_cast<WNDPROC>(GetPropW(window, kOwnProcedureProperty));
+    if (!own)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        RemovePropW(window, kOwnProcedureProperty);
+        return CallWindowProcW(own, window, message, wParam, lParam);
+    }
+    const LRESULT result = CallWindowProcW(own, window, message, wParam, lParam);
+    if (message == WM_GETMINMAXINFO && lParam) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMaxTrackSize.x = kLargestWindowSide;
+        info->ptMaxTrackSize.y = kLargestWindowSide;
+    }
+    return result;
+}
+
 }  // namespace
 
 bool CreateHiddenRootWindow(tesk::Window& window)
 {
-    return window.CreateHiddenWindow(nullptr);
+    if (!window.CreateHiddenWindow(nullptr))
+        return false;
+    const HWND handle = window.GetWindow();
+    const LONG_PTR own = GetWindowLongPtrW(handle, GWLP_WNDPROC);
+    // Without the stand-in the window keeps the screen's limit; the dump then
+    // shows the smaller size it was laid out at.
+    if (own && SetPropW(handle, kOwnProcedureProperty, reinterpret_cast<HANDLE>(own)))
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WithoutTheScreensLimit));
+    return true;
 }
 
 bool LayOutDocument(tesk::Element* root, int32_t width, int32_t height, RootWindowCreator createWindow)

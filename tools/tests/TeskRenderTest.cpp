@@ -198,6 +198,28 @@ TEST_F(TeskRender, AWindowRootWhoseWindowCannotBeMadeIsAnError)
 
 // Whatever frame the title-bar style gives the window, the dump's root is the
 // asked size, as the picture is.
+// A picture larger than the screen: the root's window, never shown, is
+// laid out at the picture's size, not at the most the screen allows a window,
+// which would leave the rest of the picture blank.
+TEST_F(TeskRender, AWindowRootLargerThanTheScreenIsLaidOutAtTheAskedSize)
+{
+    const int width = GetSystemMetrics(SM_CXMAXTRACK) + 100;
+    const int height = GetSystemMetrics(SM_CYMAXTRACK) + 100;
+    const std::wstring file = Write(L"large.xml",
+        "<Window Id='main' BackgroundColor='#FFFF00'>"
+        "  <Container Id='all' FillHorizontal='true' FillVertical='true' BackgroundColor='#0000FF'/>"
+        "</Window>");
+    const std::wstring png = folder_.Path() + L"\\large.png";
+    const std::wstring size = std::to_wstring(width) + L"x" + std::to_wstring(height);
+    ASSERT_EQ(0, Run({file, L"--size", size, L"--png", png, L"--dump"})) << err_;
+    const std::string rect = std::to_string(width) + "," + std::to_string(height);
+    EXPECT_EQ("Window#main 0,0," + rect + "\n  Container#all 0,0," + rect + "\n", out_);
+    const teskrender_test::PngPicture picture = teskrender_test::ReadPngPicture(png);
+    ASSERT_TRUE(picture.HasSize(width, height));
+    EXPECT_EQ(RGB(0, 0, 255), picture.Pixel(0, 0));
+    EXPECT_EQ(RGB(0, 0, 255), picture.Pixel(width - 1, height - 1));
+}
+
 TEST_F(TeskRender, AWindowRootIsDumpedAtTheAskedSizeWhateverItsFrame)
 {
     for (const char* style : {"Standard", "Tool", "None"}) {
